@@ -1,0 +1,79 @@
+#pragma once
+// The input of one frame, sampled by the host before the frame runs.
+#include <array>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace cueless {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{0};       // screen pixels, origin bottom left, y up
+  Vec2 deltaPosition{0};  // since the previous frame
+  bool overUi = false;    // began over a UI element
+};
+
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Count };
+enum class Axis { Horizontal, Vertical };
+
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+class InputState {
+ public:
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int index) const { return touches_.at(index); }
+  bool isOverUi(int fingerId) const;
+
+  bool key(Key k) const { return held_[index(k)]; }
+  bool keyDown(Key k) const { return down_[index(k)]; }  // went down this frame
+  float axis(Axis a) const { return a == Axis::Horizontal ? horizontal_ : vertical_; }
+  Vec3 acceleration() const { return acceleration_; }  // in g
+  DeviceOrientation deviceOrientation() const { return deviceOrientation_; }
+  ScreenOrientation screenOrientation() const { return screenOrientation_; }
+  void setScreenOrientation(ScreenOrientation o) { screenOrientation_ = o; }
+  Vec2 screenSize() const { return screenSize_; }
+
+  // Host side: what this frame saw.
+  void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void setKey(Key k, bool held, bool wentDown) {
+    held_[index(k)] = held;
+    down_[index(k)] = wentDown;
+  }
+  void setAxes(float horizontal, float vertical) {
+    horizontal_ = horizontal;
+    vertical_ = vertical;
+  }
+  void setAcceleration(Vec3 g) { acceleration_ = g; }
+  void setDeviceOrientation(DeviceOrientation o) { deviceOrientation_ = o; }
+  void setScreenSize(Vec2 size) { screenSize_ = size; }
+
+ private:
+  static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+  std::vector<Touch> touches_;
+  std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> down_{};
+  float horizontal_ = 0, vertical_ = 0;
+  Vec3 acceleration_{0, 0, -1};
+  DeviceOrientation deviceOrientation_ = DeviceOrientation::LandscapeLeft;
+  ScreenOrientation screenOrientation_ = ScreenOrientation::LandscapeLeft;
+  Vec2 screenSize_{1920, 1080};
+};
+
+// Smooths a raw axis toward its target at 3 units per second, snapping
+// through zero when the direction reverses.
+class AxisSmoother {
+ public:
+  float update(float target, float dt);
+  float value() const { return value_; }
+
+ private:
+  float value_ = 0;
+};
+
+}  // namespace cueless

@@ -1,0 +1,85 @@
+#pragma once
+// What the game asks of rendering: surfaces, mesh renderers, the camera and
+// the glow. Plain data; the renderer draws the scene from it each frame.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace cueless {
+
+// A render material. Shared surfaces live in the SurfaceRegistry, so a colour
+// set on one stays until set again, across scene loads.
+class Surface {
+ public:
+  explicit Surface(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  Rgba colour() const { return colour_; }
+  void setColour(Rgba c) { colour_ = c; }
+  float metallic() const { return metallic_; }
+  void setMetallic(float m) { metallic_ = m; }
+  float glossiness() const { return glossiness_; }
+  void setGlossiness(float g) { glossiness_ = g; }
+  void setFloat(const std::string& property, float value) { floats_[property] = value; }
+  float getFloat(const std::string& property) const;
+  void enableFeature(const std::string& feature) { features_.insert(feature); }
+  void disableFeature(const std::string& feature) { features_.erase(feature); }
+  bool hasFeature(const std::string& feature) const { return features_.count(feature) > 0; }
+  // Texture drawn at start-up by the renderer from this name ("" for none).
+  std::string texture;
+  bool unlit = false;       // sky, glow and UI-like surfaces
+  bool additive = false;    // the fire glow
+
+ private:
+  std::string name_;
+  Rgba colour_{1, 1, 1, 1};
+  float metallic_ = 0.0f;
+  float glossiness_ = 0.5f;
+  std::map<std::string, float> floats_;
+  std::set<std::string> features_;
+};
+
+class SurfaceRegistry {
+ public:
+  // The one surface of this name, made on first use.
+  Surface& get(const std::string& name);
+  Surface* find(const std::string& name) const;
+  const std::map<std::string, std::unique_ptr<Surface>>& all() const { return surfaces_; }
+
+ private:
+  std::map<std::string, std::unique_ptr<Surface>> surfaces_;
+};
+
+// Triangles in the object's local frame.
+struct MeshData {
+  std::string name;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  std::vector<unsigned> indices;
+};
+
+struct MeshRenderer {
+  std::shared_ptr<const MeshData> mesh;
+  Surface* surface = nullptr;  // the shared surface
+  bool enabled = true;
+  bool castsShadow = false;    // a soft round shadow on the bed below (balls)
+};
+
+struct Camera {
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearPlane = 0.1f;
+  float farPlane = 500.0f;
+};
+
+// An additive glow billboard that follows its object (the fire effect).
+struct Glow {
+  bool enabled = false;
+  Rgba colour{1.0f, 0.5f, 0.1f, 1.0f};
+  float size = 1.0f;
+};
+
+}  // namespace cueless

@@ -1,0 +1,241 @@
+#include "core/Scene.h"
+
+#include <algorithm>
+
+#include "core/Services.h"
+#include "core/Ui.h"
+
+namespace cueless {
+
+namespace {
+void sortByStartOrder(std::vector<Component*>& components) {
+  std::stable_sort(components.begin(), components.end(), [](const Component* a, const Component* b) {
+    return a->startPriority() < b->startPriority();
+  });
+}
+}  // namespace
+
+Scene::Scene(std::string name, int buildIndex, Services& services)
+    : name_(std::move(name)), buildIndex_(buildIndex), services_(services), sequences_(services) {}
+
+Scene::~Scene() {
+  // Sequences and timers go first: they may point into components.
+  invokes_.clear();
+  for (auto& o : owned_)
+    for (const auto& c : o->components()) sequences_.stopAll(*c);
+  for (auto& o : owned_) o->tearDown();
+}
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+  owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *owned_.back();
+  order_.push_back(&object);
+  object.setParent(parent);
+  if (begun_) object.goLive();
+  return object;
+}
+
+SceneObject& Scene::createTemplate(std::string name) {
+  owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *owned_.back();
+  object.template_ = true;
+  return object;
+}
+
+SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& created) {
+  SceneObject& copy = create(original.name(), parent);
+  copy.copyFrom(original);
+  for (const auto& c : copy.components()) created.push_back(c.get());
+  for (const SceneObject* child : original.children()) copyTree(*child, &copy, created);
+  return copy;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, Quat rotation) {
+  std::vector<Component*> created;
+  const bool wasBegun = begun_;
+  begun_ = false;  // the copy goes live once it is whole
+  SceneObject& copy = copyTree(original, nullptr, created);
+  begun_ = wasBegun;
+  copy.localPosition_ = position;
+  copy.localRotation_ = rotation;
+  if (begun_) {
+    std::vector<SceneObject*> tree{&copy};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+      for (SceneObject* child : tree[i]->children()) tree.push_back(child);
+    for (SceneObject* o : tree) o->goLive();
+    createComponents(created);
+  }
+  return copy;
+}
+
+void Scene::begin() {
+  begun_ = true;
+  std::vector<SceneObject*> objects = order_;
+  std::vector<Component*> created;
+  for (SceneObject* o : objects) {
+    o->goLive();
+    for (const auto& c : o->components()) created.push_back(c.get());
+  }
+  sortByStartOrder(created);
+  createComponents(created);
+}
+
+void Scene::createComponents(const std::vector<Component*>& created) {
+  for (Component* c : created) {
+    if (c->destroyed()) continue;
+    pendingFirstFrame_.push_back(c);
+    call(*c, [](Component& x) { x.onCreate(); });
+  }
+}
+
+void Scene::componentAdded(Component& c) {
+  if (!begun_) return;
+  createComponents({&c});
+}
+
+void Scene::destroy(SceneObject& object) {
+  if (object.destroyed() || object.isTemplate()) return;
+  if (std::find(pendingDestroy_.begin(), pendingDestroy_.end(), &object) == pendingDestroy_.end())
+    pendingDestroy_.push_back(&object);
+}
+
+void Scene::markDestroyed(SceneObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  for (const auto& c : object.components()) {
+    c->destroyed_ = true;
+    sequences_.stopAll(*c);
+    cancelInvokes(*c);
+  }
+  object.tearDown();
+  for (SceneObject* child : object.children()) markDestroyed(*child);
+}
+
+void Scene::flushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<SceneObject*> batch;
+    batch.swap(pendingDestroy_);
+    for (SceneObject* o : batch) markDestroyed(*o);
+  }
+}
+
+void Scene::endFrame() {
+  flushDestroyed();
+  std::erase_if(order_, [](const SceneObject* o) { return o->destroyed(); });
+  std::erase_if(pendingFirstFrame_, [](const Component* c) { return c->destroyed(); });
+}
+
+SceneObject* Scene::find(const std::string& name) const {
+  for (SceneObject* o : order_)
+    if (!o->destroyed() && o->name() == name) return o;
+  return nullptr;
+}
+
+SceneObject* Scene::findWithTag(const std::string& tag) const {
+  for (SceneObject* o : order_)
+    if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag) return o;
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> found;
+  for (SceneObject* o : order_)
+    if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag) found.push_back(o);
+  return found;
+}
+
+void Scene::invokeRepeating(Component& owner, std::function<void()> call, float delay, float interval) {
+  invokes_.push_back({nextInvokeId_++, &owner, std::move(call), services_.clock.preciseTime() + delay, interval});
+}
+
+void Scene::cancelInvokes(const Component& owner) {
+  std::erase_if(invokes_, [&](const Invoke& i) { return i.owner == &owner; });
+}
+
+void Scene::runFirstFrames() {
+  std::vector<Component*> ready;
+  std::vector<Component*> waiting;
+  for (Component* c : pendingFirstFrame_) (c->isActiveAndEnabled() ? ready : waiting).push_back(c);
+  pendingFirstFrame_ = std::move(waiting);
+  sortByStartOrder(ready);
+  for (Component* c : ready) {
+    if (c->destroyed()) continue;
+    c->started_ = true;
+    call(*c, [](Component& x) { x.onFirstFrame(); });
+  }
+}
+
+template <class F>
+void Scene::eachStarted(F&& handler) {
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    SceneObject* o = order_[i];
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components().size(); ++k) {
+      Component& c = *o->components()[k];
+      if (c.started() && c.isActiveAndEnabled()) call(c, handler);
+    }
+  }
+}
+
+void Scene::runPhysicsStep() {
+  eachStarted([](Component& c) { c.onPhysicsStep(); });
+}
+
+void Scene::runFrame() {
+  eachStarted([](Component& c) { c.onFrame(); });
+}
+
+void Scene::runLateFrame() {
+  eachStarted([](Component& c) { c.onLateFrame(); });
+}
+
+void Scene::runOverlay(Overlay& overlay) {
+  eachStarted([&](Component& c) { c.onOverlayDraw(overlay); });
+}
+
+void Scene::runTimers() {
+  sequences_.resumeDue();
+  flushDestroyed();
+  const double now = services_.clock.preciseTime() + 1e-6;
+  // A call may add or cancel timers: run only those due now, found again by id.
+  std::vector<unsigned long> due;
+  for (const Invoke& i : invokes_)
+    if (i.next <= now) due.push_back(i.id);
+  for (unsigned long id : due) {
+    auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const Invoke& i) { return i.id == id; });
+    if (it == invokes_.end()) continue;
+    it->next += it->interval > 0 ? it->interval : 1e9f;
+    auto callback = it->call;  // the call may cancel its own timer
+    callback();
+    flushDestroyed();
+  }
+}
+
+void Scene::dispatchPhysicsEvents(const std::vector<PhysicsEvent>& events) {
+  auto send = [this](SceneObject* target, auto&& handler) {
+    if (!target || target->destroyed()) return;
+    for (std::size_t k = 0; k < target->components().size(); ++k) {
+      Component& c = *target->components()[k];
+      if (c.started() && c.isActiveAndEnabled()) call(c, handler);
+    }
+  };
+  for (const PhysicsEvent& e : events) {
+    if (!e.a || !e.b || e.a->destroyed() || e.b->destroyed()) continue;
+    switch (e.kind) {
+      case PhysicsEvent::Kind::ContactBegin:
+        send(e.a, [&](Component& c) { c.onContact({e.b, e.relativeVelocity}); });
+        send(e.b, [&](Component& c) { c.onContact({e.a, -e.relativeVelocity}); });
+        break;
+      case PhysicsEvent::Kind::ZoneEnter:
+        send(e.a, [&](Component& c) { c.onZoneEnter(*e.b); });
+        send(e.b, [&](Component& c) { c.onZoneEnter(*e.a); });
+        break;
+      case PhysicsEvent::Kind::ZoneExit:
+        send(e.a, [&](Component& c) { c.onZoneExit(*e.b); });
+        send(e.b, [&](Component& c) { c.onZoneExit(*e.a); });
+        break;
+    }
+  }
+}
+
+}  // namespace cueless

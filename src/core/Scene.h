@@ -1,0 +1,154 @@
+#pragma once
+// A loaded scene: its objects in scene order, their components and moments,
+// the running timed sequences and repeated calls.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Physics.h"
+#include "core/SceneObject.h"
+#include "core/TimedSequence.h"
+
+namespace cueless {
+
+struct Services;
+
+class SequenceScheduler {
+ public:
+  explicit SequenceScheduler(const Services& services) : services_(services) {}
+  ~SequenceScheduler();
+  double now() const;
+  long frame() const;
+
+  SequenceId start(Component& owner, TimedSequence sequence);
+  void stop(SequenceId id);
+  void stopAll(const Component& owner);
+  bool running(SequenceId id) const;
+  // Resumes every sequence whose wait has ended (step 5 of the frame).
+  void resumeDue();
+  std::size_t count() const { return running_.size(); }
+
+ private:
+  struct Running {
+    SequenceId id;
+    const Component* owner;
+    TimedSequence::Handle handle;
+  };
+  bool due(const Running& r) const;
+  void finishIfDone(SequenceId id);
+  const Services& services_;
+  std::vector<Running> running_;
+  SequenceId nextId_ = 1;
+};
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex, Services& services);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  Services& services() const { return services_; }
+  bool begun() const { return begun_; }
+  // The surface the renderer draws as this scene's sky (none: a plain backdrop).
+  Surface* sky() const { return sky_; }
+  void setSky(Surface* sky) { sky_ = sky; }
+
+  // A live object, last in scene order.
+  SceneObject& create(std::string name, SceneObject* parent = nullptr);
+  // A template: never live, only copied.
+  SceneObject& createTemplate(std::string name);
+  // A live copy of a template (or of any object) and of its children; the
+  // copy's components are copies of the template's and get onCreate here.
+  SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation);
+  // Takes effect after the current handler returns.
+  void destroy(SceneObject& object);
+
+  const std::vector<SceneObject*>& objects() const { return order_; }
+  SceneObject* find(const std::string& name) const;
+  SceneObject* findWithTag(const std::string& tag) const;  // active objects only
+  std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+  template <class T>
+  T* findObjectOfType() const {
+    for (SceneObject* o : order_) {
+      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      if (T* t = o->get<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> found;
+    for (SceneObject* o : order_) {
+      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+    return found;
+  }
+
+  // Timed sequences, owned by their component.
+  SequenceId start(Component& owner, TimedSequence sequence) { return sequences_.start(owner, std::move(sequence)); }
+  void stop(SequenceId id) { sequences_.stop(id); }
+  void stopAll(const Component& owner) { sequences_.stopAll(owner); }
+  bool running(SequenceId id) const { return sequences_.running(id); }
+  SequenceScheduler& sequences() { return sequences_; }
+
+  // Calls call every `interval` seconds of scaled game time, the first time
+  // after `delay` seconds, while the owner lives.
+  void invokeRepeating(Component& owner, std::function<void()> call, float delay, float interval);
+  void cancelInvokes(const Component& owner);
+
+  // Runtime side: the moments of one frame (DESIGN §2).
+  void begin();  // creates engine parts, then onCreate in start order
+  void runFirstFrames();
+  void runPhysicsStep();
+  void dispatchPhysicsEvents(const std::vector<PhysicsEvent>& events);
+  void runFrame();
+  void runTimers();
+  void runLateFrame();
+  void runOverlay(Overlay& overlay);
+  void endFrame();  // drops destroyed objects from the scene order
+  // A component handler; removals it asked for take effect when it returns.
+  template <class F>
+  void call(Component& c, F&& handler) {
+    handler(c);
+    flushDestroyed();
+  }
+  void componentAdded(Component& c);  // a component added to a live object
+
+ private:
+  friend class SceneObject;
+  struct Invoke {
+    unsigned long id;
+    const Component* owner;
+    std::function<void()> call;
+    double next;
+    float interval;
+  };
+  template <class F>
+  void eachStarted(F&& handler);
+  void createComponents(const std::vector<Component*>& created);
+  void flushDestroyed();
+  void markDestroyed(SceneObject& object);
+  SceneObject& copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& created);
+
+  std::string name_;
+  int buildIndex_;
+  Services& services_;
+  bool begun_ = false;
+  Surface* sky_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> owned_;  // live, destroyed and templates
+  std::vector<SceneObject*> order_;                  // live objects in scene order
+  std::vector<SceneObject*> pendingDestroy_;
+  std::vector<Component*> pendingFirstFrame_;
+  std::vector<Invoke> invokes_;
+  unsigned long nextInvokeId_ = 1;
+  SequenceScheduler sequences_;
+};
+
+}  // namespace cueless

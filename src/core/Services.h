@@ -1,0 +1,112 @@
+#pragma once
+// The table of engine services a scene runs against. The game sees the engine
+// only through this.
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/Input.h"
+#include "core/Render.h"
+
+namespace cueless {
+
+class PhysicsWorld;
+class AudioDevice;
+class PreferenceStore;
+class SceneLoader;
+class UiRouter;
+
+class GameClock {
+ public:
+  static constexpr float kFixedStep = 0.02f;         // seconds per physics step
+  static constexpr float kMaximumDelta = 1.0f / 3.0f;  // frame delta cap, seconds
+
+  float time() const { return static_cast<float>(time_); }  // scaled seconds since start
+  float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+  double preciseTime() const { return time_; }  // for timers, which must not drift
+  // The frame's scaled delta; inside a physics step, the fixed step.
+  float deltaTime() const { return inPhysicsStep_ ? kFixedStep : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float fixedDeltaTime() const { return kFixedStep; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  long frameCount() const { return frameCount_; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int vSyncCount() const { return vSyncCount_; }
+  void setVSyncCount(int n) { vSyncCount_ = n; }
+  bool inPhysicsStep() const { return inPhysicsStep_; }
+
+  // Runtime side.
+  void beginFrame(double unscaledDelta);
+  void setInPhysicsStep(bool on) { inPhysicsStep_ = on; }
+
+ private:
+  double time_ = 0, unscaledTime_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  float timeScale_ = 1;
+  long frameCount_ = 0;
+  int targetFrameRate_ = -1;  // -1: the platform's default
+  int vSyncCount_ = 1;
+  bool inPhysicsStep_ = false;
+};
+
+// The one seedable generator behind every random draw.
+class Random {
+ public:
+  explicit Random(unsigned seed = 1) : engine_(seed) {}
+  void seed(unsigned s) { engine_.seed(s); }
+  float range(float lo, float hi);  // both ends included
+  int range(int lo, int hi);        // lo included, hi excluded; lo when hi <= lo
+  float value() { return range(0.0f, 1.0f); }
+
+ private:
+  std::mt19937 engine_;
+};
+
+class AdService {
+ public:
+  virtual ~AdService() = default;
+  virtual bool isReady() = 0;
+  virtual void show() = 0;
+};
+
+class Log {
+ public:
+  virtual ~Log() = default;
+  virtual void write(const std::string& line) = 0;
+};
+
+// The immediate-mode overlay: one line of text in a rectangle given from the
+// top-left corner of the screen, in pixels.
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  virtual void label(float x, float y, float width, float height, const std::string& text, int fontSize,
+                     Rgba colour) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual void reclaimMemory() = 0;  // give back memory no longer in use, now
+  virtual void quit() = 0;
+};
+
+struct Services {
+  GameClock clock;
+  Random random;
+  InputState input;
+  SurfaceRegistry surfaces;  // outlives scenes
+  PhysicsWorld* physics = nullptr;
+  AudioDevice* audio = nullptr;
+  PreferenceStore* prefs = nullptr;
+  AdService* ads = nullptr;
+  Log* log = nullptr;
+  Platform* platform = nullptr;
+  SceneLoader* loader = nullptr;
+  UiRouter* ui = nullptr;
+};
+
+}  // namespace cueless

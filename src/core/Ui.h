@@ -1,0 +1,187 @@
+#pragma once
+// The retained UI model. Each UI element sits on a scene object; its rectangle
+// is laid out inside its parent's rectangle, under a canvas that scales its
+// reference resolution to the screen. Screen points: pixels, origin bottom left.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace cueless {
+
+class SceneObject;
+
+struct UiRect {
+  Vec2 anchorMin{0.5f};
+  Vec2 anchorMax{0.5f};
+  Vec2 pivot{0.5f};
+  Vec2 anchoredPosition{0};
+  Vec2 sizeDelta{100, 100};  // reference pixels beyond the anchors' span
+};
+
+// A rectangle in screen pixels.
+struct ScreenRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  Vec2 centre() const { return {x + width / 2, y + height / 2}; }
+};
+
+class UiElement {
+ public:
+  virtual ~UiElement() = default;
+  virtual std::unique_ptr<UiElement> clone() const = 0;
+  virtual std::string_view kind() const = 0;
+  // Whether a pointer that lands on it stops there.
+  virtual bool takesPointer() const { return raycastTarget; }
+
+  UiRect rect;
+  bool enabled = true;
+  bool raycastTarget = false;
+
+  SceneObject& object() const { return *object_; }
+  // Enabled, with every parent element enabled and every object active.
+  bool shown() const;
+  // Where the element lies on a screen of this size.
+  ScreenRect screenRect(Vec2 screenSize) const;
+  // The point in the element's local frame (origin at its pivot, reference
+  // pixels); false when the point cannot be mapped.
+  bool screenPointToLocalPoint(Vec2 screenPoint, Vec2 screenSize, Vec2& local) const;
+  // Reference pixels to screen pixels for the canvas this element is under.
+  float canvasScale(Vec2 screenSize) const;
+  // The product of the group alphas of every fader above and at this element.
+  float groupAlpha() const;
+
+ private:
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+};
+
+template <class Derived>
+class UiElementOf : public UiElement {
+ public:
+  std::unique_ptr<UiElement> clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+// The root of a UI tree: scales its reference resolution to the screen.
+class UiCanvas : public UiElementOf<UiCanvas> {
+ public:
+  std::string_view kind() const override { return "canvas"; }
+  Vec2 referenceResolution{1920, 1080};
+  float matchWidthOrHeight = 0.5f;  // 0 width, 1 height, between: geometric blend
+  int sortOrder = 0;                // higher draws on top and is hit first
+};
+
+// A screen or a group that is switched on and off; may draw a backdrop.
+class UiPanel : public UiElementOf<UiPanel> {
+ public:
+  std::string_view kind() const override { return "panel"; }
+  Rgba colour{0, 0, 0, 0};  // backdrop; fully transparent draws nothing
+  float cornerRadius = 0;
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+class TextLabel : public UiElementOf<TextLabel> {
+ public:
+  std::string_view kind() const override { return "text"; }
+  std::string text;
+  float fontSize = 36;  // reference pixels
+  Rgba colour{1, 1, 1, 1};  // the face colour
+  float alpha = 1;          // multiplies the face colour's alpha
+  TextAlign align = TextAlign::Centre;
+  bool bold = false;
+};
+
+enum class ImageShape { Rect, RoundedRect, Circle, Ring, Icon };
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+class UiImage : public UiElementOf<UiImage> {
+ public:
+  std::string_view kind() const override { return "image"; }
+  Rgba colour{1, 1, 1, 1};
+  float fillAmount = 1;  // 0..1
+  FillMethod fillMethod = FillMethod::Horizontal;
+  ImageShape shape = ImageShape::Rect;
+  std::string icon;  // for ImageShape::Icon: the name of a drawn icon
+  float cornerRadius = 0;
+};
+
+class UiButton : public UiElementOf<UiButton> {
+ public:
+  UiButton() { raycastTarget = true; }
+  std::string_view kind() const override { return "button"; }
+  std::function<void()> onClick;
+  bool interactable = true;
+  std::string label;
+  float fontSize = 36;
+  Rgba colour{0.15f, 0.15f, 0.18f, 0.9f};
+  Rgba labelColour{1, 1, 1, 1};
+  std::string icon;
+  float cornerRadius = 16;
+  void click() const {
+    if (interactable && onClick) onClick();
+  }
+};
+
+class UiToggle : public UiElementOf<UiToggle> {
+ public:
+  UiToggle() { raycastTarget = true; }
+  std::string_view kind() const override { return "toggle"; }
+  bool isOn() const { return on_; }
+  void setIsOn(bool on);  // notifies when the value changes
+  void setIsOnWithoutNotify(bool on) { on_ = on; }
+  std::function<void(bool)> onValueChanged;
+  bool interactable = true;
+  std::string label;
+  Rgba colour{1, 1, 1, 1};
+
+ private:
+  bool on_ = false;
+};
+
+class UiDropdown : public UiElementOf<UiDropdown> {
+ public:
+  UiDropdown() { raycastTarget = true; }
+  std::string_view kind() const override { return "dropdown"; }
+  int value() const { return value_; }
+  void setValue(int v);  // notifies when the value changes
+  void setValueWithoutNotify(int v) { value_ = v; }
+  std::vector<std::string> options;
+  std::function<void(int)> onValueChanged;
+  bool interactable = true;
+  std::string label;
+
+ private:
+  int value_ = 0;
+};
+
+// A group alpha over the element's subtree.
+class UiFader : public UiElementOf<UiFader> {
+ public:
+  std::string_view kind() const override { return "fader"; }
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksPointer = true;
+};
+
+}  // namespace cueless
+
+namespace cueless {
+
+class Scene;
+class InputState;
+
+// Routes the frame's touches to the UI: marks the touches that are over an
+// element and sends press, move and release to the element hit.
+class UiRouter {
+ public:
+  virtual ~UiRouter() = default;
+  virtual void route(Scene& scene, InputState& input) = 0;
+};
+
+}  // namespace cueless
