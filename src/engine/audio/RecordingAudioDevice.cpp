@@ -1,0 +1,34 @@
+#include "engine/audio/RecordingAudioDevice.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/audio/RecordingSoundSource.h"
+
+namespace cueless {
+
+RecordingAudioDevice::~RecordingAudioDevice() {
+  for (RecordingSoundSource* source : sources_) source->device_ = nullptr;
+}
+
+std::unique_ptr<SoundSource> RecordingAudioDevice::createSource(SceneObject& owner,
+                                                                const SoundSourceSpec& spec) {
+  auto source = std::make_unique<RecordingSoundSource>(*this, owner, spec);
+  sources_.push_back(source.get());
+  return source;
+}
+
+void RecordingAudioDevice::setVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+std::vector<AudioRecord> RecordingAudioDevice::takeRecords() { return std::exchange(records_, {}); }
+
+void RecordingAudioDevice::note(std::string kind, const std::string& clip, const std::string& source,
+                                float volume, float pitch) {
+  records_.push_back({std::move(kind), clip, source, volume, pitch, frame_});
+}
+
+void RecordingAudioDevice::forget(RecordingSoundSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+}  // namespace cueless

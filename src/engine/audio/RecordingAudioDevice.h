@@ -1,0 +1,51 @@
+#pragma once
+// A silent audio backend for headless runs and tests: every action of its
+// sources is logged as a record.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Audio.h"
+
+namespace cueless {
+
+class RecordingSoundSource;
+
+struct AudioRecord {
+  std::string kind;    // "oneshot", "play", "stop", "pause" or "resume"
+  std::string clip;    // the one-shot's clip, else the main clip; empty for none
+  std::string source;  // the owner object's name
+  float volume = 0;    // a one-shot's own volume, else the source volume
+  float pitch = 0;     // the source's pitch at that moment
+  long frame = 0;      // the frame last given to setFrame
+  bool operator==(const AudioRecord&) const = default;
+};
+
+class RecordingAudioDevice : public AudioDevice {
+ public:
+  RecordingAudioDevice() = default;
+  ~RecordingAudioDevice() override;
+  RecordingAudioDevice(const RecordingAudioDevice&) = delete;
+  RecordingAudioDevice& operator=(const RecordingAudioDevice&) = delete;
+
+  std::unique_ptr<SoundSource> createSource(SceneObject& owner, const SoundSourceSpec& spec) override;
+  void setVolume(float volume) override;
+  float volume() const override { return volume_; }
+  void setFrame(long frame) override { frame_ = frame; }
+  void update() override {}
+
+  const std::vector<AudioRecord>& records() const { return records_; }
+  std::vector<AudioRecord> takeRecords();  // returns the log and clears it
+
+ private:
+  friend class RecordingSoundSource;
+  void note(std::string kind, const std::string& clip, const std::string& source, float volume, float pitch);
+  void forget(RecordingSoundSource* source);
+
+  float volume_ = 1.0f;
+  long frame_ = 0;
+  std::vector<AudioRecord> records_;
+  std::vector<RecordingSoundSource*> sources_;
+};
+
+}  // namespace cueless

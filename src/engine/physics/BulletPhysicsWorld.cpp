@@ -1,0 +1,101 @@
+#include "engine/physics/BulletPhysicsWorld.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/physics/BulletBody.h"
+#include "engine/physics/BulletConvert.h"
+
+namespace cueless {
+
+namespace {
+// The closest hit along a ray that passes through trigger zones and through
+// the caster's own collider.
+class DownRay : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  DownRay(const btVector3& from, const btVector3& to, const SceneObject* ignore)
+      : ClosestRayResultCallback(from, to), ignore_(ignore) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!object->hasContactResponse()) return false;
+    const auto* body = static_cast<const BulletBody*>(object->getUserPointer());
+    return body && &body->owner() != ignore_;
+  }
+
+ private:
+  const SceneObject* ignore_;
+};
+}  // namespace
+
+BulletPhysicsWorld::BulletPhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())) {
+  dynamics_->setGravity(btVector3(0, -kGravity, 0));
+  // A fast ball meets a cushion through a predictive contact; without this
+  // it would lose a third of its bounce there.
+  dynamics_->setApplySpeculativeContactRestitution(true);
+}
+
+BulletPhysicsWorld::~BulletPhysicsWorld() = default;
+
+std::unique_ptr<Body> BulletPhysicsWorld::createBody(SceneObject& owner, const PhysicsSpec& spec) {
+  auto body = std::make_unique<BulletBody>(*this, owner, spec, nextId_++);
+  bodies_.push_back(body.get());
+  return body;
+}
+
+void BulletPhysicsWorld::release(const BulletBody& body) {
+  contacts_.forget(body);
+  std::erase(bodies_, &body);
+}
+
+void BulletPhysicsWorld::recover(BulletBody& body) {
+  if (body.recoverIfNonFinite()) ++nonFiniteResets_;
+}
+
+void BulletPhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
+  if (!(dt > 0)) return;
+  contacts_.beginStep();
+  for (BulletBody* body : bodies_) {
+    if (!body->inWorld()) continue;
+    body->beginStep(dt);
+    recover(*body);
+  }
+  // Substeps of our own, so that contacts are read and bodies checked after
+  // each: a bounce may begin and end inside one fixed step.
+  const float substep = dt / kSubsteps;
+  for (int i = 0; i < kSubsteps; ++i) {
+    dynamics_->stepSimulation(substep, 0, substep);
+    for (BulletBody* body : bodies_) {
+      if (!body->inWorld() || !body->simulated()) continue;
+      body->clampAngularVelocity();
+      recover(*body);
+    }
+    contacts_.scan(*dispatcher_);
+  }
+  contacts_.finishStep(events);
+  for (const BulletBody* body : bodies_)
+    if (body->inWorld() && body->simulated()) body->publishPose();
+}
+
+std::optional<RayHit> BulletPhysicsWorld::raycastDown(Vec3 origin, float maxDistance,
+                                                      const SceneObject* ignore) {
+  if (!(maxDistance > 0)) return std::nullopt;
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin - Vec3(0, maxDistance, 0));
+  DownRay ray(from, to, ignore);
+  dynamics_->rayTest(from, to, ray);
+  if (!ray.hasHit()) return std::nullopt;
+  const auto* body = static_cast<const BulletBody*>(ray.m_collisionObject->getUserPointer());
+  return RayHit{&body->owner(), fromBt(ray.m_hitPointWorld), fromBt(ray.m_hitNormalWorld.normalized()),
+                ray.m_closestHitFraction * maxDistance};
+}
+
+int BulletPhysicsWorld::takeNonFiniteResets() { return std::exchange(nonFiniteResets_, 0); }
+
+}  // namespace cueless

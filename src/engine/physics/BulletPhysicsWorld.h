@@ -1,0 +1,54 @@
+#pragma once
+// The game's physics on Bullet. Gravity 9.81 units/s² down; each fixed step
+// runs as four Bullet substeps, and its contact and zone events come out
+// once, at the end of the step. Bullet combines two materials by multiplying
+// their friction and their restitution.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Physics.h"
+#include "engine/physics/ContactTracker.h"
+
+namespace cueless {
+
+class BulletBody;
+
+class BulletPhysicsWorld final : public PhysicsWorld {
+ public:
+  static constexpr int kSubsteps = 4;
+  static constexpr float kGravity = 9.81f;  // units/s²
+
+  BulletPhysicsWorld();
+  ~BulletPhysicsWorld() override;
+  BulletPhysicsWorld(const BulletPhysicsWorld&) = delete;
+  BulletPhysicsWorld& operator=(const BulletPhysicsWorld&) = delete;
+
+  std::unique_ptr<Body> createBody(SceneObject& owner, const PhysicsSpec& spec) override;
+  void step(float dt, std::vector<PhysicsEvent>& events) override;
+  std::optional<RayHit> raycastDown(Vec3 origin, float maxDistance,
+                                    const SceneObject* ignore = nullptr) override;
+  int takeNonFiniteResets() override;
+
+  // Body side.
+  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+  void forgetContacts(const BulletBody& body) { contacts_.forget(body); }
+  void release(const BulletBody& body);  // the body is going away
+
+ private:
+  void recover(BulletBody& body);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::vector<BulletBody*> bodies_;  // in creation order, in the world or not
+  ContactTracker contacts_;
+  std::uint32_t nextId_ = 1;
+  int nonFiniteResets_ = 0;
+};
+
+}  // namespace cueless

@@ -1,0 +1,110 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/physics/BulletBody.h"
+
+namespace cueless {
+
+namespace {
+// A new contact counts from this gap (world units); once touching, a pair
+// stays in touch while Bullet keeps any contact point for it, so a ball
+// resting or rolling on the bed does not flicker in and out of contact.
+constexpr float kTouchDistance = 0.001f;
+
+std::uint64_t pairKey(const BulletBody& x, const BulletBody& y) {
+  const std::uint64_t lo = std::min(x.id(), y.id());
+  const std::uint64_t hi = std::max(x.id(), y.id());
+  return lo << 32 | hi;
+}
+}  // namespace
+
+ContactTracker::Pair ContactTracker::makePair(BulletBody* x, BulletBody* y) {
+  if (y->id() < x->id()) std::swap(x, y);
+  Pair pair;
+  pair.zone = x->isTrigger() || y->isTrigger();
+  if (pair.zone && !x->isTrigger()) std::swap(x, y);
+  pair.a = x;
+  pair.b = y;
+  return pair;
+}
+
+void ContactTracker::beginStep() {
+  for (auto& [key, pair] : pairs_) {
+    pair.wasTouching = pair.touching;
+    pair.began = pair.ended = false;
+  }
+}
+
+void ContactTracker::note(BulletBody* x, BulletBody* y, float distance) {
+  auto [it, inserted] = pairs_.try_emplace(pairKey(*x, *y));
+  Pair& pair = it->second;
+  if (inserted) pair = makePair(x, y);
+  pair.seen = true;
+  pair.nearest = std::min(pair.nearest, distance);
+}
+
+void ContactTracker::scan(btDispatcher& dispatcher) {
+  for (auto& [key, pair] : pairs_) {
+    pair.seen = false;
+    pair.nearest = std::numeric_limits<float>::infinity();
+  }
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) read(*dispatcher.getManifoldByIndexInternal(i));
+  for (auto& [key, pair] : pairs_) {
+    // Bullet does not look at a pair of sleeping bodies again: it keeps its state.
+    if (!pair.a->rigidBody().isActive() && !pair.b->rigidBody().isActive()) continue;
+    const bool now = pair.touching ? pair.seen : pair.seen && pair.nearest <= kTouchDistance;
+    if (now && !pair.touching) pair.began = true;
+    if (!now && pair.touching) pair.ended = true;
+    pair.touching = now;
+  }
+}
+
+void ContactTracker::read(btPersistentManifold& manifold) {
+  if (manifold.getNumContacts() == 0) return;
+  auto* x = static_cast<BulletBody*>(manifold.getBody0()->getUserPointer());
+  auto* y = static_cast<BulletBody*>(manifold.getBody1()->getUserPointer());
+  if (!x || !y || x == y) return;
+  float nearest = manifold.getContactPoint(0).getDistance();
+  for (int k = 1; k < manifold.getNumContacts(); ++k)
+    nearest = std::min(nearest, manifold.getContactPoint(k).getDistance());
+  note(x, y, nearest);
+  // Kept points of a visitor that went deep into a zone still read as
+  // touching after it has left; a zone's points carry no response, so they
+  // are built afresh every substep.
+  if (x->isTrigger() || y->isTrigger()) manifold.clearManifold();
+}
+
+void ContactTracker::emit(const Pair& pair, std::vector<PhysicsEvent>& events) {
+  using Kind = PhysicsEvent::Kind;
+  SceneObject* a = &pair.a->owner();
+  SceneObject* b = &pair.b->owner();
+  if (!pair.zone) {
+    if (pair.began)
+      events.push_back({Kind::ContactBegin, a, b, pair.a->stepStartVelocity() - pair.b->stepStartVelocity()});
+    return;
+  }
+  // A fast visitor may pass a zone inside one step, or leave and come back.
+  if (!pair.wasTouching) {
+    if (pair.began) events.push_back({Kind::ZoneEnter, a, b, Vec3(0)});
+    if (pair.began && !pair.touching) events.push_back({Kind::ZoneExit, a, b, Vec3(0)});
+    return;
+  }
+  if (pair.ended) events.push_back({Kind::ZoneExit, a, b, Vec3(0)});
+  if (pair.ended && pair.touching) events.push_back({Kind::ZoneEnter, a, b, Vec3(0)});
+}
+
+void ContactTracker::finishStep(std::vector<PhysicsEvent>& events) {
+  for (const auto& [key, pair] : pairs_) emit(pair, events);
+  std::erase_if(pairs_, [](const auto& entry) { return !entry.second.touching; });
+}
+
+void ContactTracker::forget(const BulletBody& body) {
+  std::erase_if(pairs_,
+                [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
+}
+
+}  // namespace cueless

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/sounds/SoundBank.h"
+
+namespace cueless {
+namespace {
+
+const std::vector<std::string> kNames{
+    "ballHit",  "tableHit",     "woodHit",         "metalHit",      "pocketSink", "tableMechanism",
+    "goodPot",  "foulPot",      "countdown",       "flyby",         "coinInsert", "ballRack",
+    "chalkCue", "menuSelect",   "menuSelectGlass", "floorHit",      "ballDrop",   "jump",
+    "fire",     "applauseSoft", "applauseMedium",  "applauseCheer", "menuMusic"};
+const std::vector<std::string> kLoops{"fire", "menuMusic"};
+
+// Built once: the bank is the same for every test (the determinism test builds its own).
+const SoundBank& bank() {
+  static const SoundBank shared;
+  return shared;
+}
+
+double rms(const std::vector<short>& s, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+  return to > from ? std::sqrt(sum / (to - from)) : 0;
+}
+
+int peak(const SoundClip& c) {
+  int top = 0;
+  for (short s : c.samples) top = std::max(top, std::abs(int(s)));
+  return top;
+}
+
+double crossingsPerSecond(const SoundClip& c) {
+  int n = 0;
+  for (std::size_t i = 1; i < c.samples.size(); ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+  return n / c.length();
+}
+
+TEST(SoundBank, HoldsEveryClipByNameAndRefusesOthers) {
+  EXPECT_EQ(bank().names(), kNames);
+  for (const std::string& name : kNames) EXPECT_EQ(bank().get(name).name, name);
+  EXPECT_THROW(bank().get("jumpCueHit"), std::out_of_range);
+  EXPECT_THROW(bank().get(""), std::out_of_range);
+}
+
+TEST(SoundBank, EveryClipIsAudibleUnclippedMonoAtTheGameRate) {
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    const SoundClip& c = bank().get(name);
+    ASSERT_FALSE(c.samples.empty());
+    EXPECT_EQ(c.sampleRate, 44100);
+    EXPECT_FLOAT_EQ(c.length(), float(c.samples.size()) / 44100.0f);
+    EXPECT_GT(peak(c), 32767 * 0.4);
+    EXPECT_LE(peak(c), 32767 * 0.9);  // headroom: no clip reaches full scale
+    EXPECT_GT(rms(c.samples, 0, c.samples.size()), 300);
+  }
+}
+
+TEST(SoundBank, OneShotsStartAndEndInSilence) {
+  for (const std::string& name : kNames) {
+    if (std::count(kLoops.begin(), kLoops.end(), name)) continue;
+    SCOPED_TRACE(name);
+    const auto& s = bank().get(name).samples;
+    EXPECT_LE(std::abs(s.front()), 300);
+    EXPECT_LE(std::abs(s.back()), 50);  // a tail cut off mid-sound would click
+  }
+}
+
+// Across the seam from the end back to the start, the step and the change of
+// slope are no larger than elsewhere near it.
+void expectSeamless(const SoundClip& c) {
+  const auto& s = c.samples;
+  const long n = static_cast<long>(s.size());
+  auto at = [&](long i) { return double(s[((i % n) + n) % n]); };
+  double step = 0, bend = 0;
+  for (long i = -2000; i < 2000; ++i) {
+    if (i == -1 || i == 0) continue;  // the seam itself
+    step = std::max(step, std::abs(at(i + 1) - at(i)));
+    bend = std::max(bend, std::abs(at(i + 1) - 2 * at(i) + at(i - 1)));
+  }
+  EXPECT_LE(std::abs(at(0) - at(-1)), step);
+  EXPECT_LE(std::abs(at(0) - 2 * at(-1) + at(-2)), bend);
+  EXPECT_LE(std::abs(at(1) - 2 * at(0) + at(-1)), bend);
+}
+
+TEST(SoundBank, LoopsJoinTheirEndToTheirStart) {
+  for (const std::string& name : kLoops) {
+    SCOPED_TRACE(name);
+    expectSeamless(bank().get(name));
+  }
+}
+
+TEST(SoundBank, MenuMusicIsALongLoopThatNeverFallsSilent) {
+  const SoundClip& music = bank().get("menuMusic");
+  EXPECT_GE(music.length(), 30.0f);
+  for (std::size_t from = 0; from + 44100 <= music.samples.size(); from += 22050)
+    ASSERT_GT(rms(music.samples, from, from + 44100), 1000) << "silent second at " << from / 44100.0 << " s";
+}
+
+TEST(SoundBank, SoundsOfHardSmallThingsAreBrighterThanDullBigOnes) {
+  const std::vector<std::pair<std::string, std::string>> brighterThan{{"ballHit", "tableHit"},
+                                                                      {"ballHit", "floorHit"},
+                                                                      {"metalHit", "woodHit"},
+                                                                      {"coinInsert", "ballDrop"},
+                                                                      {"menuSelectGlass", "tableMechanism"},
+                                                                      {"chalkCue", "pocketSink"}};
+  for (const auto& [bright, dull] : brighterThan)
+    EXPECT_GT(crossingsPerSecond(bank().get(bright)), 2 * crossingsPerSecond(bank().get(dull)))
+        << bright << " vs " << dull;
+}
+
+TEST(SoundBank, IsTheSameEveryTimeItIsBuilt) {
+  const SoundBank again;
+  for (const std::string& name : kNames) EXPECT_EQ(again.get(name).samples, bank().get(name).samples) << name;
+}
+
+}  // namespace
+}  // namespace cueless

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/Scene.h"
+#include "core/Services.h"
+#include "engine/audio/OpenAlAudioDevice.h"
+
+namespace cueless {
+namespace {
+
+constexpr int kRate = 44100;
+
+SoundClip sine(const char* name, float hz, float seconds) {
+  SoundClip clip{name, kRate, {}};
+  const int n = static_cast<int>(seconds * kRate);
+  for (int i = 0; i < n; ++i)
+    clip.samples.push_back(static_cast<short>(12000 * std::sin(6.2831853f * hz * i / kRate)));
+  return clip;
+}
+
+double rms(const std::vector<float>& stereo) {
+  double sum = 0;
+  for (float s : stereo) sum += double(s) * s;
+  return stereo.empty() ? 0 : std::sqrt(sum / stereo.size());
+}
+
+// Frequency from the left channel's rising zero crossings.
+double frequency(const std::vector<float>& stereo) {
+  int rising = 0;
+  for (std::size_t i = 2; i < stereo.size(); i += 2)
+    if (stereo[i - 2] < 0 && stereo[i] >= 0) ++rising;
+  return rising * double(kRate) / (stereo.size() / 2);
+}
+
+struct LoopbackFixture : ::testing::Test {
+  SoundClip tone = sine("tone", 441, 3.0f);
+  SoundClip blip = sine("blip", 441, 0.005f);
+  Services services;
+  Scene scene{"Test", 0, services};
+  SceneObject& owner = scene.create("Emitter");
+  std::unique_ptr<OpenAlAudioDevice> device;
+  std::unique_ptr<SoundSource> source;
+
+  void SetUp() override {
+    if (!OpenAlAudioDevice::loopbackAvailable()) GTEST_SKIP() << "OpenAL has no ALC_SOFT_loopback here";
+    device = OpenAlAudioDevice::openLoopback(kRate);
+    source = device->createSource(owner, {&tone, 1.0f, 1.0f, false, false});
+  }
+  // The sound after a change has settled (OpenAL ramps gains over a few ms).
+  std::vector<float> settled(int frames = 4410) {
+    device->render(1024);
+    return device->render(frames);
+  }
+  bool silent() { return rms(settled()) < 1e-4; }
+};
+
+TEST_F(LoopbackFixture, NothingSoundsUntilPlayedThenTheClipDoes) {
+  EXPECT_TRUE(silent());
+  source->play();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_GT(rms(settled()), 0.05);
+}
+
+TEST_F(LoopbackFixture, PauseSilencesEveryVoiceAndResumeBringsThemBack) {
+  source->play();
+  source->playOneShot(tone);
+  source->pause();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(silent());
+  source->resume();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_GT(rms(settled()), 0.05);
+
+  source->stop();  // only the main voice, so the one-shot alone carries on
+  source->playOneShot(tone);
+  source->pause();
+  source->resume();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_GT(rms(settled()), 0.05);
+}
+
+TEST_F(LoopbackFixture, StopSilencesEveryVoiceForGood) {
+  source->play();
+  source->playOneShot(tone);
+  source->playOneShot(tone, 0.5f);
+  source->stop();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(silent());
+  source->resume();
+  EXPECT_TRUE(silent());
+}
+
+TEST_F(LoopbackFixture, GlobalVolumeZeroSilencesEverySource) {
+  auto other = device->createSource(owner, {&tone, 1.0f, 1.0f, true, false});
+  source->play();
+  other->playOneShot(tone);
+  device->setVolume(0.0f);
+  EXPECT_TRUE(silent());
+  device->setVolume(1.0f);
+  EXPECT_GT(rms(settled()), 0.05);
+}
+
+TEST_F(LoopbackFixture, VolumesScaleTheVoices) {
+  source->playOneShot(tone, 1.0f);
+  const double full = rms(settled());
+  source->stop();
+  source->playOneShot(tone, 0.5f);
+  EXPECT_NEAR(rms(settled()) / full, 0.5, 0.05);
+  source->setVolume(0.5f);  // the source volume applies to running one-shots too
+  EXPECT_NEAR(rms(settled()) / full, 0.25, 0.05);
+}
+
+TEST_F(LoopbackFixture, OneShotKeepsThePitchItStartedWith) {
+  source->playOneShot(tone);
+  source->setPitch(2.0f);
+  EXPECT_NEAR(frequency(settled(22050)), 441, 10);
+  source->stop();
+  source->playOneShot(tone);  // a later one-shot takes the new pitch
+  EXPECT_NEAR(frequency(settled(22050)), 882, 10);
+  source->stop();
+  source->play();
+  source->setPitch(0.5f);  // the main voice follows pitch changes at once
+  EXPECT_NEAR(frequency(settled(22050)), 220.5, 10);
+}
+
+TEST_F(LoopbackFixture, LoopingMainVoiceOutlastsItsClip) {
+  auto looped = device->createSource(owner, {&blip, 1.0f, 1.0f, true, false});
+  looped->play();
+  device->render(4410);
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_GT(rms(settled()), 0.05);
+  looped->setLoop(false);
+  device->render(4410);
+  EXPECT_FALSE(looped->isPlaying());
+}
+
+TEST_F(LoopbackFixture, FinishedOneShotVoicesAreRecycledEachUpdate) {
+  // Far more one-shots than the device has voices: each must get one.
+  for (int i = 0; i < 1000; ++i) {
+    source->playOneShot(blip);
+    device->render(512);
+    device->update();
+  }
+  source->playOneShot(tone);
+  EXPECT_GT(rms(settled()), 0.05);
+}
+
+TEST_F(LoopbackFixture, SourcesMayOutliveTheirDevice) {
+  source->play();
+  source->playOneShot(tone);
+  device.reset();
+  source->play();
+  source->setPitch(1.5f);
+  EXPECT_FALSE(source->isPlaying());
+  source.reset();
+}
+
+}  // namespace
+}  // namespace cueless
