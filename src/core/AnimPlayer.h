@@ -52,9 +52,15 @@ class AnimPlayer : public ComponentOf<AnimPlayer> {
  private:
   const AnimState* find(const std::string& name) const;
   void apply(const AnimState& state, float time);
-  void fireEvents(const AnimState& state, float from, float to);
+  // Fires the events of the current state in (from, to]; false when one of
+  // them started or stopped a play, which ends this pass.
+  bool fireEvents(float from, float to);
+  // Advances the current state by dt seconds (dt > 0).
+  void advance(float dt);
   std::vector<AnimState> states_;
   std::string current_;
+  std::size_t currentIndex_ = 0;  // an index, so an event may add states
+  unsigned long generation_ = 0;  // counts plays and stops
   float time_ = 0;
   bool playing_ = false;
 };

@@ -97,6 +97,7 @@ class SceneObject {
 
   void setGlow(Glow glow) { glow_ = glow; }
   Glow* glow() { return glow_ ? &*glow_ : nullptr; }
+  const Glow* glow() const { return glow_ ? &*glow_ : nullptr; }
 
   template <class T>
   T& setUi(std::unique_ptr<T> element) {

@@ -13,6 +13,7 @@
 namespace cueless {
 
 class SceneObject;
+class UiCanvas;
 
 struct UiRect {
   Vec2 anchorMin{0.5f};
@@ -53,10 +54,25 @@ class UiElement {
   float canvasScale(Vec2 screenSize) const;
   // The product of the group alphas of every fader above and at this element.
   float groupAlpha() const;
+  // The element of the nearest ancestor object that has one; null at the root.
+  UiElement* parentElement() const;
+  // The nearest canvas at or above this element; null when it is under none.
+  const UiCanvas* canvas() const;
+  // Expires with this element, so a holder of a pointer to it can tell whether
+  // it still lives (a finger may outlast the scene it pressed).
+  std::weak_ptr<const int> lifetime() const { return life_.token; }
 
  private:
   friend class SceneObject;
+  // A copy of an element is a new element with a life of its own.
+  struct Life {
+    std::shared_ptr<const int> token = std::make_shared<const int>(0);
+    Life() = default;
+    Life(const Life&) {}
+    Life& operator=(const Life&) { return *this; }
+  };
   SceneObject* object_ = nullptr;
+  Life life_;
 };
 
 template <class Derived>
@@ -90,7 +106,7 @@ class TextLabel : public UiElementOf<TextLabel> {
  public:
   std::string_view kind() const override { return "text"; }
   std::string text;
-  float fontSize = 36;  // reference pixels
+  float fontSize = 36;      // reference pixels
   Rgba colour{1, 1, 1, 1};  // the face colour
   float alpha = 1;          // multiplies the face colour's alpha
   TextAlign align = TextAlign::Centre;
@@ -152,6 +168,9 @@ class UiDropdown : public UiElementOf<UiDropdown> {
   void setValue(int v);  // notifies when the value changes
   void setValueWithoutNotify(int v) { value_ = v; }
   std::vector<std::string> options;
+  // The choice drawn under a screen point (choices sit in a row, left to
+  // right, of equal widths); -1 when there are none.
+  int choiceAt(Vec2 screenPoint, Vec2 screenSize) const;
   std::function<void(int)> onValueChanged;
   bool interactable = true;
   std::string label;

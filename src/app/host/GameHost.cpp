@@ -1,0 +1,122 @@
+#include "app/host/GameHost.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <utility>
+
+#include "content/Scenes.h"
+#include "engine/ads/HouseAdService.h"
+#include "engine/ads/ScriptedAdService.h"
+#include "engine/audio/OpenAlAudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/physics/BulletPhysicsWorld.h"
+#include "engine/prefs/FilePreferenceStore.h"
+#include "engine/ui/UiSystem.h"
+
+namespace cueless {
+
+class GameHost::HostLog : public Log {
+ public:
+  explicit HostLog(bool echo) : echo_(echo) {}
+  void write(const std::string& line) override {
+    lines_.push_back(line);
+    if (echo_) std::cerr << line << '\n';
+  }
+  std::vector<std::string> take() { return std::exchange(lines_, {}); }
+
+ private:
+  bool echo_;
+  std::vector<std::string> lines_;
+};
+
+class GameHost::HostPlatform : public Platform {
+ public:
+  void reclaimMemory() override { ++reclaims; }
+  void quit() override { quitRequested = true; }
+  int reclaims = 0;
+  bool quitRequested = false;
+};
+
+GameHost::GameHost(const HostOptions& options)
+    : log_(std::make_unique<HostLog>(!options.headless)), platform_(std::make_unique<HostPlatform>()) {
+  services_.random.seed(options.seed);
+  services_.input.setScreenSize(options.screen);
+  const bool portrait = options.screen.y > options.screen.x;
+  services_.input.setDeviceOrientation(portrait ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft);
+  services_.input.setScreenOrientation(portrait ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft);
+
+  physics_ = std::make_unique<BulletPhysicsWorld>();
+  makeAudio(options);
+  makePrefs(options);
+  makeAds(options);
+  ui_ = std::make_unique<UiSystem>();
+
+  services_.physics = physics_.get();
+  services_.audio = audio_.get();
+  services_.prefs = prefs_.get();
+  services_.ads = ads_.get();
+  services_.log = log_.get();
+  services_.platform = platform_.get();
+  services_.loader = &loader_;
+  services_.ui = ui_.get();
+  registerScenes(loader_);
+  runtime_ = std::make_unique<Runtime>(services_);
+}
+
+GameHost::~GameHost() {
+  runtime_.reset();  // the scene's bodies and sources go before their worlds
+  if (!tempPrefsFolder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(tempPrefsFolder_, ignored);
+  }
+}
+
+void GameHost::makeAudio(const HostOptions& options) {
+  if (!options.headless) {
+    try {
+      audio_ = std::make_unique<OpenAlAudioDevice>();
+    } catch (const std::exception& e) {
+      std::cerr << "cueless: no sound (" << e.what() << ")\n";
+    }
+  }
+  if (!audio_) {
+    auto recording = std::make_unique<RecordingAudioDevice>();
+    recording_ = recording.get();
+    audio_ = std::move(recording);
+  }
+  if (options.mute) audio_->setVolume(0);
+}
+
+void GameHost::makePrefs(const HostOptions& options) {
+  std::string path = options.prefsPath;
+  if (path.empty() && options.headless) {
+    char folder[] = "/tmp/cueless-prefs-XXXXXX";
+    if (!mkdtemp(folder)) throw std::runtime_error("cannot make a temporary folder for the preferences");
+    tempPrefsFolder_ = folder;
+    path = tempPrefsFolder_ + "/prefs.json";
+  }
+  if (path.empty()) path = FilePreferenceStore::defaultPath();
+  prefs_ = std::make_unique<FilePreferenceStore>(path);
+}
+
+void GameHost::makeAds(const HostOptions& options) {
+  if (options.headless) {
+    auto scripted = std::make_unique<ScriptedAdService>();
+    scriptedAds_ = scripted.get();
+    ads_ = std::move(scripted);
+    return;
+  }
+  auto house = std::make_unique<HouseAdService>();
+  if (options.noAds) house->setEnabled(false);
+  houseAds_ = house.get();
+  ads_ = std::move(house);
+}
+
+std::vector<std::string> GameHost::takeLog() { return log_->take(); }
+bool GameHost::quitRequested() const { return platform_->quitRequested; }
+int GameHost::reclaimRequests() const { return platform_->reclaims; }
+
+}  // namespace cueless

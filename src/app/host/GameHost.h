@@ -1,0 +1,72 @@
+#pragma once
+// The services a game runs on, built once for the run: physics, audio, the
+// preference file, adverts, the log, the UI router and every scene.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Runtime.h"
+#include "core/SceneLoader.h"
+#include "core/Services.h"
+
+namespace cueless {
+
+class FilePreferenceStore;
+class RecordingAudioDevice;
+class ScriptedAdService;
+class HouseAdService;
+class UiSystem;
+
+struct HostOptions {
+  unsigned seed = 1;
+  std::string prefsPath;  // "": the default file (desktop) or a fresh temporary one (headless)
+  bool headless = false;  // recording audio and scripted adverts
+  bool mute = false;
+  bool noAds = false;
+  Vec2 screen{1920, 1080};
+};
+
+class GameHost {
+ public:
+  explicit GameHost(const HostOptions& options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  Services& services() { return services_; }
+  Runtime& runtime() { return *runtime_; }
+  SceneLoader& loader() { return loader_; }
+  FilePreferenceStore& prefs() { return *prefs_; }
+  UiSystem& ui() { return *ui_; }
+  RecordingAudioDevice* recordingAudio() { return recording_; }  // headless, or no sound device
+  ScriptedAdService* scriptedAds() { return scriptedAds_; }      // headless only
+  HouseAdService* houseAds() { return houseAds_; }               // desktop only
+
+  std::vector<std::string> takeLog();
+  bool quitRequested() const;
+  int reclaimRequests() const;
+
+ private:
+  class HostLog;
+  class HostPlatform;
+  void makeAudio(const HostOptions& options);
+  void makeAds(const HostOptions& options);
+  void makePrefs(const HostOptions& options);
+
+  Services services_;
+  SceneLoader loader_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AudioDevice> audio_;
+  RecordingAudioDevice* recording_ = nullptr;
+  std::unique_ptr<FilePreferenceStore> prefs_;
+  std::string tempPrefsFolder_;
+  std::unique_ptr<AdService> ads_;
+  ScriptedAdService* scriptedAds_ = nullptr;
+  HouseAdService* houseAds_ = nullptr;
+  std::unique_ptr<HostLog> log_;
+  std::unique_ptr<HostPlatform> platform_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace cueless

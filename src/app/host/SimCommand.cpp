@@ -1,0 +1,83 @@
+#include "app/host/SimCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <regex>
+
+#include "app/host/GameHost.h"
+#include "app/host/SimRunner.h"
+#include "app/host/SimScript.h"
+
+namespace cueless {
+
+namespace {
+
+bool parseSize(const std::string& text, Vec2& size) {
+  static const std::regex form(R"((\d{1,5})x(\d{1,5}))");
+  std::smatch m;
+  if (!std::regex_match(text, m, form)) return false;
+  size = {std::stof(m[1]), std::stof(m[2])};
+  return size.x > 0 && size.y > 0;
+}
+
+std::vector<std::string> sceneNames(const SceneLoader& loader) {
+  std::vector<std::string> names;
+  for (const auto& e : loader.entries()) names.push_back(e.name);
+  return names;
+}
+
+std::vector<int> sceneIndices(const SceneLoader& loader) {
+  std::vector<int> indices;
+  for (const auto& e : loader.entries())
+    if (e.buildIndex >= 0) indices.push_back(e.buildIndex);
+  return indices;
+}
+
+}  // namespace
+
+int runSim(int argc, char** argv) {
+  CLI::App app{"Runs the game headless from a scenario script.", "cueless sim"};
+  unsigned seed = 1;
+  int fps = 60;
+  std::string prefsPath, screen = "1920x1080", scriptPath;
+  app.add_option("--seed", seed, "seed of every random draw")->capture_default_str();
+  app.add_option("--fps", fps, "frames per second of game time")->check(CLI::Range(1, 1000))->capture_default_str();
+  app.add_option("--prefs", prefsPath, "preference file to read and write (default: a fresh temporary one)");
+  app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
+  app.add_option("SCRIPT", scriptPath, "the script file, or - for standard input")->required();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  HostOptions options;
+  options.seed = seed;
+  options.prefsPath = prefsPath;
+  options.headless = true;
+  if (!parseSize(screen, options.screen)) {
+    std::cerr << "cueless sim: --screen must be WxH, e.g. 1920x1080\n";
+    return 2;
+  }
+  std::ifstream file;
+  if (scriptPath != "-") {
+    file.open(scriptPath);
+    if (!file) {
+      std::cerr << "cueless sim: cannot read " << scriptPath << '\n';
+      return 2;
+    }
+  }
+  std::istream& in = scriptPath == "-" ? std::cin : file;
+  GameHost host(options);
+  const SimScript script = parseSimScript(in, sceneNames(host.loader()), sceneIndices(host.loader()));
+  for (const auto& e : script.errors) std::cerr << "line " << e.line << ": " << e.what << '\n';
+  if (!script.errors.empty()) return 2;
+  SimRunner runner(host, fps, std::cout, std::cerr);
+  return runner.run(script);
+}
+
+}  // namespace cueless

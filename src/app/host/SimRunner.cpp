@@ -1,0 +1,279 @@
+#include "app/host/SimRunner.h"
+
+#include <cmath>
+
+#include "app/host/GameHost.h"
+#include "app/host/StateDump.h"
+#include "core/PreferenceStore.h"
+#include "core/Scene.h"
+#include "core/Ui.h"
+#include "engine/ads/ScriptedAdService.h"
+
+namespace cueless {
+
+namespace {
+
+Key keyNamed(const std::string& name) {
+  static const std::map<std::string, Key> keys{
+      {"w", Key::W},         {"a", Key::A},       {"s", Key::S},         {"d", Key::D},
+      {"up", Key::Up},       {"down", Key::Down}, {"left", Key::Left},   {"right", Key::Right},
+      {"space", Key::Space}, {"escape", Key::Escape}};
+  return keys.at(name);
+}
+
+TouchPhase phaseNamed(const std::string& name) {
+  static const std::map<std::string, TouchPhase> phases{{"began", TouchPhase::Began},
+                                                        {"moved", TouchPhase::Moved},
+                                                        {"stationary", TouchPhase::Stationary},
+                                                        {"ended", TouchPhase::Ended},
+                                                        {"cancelled", TouchPhase::Cancelled}};
+  return phases.at(name);
+}
+
+DeviceOrientation orientationNamed(const std::string& name) {
+  static const std::map<std::string, DeviceOrientation> orientations{
+      {"portrait", DeviceOrientation::Portrait},
+      {"portrait-upside-down", DeviceOrientation::PortraitUpsideDown},
+      {"landscape-left", DeviceOrientation::LandscapeLeft},
+      {"landscape-right", DeviceOrientation::LandscapeRight},
+      {"face-up", DeviceOrientation::FaceUp},
+      {"face-down", DeviceOrientation::FaceDown}};
+  return orientations.at(name);
+}
+
+Vec3 vector3(const SimCommand& c, std::size_t first) {
+  return {static_cast<float>(c.numbers[first]), static_cast<float>(c.numbers[first + 1]),
+          static_cast<float>(c.numbers[first + 2])};
+}
+
+float keyAxis(const std::map<Key, bool>& held, Key plus, Key plusAlt, Key minus, Key minusAlt) {
+  auto down = [&](Key k) { return held.count(k) && held.at(k); };
+  return (down(plus) || down(plusAlt) ? 1.0f : 0.0f) - (down(minus) || down(minusAlt) ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+SimRunner::SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err)
+    : host_(host), fps_(fps), out_(out), err_(err) {}
+
+int SimRunner::run(const SimScript& script) {
+  if (!host_.runtime().loadNow(0)) {
+    err_ << "no scene has build index 0\n";
+    return 3;
+  }
+  for (const SimCommand& c : script.commands) {
+    try {
+      execute(c);
+    } catch (const Failure& f) {
+      out_.flush();
+      err_ << "line " << c.line << ": " << f.what << '\n';
+      return 3;
+    }
+  }
+  return 0;
+}
+
+void SimRunner::execute(const SimCommand& c) {
+  InputState& input = host_.services().input;
+  const std::string& n = c.name;
+  if (n == "load") return loadScene(c);
+  if (n == "frames") {
+    for (long i = 0; i < static_cast<long>(c.numbers[0]); ++i) frame();
+    return;
+  }
+  if (n == "seconds") {
+    const long count = std::lround(c.numbers[0] * fps_);
+    for (long i = 0; i < count; ++i) frame();
+    return;
+  }
+  if (n == "key") return setKey(c);
+  if (n == "axis") {
+    axisOverride_ = c.args[0] != "off";
+    if (axisOverride_) {
+      axisH_ = static_cast<float>(c.numbers[0]);
+      axisV_ = static_cast<float>(c.numbers[1]);
+    }
+    return;
+  }
+  if (n == "touch") return touchCommand(c);
+  if (n == "tap") return tap(c);
+  if (n == "hold") return hold(c);
+  if (n == "release") return release(c);
+  if (n == "dropdown") return dropdown(c);
+  if (n == "toggle") return toggle(c);
+  if (n == "tilt") return input.setAcceleration(vector3(c, 0));
+  if (n == "orientation") return input.setDeviceOrientation(orientationNamed(c.args[0]));
+  if (n == "screen") return input.setScreenSize({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+  if (n == "pref") return pref(c);
+  if (n == "place") return place(c, false);
+  if (n == "velocity") return place(c, true);
+  if (n == "ads") {
+    if (ScriptedAdService* ads = host_.scriptedAds()) ads->setReady(c.args[0] == "ready");
+    return;
+  }
+  if (n == "dump") return dump();
+}
+
+void SimRunner::loadScene(const SimCommand& c) {
+  SceneLoader& loader = host_.loader();
+  const bool asked = c.numbers.empty() ? loader.loadScene(c.args[0]) : loader.loadScene(static_cast<int>(c.numbers[0]));
+  if (!asked) throw Failure{"unknown scene '" + c.args[0] + "'"};
+  frame();  // the load takes effect at the end of this frame
+  frame();  // the new scene's first frame
+}
+
+void SimRunner::setKey(const SimCommand& c) {
+  KeyState& k = keys_[keyNamed(c.args[0])];
+  const bool down = c.args[1] == "down";
+  k.wentDown = down && !k.held;
+  k.held = down;
+}
+
+void SimRunner::queueTouch(int id, TouchPhase phase, Vec2 position, bool endNextFrame) {
+  auto [it, fresh] = touches_.try_emplace(id);
+  ScriptTouch& t = it->second;
+  t.touch.deltaPosition = fresh ? Vec2(0) : position - t.touch.position;
+  t.touch.fingerId = id;
+  t.touch.phase = phase;
+  t.touch.position = position;
+  t.endNextFrame = endNextFrame;
+}
+
+void SimRunner::touchCommand(const SimCommand& c) {
+  queueTouch(static_cast<int>(c.numbers[0]), phaseNamed(c.args[1]),
+             {static_cast<float>(c.numbers[1]), static_cast<float>(c.numbers[2])});
+}
+
+UiElement& SimRunner::element(const std::string& name, bool mustBeShown) {
+  Scene* scene = host_.runtime().scene();
+  SceneObject* o = scene ? scene->find(name) : nullptr;
+  if (!o || !o->ui()) throw Failure{"no UI element named '" + name + "'"};
+  if (mustBeShown && !o->ui()->shown()) throw Failure{"UI element '" + name + "' is not shown"};
+  return *o->ui();
+}
+
+void SimRunner::tap(const SimCommand& c) {
+  const UiElement& e = element(c.args[0], true);
+  const Vec2 centre = e.screenRect(host_.services().input.screenSize()).centre();
+  queueTouch(nextSyntheticFinger_++, TouchPhase::Began, centre, true);
+}
+
+void SimRunner::hold(const SimCommand& c) {
+  const UiElement& e = element(c.args[0], false);
+  const ScreenRect r = e.screenRect(host_.services().input.screenSize());
+  const Vec2 point = r.centre() + Vec2(static_cast<float>(c.numbers[0]) * r.width / 2,
+                                       static_cast<float>(c.numbers[1]) * r.height / 2);
+  auto held = holds_.find(c.args[0]);
+  if (held == holds_.end()) {
+    holds_[c.args[0]] = nextSyntheticFinger_;
+    queueTouch(nextSyntheticFinger_++, TouchPhase::Began, point);
+    return;
+  }
+  queueTouch(held->second, TouchPhase::Moved, point);
+}
+
+void SimRunner::release(const SimCommand& c) {
+  auto held = holds_.find(c.args[0]);
+  if (held == holds_.end()) throw Failure{"'" + c.args[0] + "' is not held"};
+  queueTouch(held->second, TouchPhase::Ended, touches_[held->second].touch.position);
+  holds_.erase(held);
+}
+
+void SimRunner::dropdown(const SimCommand& c) {
+  auto* d = dynamic_cast<UiDropdown*>(&element(c.args[0], false));
+  if (!d) throw Failure{"'" + c.args[0] + "' is not a dropdown"};
+  d->setValue(static_cast<int>(c.numbers[0]));
+}
+
+void SimRunner::toggle(const SimCommand& c) {
+  auto* t = dynamic_cast<UiToggle*>(&element(c.args[0], false));
+  if (!t) throw Failure{"'" + c.args[0] + "' is not a toggle"};
+  t->setIsOn(c.args[1] == "on");
+}
+
+void SimRunner::pref(const SimCommand& c) {
+  PreferenceStore& prefs = *host_.services().prefs;
+  const std::string& verb = c.args[0];
+  if (verb == "clear") return prefs.deleteAll();
+  if (verb == "save") return prefs.save();
+  if (verb == "delete") return prefs.deleteKey(c.args[1]);
+  if (c.args[2] == "int") return prefs.setInt(c.args[1], static_cast<int>(c.numbers[0]));
+  prefs.setFloat(c.args[1], static_cast<float>(c.numbers[0]));
+}
+
+SceneObject& SimRunner::select(const std::string& selector) {
+  Scene* scene = host_.runtime().scene();
+  if (!scene) throw Failure{"no scene is loaded"};
+  const auto hash = selector.find('#');
+  if (hash == std::string::npos) {
+    SceneObject* o = scene->find(selector);
+    if (!o) throw Failure{"no object named '" + selector + "'"};
+    return *o;
+  }
+  const auto tagged = scene->findAllWithTag(selector.substr(0, hash));
+  const std::size_t k = std::stoul(selector.substr(hash + 1));
+  if (k >= tagged.size())
+    throw Failure{"no active object '" + selector + "' (" + std::to_string(tagged.size()) + " with that tag)"};
+  return *tagged[k];
+}
+
+void SimRunner::place(const SimCommand& c, bool velocityOnly) {
+  SceneObject& o = select(c.args[0]);
+  Body* body = o.body();
+  if (velocityOnly) {
+    if (!body) throw Failure{"'" + c.args[0] + "' has no body"};
+    body->setVelocity(vector3(c, 0));
+    return;
+  }
+  o.setPosition(vector3(c, 0));
+  if (!body) return;
+  body->setVelocity(Vec3(0));
+  body->setAngularVelocity(Vec3(0));
+}
+
+void SimRunner::dump() { out_ << dumpState(host_, frame_).dump() << '\n'; }
+
+void SimRunner::sampleInput() {
+  InputState& input = host_.services().input;
+  std::map<Key, bool> held;
+  for (auto& [key, state] : keys_) {
+    input.setKey(key, state.held, state.wentDown);
+    held[key] = state.held;
+  }
+  const float dt = 1.0f / static_cast<float>(fps_);
+  const float h = horizontal_.update(keyAxis(held, Key::D, Key::Right, Key::A, Key::Left), dt);
+  const float v = vertical_.update(keyAxis(held, Key::W, Key::Up, Key::S, Key::Down), dt);
+  if (axisOverride_)
+    input.setAxes(axisH_, axisV_);
+  else
+    input.setAxes(h, v);
+  std::vector<Touch> touches;
+  for (auto& [id, t] : touches_) touches.push_back(t.touch);
+  input.setTouches(std::move(touches));
+}
+
+void SimRunner::afterFrame() {
+  for (auto& [key, state] : keys_) state.wentDown = false;
+  for (auto it = touches_.begin(); it != touches_.end();) {
+    Touch& t = it->second.touch;
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
+      it = touches_.erase(it);
+      continue;
+    }
+    t.phase = it->second.endNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
+    t.deltaPosition = Vec2(0);
+    it->second.endNextFrame = false;
+    ++it;
+  }
+}
+
+void SimRunner::frame() {
+  sampleInput();
+  Runtime& runtime = host_.runtime();
+  runtime.update(1.0 / fps_);
+  runtime.endFrame();
+  ++frame_;
+  afterFrame();
+}
+
+}  // namespace cueless

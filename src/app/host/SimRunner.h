@@ -1,0 +1,69 @@
+#pragma once
+// Runs a checked scenario script against a headless GameHost, frame by frame.
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/host/SimScript.h"
+#include "core/Input.h"
+
+namespace cueless {
+
+class GameHost;
+class UiElement;
+class SceneObject;
+
+class SimRunner {
+ public:
+  SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err);
+  // Runs the script from the scene of build index 0; returns the exit code.
+  int run(const SimScript& script);
+
+ private:
+  struct Failure {
+    std::string what;
+  };
+  struct KeyState {
+    bool held = false;
+    bool wentDown = false;
+  };
+  struct ScriptTouch {
+    Touch touch;
+    bool endNextFrame = false;  // a tap lifts one frame after it began
+  };
+
+  void execute(const SimCommand& c);
+  void frame();
+  void sampleInput();
+  void afterFrame();
+  void loadScene(const SimCommand& c);
+  void setKey(const SimCommand& c);
+  void touchCommand(const SimCommand& c);
+  void tap(const SimCommand& c);
+  void hold(const SimCommand& c);
+  void release(const SimCommand& c);
+  void dropdown(const SimCommand& c);
+  void toggle(const SimCommand& c);
+  void pref(const SimCommand& c);
+  void place(const SimCommand& c, bool velocityOnly);
+  void dump();
+  void queueTouch(int id, TouchPhase phase, Vec2 position, bool endNextFrame = false);
+  UiElement& element(const std::string& name, bool mustBeShown);
+  SceneObject& select(const std::string& selector);
+
+  GameHost& host_;
+  int fps_;
+  std::ostream& out_;
+  std::ostream& err_;
+  long frame_ = 0;
+  std::map<Key, KeyState> keys_;
+  bool axisOverride_ = false;
+  float axisH_ = 0, axisV_ = 0;
+  AxisSmoother horizontal_, vertical_;
+  std::map<int, ScriptTouch> touches_;
+  std::map<std::string, int> holds_;
+  int nextSyntheticFinger_ = 1000;
+};
+
+}  // namespace cueless

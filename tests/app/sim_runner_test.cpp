@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/host/GameHost.h"
+#include "app/host/SimRunner.h"
+#include "core/FieldWriter.h"
+#include "core/Scene.h"
+#include "core/Ui.h"
+
+namespace cueless {
+namespace {
+
+using nlohmann::json;
+
+// Notes what the input looked like in each frame.
+class InputProbe : public ComponentOf<InputProbe> {
+ public:
+  std::string_view typeName() const override { return "InputProbe"; }
+  void onFrame() override {
+    const InputState& in = services().input;
+    spaceDowns += in.keyDown(Key::Space);
+    spaceHeld += in.key(Key::Space);
+    horizontal = in.axis(Axis::Horizontal);
+    for (const Touch& t : in.touches()) phases += "0123456789"[static_cast<int>(t.phase)];
+    phases += '|';
+  }
+  void writeFields(FieldWriter& out) const override {
+    out.field("spaceDowns", spaceDowns);
+    out.field("spaceHeld", spaceHeld);
+    out.field("horizontal", horizontal);
+    out.field("phases", phases);
+  }
+  int spaceDowns = 0, spaceHeld = 0;
+  float horizontal = 0;
+  std::string phases;
+};
+
+void buildProbe(Scene& s) {
+  s.create("probe").add<InputProbe>();
+  SceneObject& canvas = s.create("canvas");
+  canvas.setUi(std::make_unique<UiCanvas>());
+  auto button = std::make_unique<UiButton>();
+  button->rect.sizeDelta = {200, 100};
+  s.create("button", &canvas).setUi(std::move(button));
+  auto hidden = std::make_unique<UiButton>();
+  hidden->enabled = false;
+  s.create("hiddenButton", &canvas).setUi(std::move(hidden));
+}
+
+struct ScriptRun {
+  int code = 0;
+  std::vector<json> dumps;
+  std::string err;
+};
+
+ScriptRun runScript(const std::string& text, unsigned seed = 1) {
+  HostOptions options;
+  options.headless = true;
+  options.seed = seed;
+  GameHost host(options);
+  host.loader().add({"Probe", -1, buildProbe});
+  std::istringstream in(text);
+  std::vector<std::string> names;
+  for (const auto& e : host.loader().entries()) names.push_back(e.name);
+  const SimScript script = parseSimScript(in, names, {0});
+  EXPECT_TRUE(script.errors.empty());
+  std::ostringstream out, err;
+  SimRunner runner(host, 60, out, err);
+  ScriptRun run;
+  run.code = runner.run(script);
+  run.err = err.str();
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) run.dumps.push_back(json::parse(line));
+  return run;
+}
+
+TEST(SimRunner, DumpsTheDemoScene) {
+  const ScriptRun run = runScript("load Demo\nframes 28\ndump\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  const json& d = run.dumps[0];
+  EXPECT_EQ(d["scene"], "Demo");
+  EXPECT_EQ(d["frame"], 30);
+  EXPECT_FLOAT_EQ(d["unscaledTime"].get<float>(), 0.5f);
+  EXPECT_EQ(d["screenOrientation"], "landscape-left");
+  int balls = 0;
+  for (const json& o : d["objects"]) balls += o["vel"].is_array();
+  EXPECT_EQ(balls, 16);
+  EXPECT_TRUE(d["camera"]["pos"].is_array());
+  EXPECT_EQ(d["ui"]["ballsCaughtText"]["text"], "Balls caught: 0");
+  EXPECT_TRUE(d["state"].contains("DemoSpawner"));
+}
+
+TEST(SimRunner, SameScriptAndSeedGiveTheSameOutput) {
+  const std::string script = "load Demo\nseconds 3\ndump\n";
+  EXPECT_EQ(runScript(script, 4).dumps, runScript(script, 4).dumps);
+}
+
+TEST(SimRunner, KeysGoDownOnceAndTapsLastTwoFrames) {
+  const ScriptRun run = runScript(R"(load Probe
+key space down
+frames 3
+key space up
+key d down
+frames 2
+tap button
+frames 3
+dump
+)");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const json& probe = run.dumps[0]["state"]["InputProbe"];
+  EXPECT_EQ(probe["spaceDowns"], 1);
+  EXPECT_EQ(probe["spaceHeld"], 3);
+  EXPECT_GT(probe["horizontal"].get<float>(), 0.0f);
+  // Two frames of the load, 3 + 2 with no touch, then began, ended, nothing.
+  EXPECT_EQ(probe["phases"], "||||||0|3||");
+}
+
+TEST(SimRunner, RunTimeErrorsNameTheLineAndExitThree) {
+  const char* scripts[] = {"load Probe\ntap nothing\n", "load Probe\ntap hiddenButton\n",
+                           "load Demo\nplace RedBall#99 0 0 0\n"};
+  for (const char* script : scripts) {
+    const ScriptRun run = runScript(script);
+    EXPECT_EQ(run.code, 3) << script;
+    EXPECT_EQ(run.err.rfind("line 2: ", 0), 0u) << run.err;
+  }
+}
+
+TEST(SimRunner, PrefsAndPlaceActOnTheGame) {
+  const ScriptRun run = runScript(R"(load Demo
+pref set Sound int 1
+pref set BestTimeIce float 0.1
+place DemoBall3 0 4 0
+dump
+)");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const json& d = run.dumps[0];
+  EXPECT_EQ(d["prefs"]["Sound"], 1);
+  EXPECT_EQ(d["prefs"]["BestTimeIce"].dump(), "0.1");
+  for (const json& o : d["objects"])
+    if (o["name"] == "DemoBall3") EXPECT_EQ(o["pos"], json::parse("[0,4,0]"));
+}
+
+}  // namespace
+}  // namespace cueless
