@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/SandboxScene.h"
 #include "content/demo/DemoScene.h"
 #include "core/SceneLoader.h"
 
@@ -8,6 +9,7 @@ namespace cueless {
 void registerScenes(SceneLoader& loader) {
   // Build index 0 is where the game starts; the demo holds it until the menu exists.
   loader.add({"Demo", 0, buildDemoScene});
+  loader.add({"Sandbox", -1, buildSandboxScene});
 }
 
 }  // namespace cueless

@@ -1,0 +1,86 @@
+#include "content/materials/Surfaces.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+
+namespace cueless::materials {
+
+namespace {
+struct Look {
+  Rgba colour{1, 1, 1, 1};
+  std::string texture;
+  float glossiness = 0.5f;
+  float metallic = 0.0f;
+};
+
+void define(SurfaceRegistry& surfaces, const std::string& name, const Look& look,
+            const std::function<void(Surface&)>& extra = {}) {
+  if (surfaces.find(name)) return;
+  Surface& s = surfaces.get(name);
+  s.setColour(look.colour);
+  s.texture = look.texture;
+  s.setGlossiness(look.glossiness);
+  s.setMetallic(look.metallic);
+  if (extra) extra(s);
+}
+
+void defineTable(SurfaceRegistry& surfaces) {
+  define(surfaces, "tableCloth", {Rgba::bytes(40, 130, 60), "cloth", 0.1f});
+  // The wood texture carries the grain and the brown; the game tints it per mode.
+  define(surfaces, "tableWood", {Rgba::bytes(255, 255, 255), "wood", 0.55f});
+  define(surfaces, "tableMetal", {Rgba::bytes(100, 100, 100), "", 0.8f, 1.0f},
+         [](Surface& s) { s.enableFeature("_METALLICGLOSSMAP"); });
+  define(surfaces, "iceBed", {Rgba::bytes(214, 236, 248), "", 0.95f, 0.25f});
+  define(surfaces, "pocketCup", {Rgba::bytes(25, 22, 20), "", 0.2f});
+  define(surfaces, "room", {Rgba::bytes(150, 120, 95), "wood", 0.35f});
+  define(surfaces, "rackWood", {Rgba::bytes(205, 160, 110), "wood", 0.6f});
+}
+
+void defineBalls(SurfaceRegistry& surfaces) {
+  constexpr float kGloss = 0.9f;
+  define(surfaces, "ballYellow", {Rgba::bytes(250, 200, 20), "", kGloss});
+  define(surfaces, "ballRed", {Rgba::bytes(200, 25, 25), "", kGloss});
+  define(surfaces, "ballBlack", {Rgba::bytes(18, 18, 18), "ball:8", kGloss});
+  define(surfaces, "playerBall", {Rgba::bytes(250, 250, 245), "", kGloss});
+  for (int n = 1; n <= 15; ++n)
+    define(surfaces, fmt::format("ballUS{}", n), {poolBallColour(n), fmt::format("ball:{}", n), kGloss});
+  for (int n = 1; n <= 9; ++n)
+    define(surfaces, fmt::format("ball9_{}", n), {poolBallColour(n), fmt::format("ball:{}", n), kGloss});
+}
+
+void defineSkiesAndGlow(SurfaceRegistry& surfaces) {
+  for (const char* sky : kSkyNames)
+    define(surfaces, sky, {Rgba::bytes(255, 255, 255), sky, 0.0f}, [](Surface& s) {
+      s.unlit = true;
+      s.setFloat("_Rotation", 0.0f);
+    });
+  define(surfaces, "glow", {Rgba::bytes(255, 130, 30), "", 0.0f}, [](Surface& s) {
+    s.unlit = true;
+    s.additive = true;
+  });
+}
+}  // namespace
+
+Rgba poolBallColour(int number) {
+  static constexpr Rgba kColours[8] = {
+      Rgba::bytes(18, 18, 18),   // 8
+      Rgba::bytes(250, 195, 0),  // 1 yellow
+      Rgba::bytes(10, 60, 175),  // 2 blue
+      Rgba::bytes(215, 25, 25),  // 3 red
+      Rgba::bytes(95, 30, 140),  // 4 purple
+      Rgba::bytes(245, 115, 0),  // 5 orange
+      Rgba::bytes(0, 125, 60),   // 6 green
+      Rgba::bytes(125, 25, 20),  // 7 maroon
+  };
+  if (number < 1 || number > 15) return Rgba::bytes(255, 255, 255);
+  return kColours[number % 8 == 0 ? 0 : (number > 8 ? number - 8 : number)];
+}
+
+void defineSurfaces(SurfaceRegistry& surfaces) {
+  defineTable(surfaces);
+  defineBalls(surfaces);
+  defineSkiesAndGlow(surfaces);
+}
+
+}  // namespace cueless::materials

@@ -1,0 +1,378 @@
+#include "content/table/Table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/materials/Surfaces.h"
+#include "content/table/TableLayout.h"
+#include "core/Services.h"
+#include "engine/meshes/MeshBuilder.h"
+#include "engine/meshes/Primitives.h"
+#include "engine/meshes/TableMeshes.h"
+
+namespace cueless {
+
+using namespace table;
+
+namespace {
+constexpr float kTwoPi = 6.28318530717958647692f;
+const Vec3 kUp(0, 1, 0);
+
+// Bed pieces round a hole reach this far from its edge, and run on past the
+// ends of their edge so that neighbours overlap (always on the far side of the
+// edge's line, never over the hole).
+constexpr float kBedEdgeDepth = 0.6f;
+constexpr float kBedEdgeOverrun = 0.3f;
+constexpr float kSurroundDepth = 0.35f;  // metal lining of the hole above the bed
+// Just enough to close the gaps between neighbours: a longer overrun near a
+// mouth would reach over the playing surface.
+constexpr float kSurroundOverrun = 0.06f;
+constexpr float kCupWall = 0.1f;
+constexpr float kCupTopGap = 0.002f;  // the cup stays clear of the bed it hangs under
+constexpr float kTrimReach = 0.15f;   // trim plate beyond the hole, over the cushions
+constexpr float kApronThickness = 0.4f;
+constexpr float kLegHalf = 0.45f;
+constexpr float kUvTile = 2.0f;
+
+Vec3 onPlan(Vec2 p, float y) { return Vec3(p.x, y, p.y); }
+
+ChildShape box(Vec3 centre, Vec3 half, Quat rotation = identityQuat()) {
+  return childShape(ColliderShape::box(half), centre, rotation);
+}
+
+ChildShape boxBetween(Vec3 lo, Vec3 hi) { return box(0.5f * (lo + hi), 0.5f * (hi - lo)); }
+
+float wrapAngle(float a) { return std::fmod(std::fmod(a, kTwoPi) + kTwoPi, kTwoPi); }
+
+bool sameAngle(float a, float b) {
+  const float d = wrapAngle(a - b);
+  return d < 1e-4f || d > kTwoPi - 1e-4f;
+}
+
+bool inMouth(const PocketLayout& p, float angle) {
+  return wrapAngle(angle - p.mouthFrom) < wrapAngle(p.mouthTo - p.mouthFrom);
+}
+
+float chordMidAngle(const PolygonHole& hole, int k) {
+  return hole.cornerAngle(k) + kTwoPi / hole.segments / 2;
+}
+
+// A box whose inner face lies on edge k of the hole (corner k to k + 1),
+// reaching `depth` away from the centre between heights yBottom and yTop.
+ChildShape edgeBox(const PolygonHole& hole, int k, float depth, float overrunStart, float overrunEnd,
+                   float yBottom, float yTop) {
+  const Vec2 p = hole.corner(k), q = hole.corner(k + 1);
+  const Vec2 along = glm::normalize(q - p);
+  const float mid = chordMidAngle(hole, k);
+  const Vec2 out(std::cos(mid), std::sin(mid));
+  const Vec2 a = p - along * overrunStart, b = q + along * overrunEnd;
+  const Vec2 centre = 0.5f * (a + b) + out * (0.5f * depth);
+  const Vec3 half(0.5f * glm::length(b - a), 0.5f * (yTop - yBottom), 0.5f * depth);
+  return box(onPlan(centre, 0.5f * (yBottom + yTop)), half, lookRotation(onPlan(out, 0)));
+}
+
+SceneObject& part(Scene& scene, const std::string& name, const std::string& tag) {
+  SceneObject& o = scene.create(name);
+  o.setTag(tag);
+  return o;
+}
+
+PhysicsSpec staticCompound(std::vector<ChildShape> children, const PhysicsMaterial& material) {
+  PhysicsSpec spec;
+  spec.shape = ColliderShape::compound(std::move(children));
+  spec.material = material;
+  return spec;
+}
+
+PhysicsSpec zone(Vec3 half) {
+  PhysicsSpec spec;
+  spec.shape = ColliderShape::box(half);
+  spec.isTrigger = true;
+  return spec;
+}
+
+// --- The bed --------------------------------------------------------------
+
+// One flat top for every box, so a rolling ball meets no step at any seam.
+std::vector<ChildShape> bedColliders() {
+  const float y0 = kBedTop - kBedThickness, y1 = kBedTop;
+  const float inner = kHalfWidth - kCornerHoleRadius;
+  std::vector<ChildShape> boxes{boxBetween({-inner, y0, kHeadZ}, {inner, y1, kFootZ})};
+  for (float side : {-1.0f, 1.0f}) {
+    const float lo = std::min(side * inner, side * kHalfWidth),
+                hi = std::max(side * inner, side * kHalfWidth);
+    boxes.push_back(boxBetween({lo, y0, kHeadZ + kCornerHoleRadius}, {hi, y1, kCentreZ - kSideHoleRadius}));
+    boxes.push_back(boxBetween({lo, y0, kCentreZ + kSideHoleRadius}, {hi, y1, kFootZ - kCornerHoleRadius}));
+  }
+  for (const PocketLayout& p : pocketLayouts())
+    for (int k = 0; k < p.hole.segments; ++k)
+      if (inMouth(p, chordMidAngle(p.hole, k)))
+        boxes.push_back(edgeBox(p.hole, k, kBedEdgeDepth, kBedEdgeOverrun, kBedEdgeOverrun, y0, y1));
+  return boxes;
+}
+
+std::shared_ptr<const MeshData> bedMesh() {
+  MeshBuilder b("tableBed");
+  const float xOut = kHalfWidth + kCushionDepth;
+  const float zs[4] = {kHeadZ - kCushionDepth, 0.5f * (kHeadZ + kCentreZ), 0.5f * (kCentreZ + kFootZ),
+                       kFootZ + kCushionDepth};
+  const auto& pockets = pocketLayouts();
+  // Six cells, one hole each: head, side and foot on the left and on the right.
+  for (int row = 0; row < 3; ++row) {
+    for (int side = 0; side < 2; ++side) {
+      HoledPlate cell;
+      cell.min = {side == 0 ? -xOut : 0.0f, zs[row]};
+      cell.max = {side == 0 ? 0.0f : xOut, zs[row + 1]};
+      cell.hole = pockets[row * 2 + side].hole;
+      cell.y = kBedTop;
+      cell.uvTile = kUvTile;
+      addHoledPlate(b, cell);
+    }
+  }
+  return b.build();
+}
+
+// --- Cushions, rails, frame and legs --------------------------------------
+
+struct Cushion {
+  Vec2 start, end;  // the nose line, along cross(up, out)
+  Vec2 out;         // away from the playing surface
+  int startPocket, endPocket;
+};
+
+std::vector<Cushion> cushions() {
+  const float x = kHalfWidth - kCornerHoleRadius;
+  std::vector<Cushion> list{
+      {{x, kHeadZ}, {-x, kHeadZ}, {0, -1}, 1, 0},
+      {{-x, kFootZ}, {x, kFootZ}, {0, 1}, 4, 5},
+  };
+  for (float side : {-1.0f, 1.0f}) {
+    const int offset = side < 0 ? 0 : 1;
+    Vec2 a{side * kHalfWidth, kHeadZ + kCornerHoleRadius}, b{side * kHalfWidth, kCentreZ - kSideHoleRadius};
+    Vec2 c{side * kHalfWidth, kCentreZ + kSideHoleRadius}, d{side * kHalfWidth, kFootZ - kCornerHoleRadius};
+    // cross(up, out) runs towards -z on the right and towards +z on the left.
+    if (side > 0) {
+      list.push_back({b, a, {1, 0}, 2 + offset, offset});
+      list.push_back({d, c, {1, 0}, 4 + offset, 2 + offset});
+    } else {
+      list.push_back({a, b, {-1, 0}, offset, 2 + offset});
+      list.push_back({c, d, {-1, 0}, 2 + offset, 4 + offset});
+    }
+  }
+  return list;
+}
+
+// How far along the cushion its end moves at full depth to follow the hole's round.
+float jawShift(const PolygonHole& hole, Vec2 nose, Vec2 along, Vec2 out) {
+  const Vec2 p = nose + out * kCushionDepth - hole.centre;
+  const float pu = glm::dot(p, along);
+  const float disc = pu * pu - glm::dot(p, p) + hole.radius * hole.radius;
+  if (disc < 0) return 0;
+  const float t0 = -pu - std::sqrt(disc), t1 = -pu + std::sqrt(disc);
+  return std::abs(t0) < std::abs(t1) ? t0 : t1;
+}
+
+std::shared_ptr<const MeshData> cushionMesh(const Cushion& c) {
+  const auto& pockets = pocketLayouts();
+  const Vec2 along = glm::normalize(c.end - c.start);
+  const float length = glm::length(c.end - c.start);
+  const float top = kRailTop - kBedTop;
+  // Cross-section: undercut below a nose 0.36 above the bed, a short bevel up to the rail.
+  const std::vector<Vec2> profile{
+      {0.05f, 0}, {0, kNoseHeight}, {0.12f, top}, {kCushionDepth, top}, {kCushionDepth, 0}};
+  const float s0 = jawShift(pockets[c.startPocket].hole, c.start, along, c.out) / kCushionDepth;
+  const float s1 = jawShift(pockets[c.endPocket].hole, c.end, along, c.out) / kCushionDepth;
+  return profilePrismMesh(profile, 0, s0, length, s1, kUvTile);
+}
+
+struct Block {
+  Vec3 lo, hi;
+};
+
+std::vector<Block> rails() {
+  const float reachC = std::sqrt(kCornerHoleRadius * kCornerHoleRadius - kCushionDepth * kCushionDepth);
+  const float reachS = std::sqrt(kSideHoleRadius * kSideHoleRadius - kCushionDepth * kCushionDepth);
+  const float xIn = kHalfWidth + kCushionDepth, y0 = kBedTop, y1 = kRailTop;
+  std::vector<Block> list{
+      {{-kHalfWidth + reachC, y0, kOuterHeadZ}, {kHalfWidth - reachC, y1, kHeadZ - kCushionDepth}},
+      {{-kHalfWidth + reachC, y0, kFootZ + kCushionDepth}, {kHalfWidth - reachC, y1, kOuterFootZ}},
+  };
+  for (float side : {-1.0f, 1.0f}) {
+    const float xa = side * xIn, xb = side * kOuterHalfWidth;
+    const float lo = std::min(xa, xb), hi = std::max(xa, xb);
+    list.push_back({{lo, y0, kHeadZ + reachC}, {hi, y1, kCentreZ - reachS}});
+    list.push_back({{lo, y0, kCentreZ + reachS}, {hi, y1, kFootZ - reachC}});
+  }
+  return list;
+}
+
+std::vector<Block> frame() {
+  const float y0 = kApronBottom, y1 = kBedTop - kBedThickness, t = kApronThickness;
+  const float x = kOuterHalfWidth;
+  std::vector<Block> list{
+      {{-x, y0, kOuterHeadZ}, {x, y1, kOuterHeadZ + t}},
+      {{-x, y0, kOuterFootZ - t}, {x, y1, kOuterFootZ}},
+      {{-x, y0, kOuterHeadZ}, {-x + t, y1, kOuterFootZ}},
+      {{x - t, y0, kOuterHeadZ}, {x, y1, kOuterFootZ}},
+  };
+  // Legs stand between the pockets, clear of where potted balls drop.
+  const float lx = x - kApronThickness - kLegHalf;
+  const float zHead = 0.5f * (kHeadZ + kCentreZ) - 2.5f, zFoot = 0.5f * (kCentreZ + kFootZ) + 2.5f;
+  for (float legX : {-lx, lx})
+    for (float legZ : {zHead, zFoot})
+      list.push_back({{legX - kLegHalf, kFloorY, legZ - kLegHalf}, {legX + kLegHalf, y0, legZ + kLegHalf}});
+  return list;
+}
+
+void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
+  SceneObject& wood = part(scene, "TableWood", "Wood");
+  MeshBuilder mesh("tableWood");
+  std::vector<ChildShape> colliders;
+  for (const Cushion& c : cushions()) {
+    const Quat turn = lookRotation(onPlan(c.out, 0));
+    mesh.append(*cushionMesh(c), onPlan(c.start, kBedTop), turn);
+    const Vec2 mid = 0.5f * (c.start + c.end) + c.out * (0.5f * kCushionDepth);
+    const float y0 = kBedTop - 0.2f;
+    const Vec3 half(0.5f * glm::length(c.end - c.start), 0.5f * (kRailTop - y0), 0.5f * kCushionDepth);
+    colliders.push_back(box(onPlan(mid, 0.5f * (y0 + kRailTop)), half, turn));
+  }
+  for (const Block& r : rails()) {
+    // Drawn a little deeper than they collide: down to the frame.
+    const Vec3 lo(r.lo.x, kBedTop - kBedThickness, r.lo.z);
+    mesh.append(*roundedBoxMesh(0.5f * (r.hi - lo), 0.06f, 3), 0.5f * (lo + r.hi));
+    colliders.push_back(boxBetween(r.lo, r.hi));
+  }
+  for (const Block& f : frame()) {
+    mesh.append(*roundedBoxMesh(0.5f * (f.hi - f.lo), 0.05f, 2), 0.5f * (f.lo + f.hi));
+    colliders.push_back(boxBetween(f.lo, f.hi));
+  }
+  wood.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get(style.woodSurface)});
+  wood.setPhysics(staticCompound(std::move(colliders), style.cushion));
+  parts.tableBase = &wood;
+}
+
+// --- Pockets ----------------------------------------------------------------
+
+// The trim plate's rectangle: a little past the hole towards the playing
+// surface, out to the table's edge on the sides where the hole meets the rails.
+HoledPlate trimPlate(const PocketLayout& p) {
+  const float reach = p.hole.radius + kTrimReach;
+  const Vec2 c = p.hole.centre;
+  HoledPlate plate;
+  plate.hole = p.hole;
+  plate.min = c - Vec2(reach);
+  plate.max = c + Vec2(reach);
+  const float depthOut = kRailTop + kTrimThickness - (kBedTop - kBedThickness);
+  plate.sideWallDepth = {kTrimThickness, kTrimThickness, kTrimThickness, kTrimThickness};
+  const bool outside[4] = {c.x <= -kHalfWidth, c.x >= kHalfWidth, c.y <= kHeadZ, c.y >= kFootZ};
+  const float edge[4] = {-kOuterHalfWidth, kOuterHalfWidth, kOuterHeadZ, kOuterFootZ};
+  float* bound[4] = {&plate.min.x, &plate.max.x, &plate.min.y, &plate.max.y};
+  for (int side = 0; side < 4; ++side) {
+    if (!outside[side]) continue;
+    *bound[side] = edge[side];
+    plate.sideWallDepth[side] = depthOut;
+  }
+  plate.fromAngle = p.mouthTo;
+  plate.toAngle = p.mouthFrom + kTwoPi;
+  plate.y = kRailTop + kTrimThickness;
+  plate.holeWallDepth = plate.y - kBedTop;
+  plate.uvTile = kUvTile;
+  return plate;
+}
+
+void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
+  SceneObject& trim = part(scene, "PocketTrim", "Metal");
+  MeshBuilder mesh("pocketTrim");
+  std::vector<ChildShape> colliders;
+  for (const PocketLayout& p : pocketLayouts()) {
+    addHoledPlate(mesh, trimPlate(p));
+    // Lines the hole from the bed up to the trim wherever it runs under the rails.
+    for (int k = 0; k < p.hole.segments; ++k) {
+      if (inMouth(p, chordMidAngle(p.hole, k))) continue;
+      const float start = sameAngle(p.hole.cornerAngle(k), p.mouthTo) ? 0 : kSurroundOverrun;
+      const float end = sameAngle(p.hole.cornerAngle(k + 1), p.mouthFrom) ? 0 : kSurroundOverrun;
+      colliders.push_back(
+          edgeBox(p.hole, k, kSurroundDepth, start, end, kBedTop - 0.05f, kRailTop + kTrimThickness));
+    }
+  }
+  trim.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get(style.metalSurface)});
+  trim.setPhysics(staticCompound(std::move(colliders), materials::kMetal));
+  parts.pocketCover = &trim;
+}
+
+void buildCups(Scene& scene, TableObjects& parts) {
+  SceneObject& cups = part(scene, "PocketCups", SceneObject::kUntagged);
+  MeshBuilder mesh("pocketCups");
+  std::vector<ChildShape> colliders;
+  const float y0 = kBedTop - kCupDepth, y1 = kBedTop - kCupTopGap;
+  for (const PocketLayout& p : pocketLayouts()) {
+    addHoleWall(mesh, p.hole, 0, kTwoPi, y0, kBedTop, true);
+    PolygonHole outside = p.hole;
+    outside.radius += kCupWall;
+    addHoleWall(mesh, outside, 0, kTwoPi, y0, y1, false);
+    // Drawn only: looking down a pocket shows darkness, not the floor far below.
+    std::vector<Vec3> bottom;
+    for (int k = 0; k < p.hole.segments; ++k) bottom.push_back(onPlan(p.hole.corner(k), y0));
+    mesh.flatPolygon(bottom, kUp, kUvTile);
+    for (int k = 0; k < p.hole.segments; ++k)
+      colliders.push_back(edgeBox(p.hole, k, kCupWall, 0.05f, 0.05f, y0, y1));
+  }
+  cups.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("pocketCup")});
+  cups.setPhysics(staticCompound(std::move(colliders), materials::kPocketCup));
+  parts.pocketCups = &cups;
+}
+
+void buildPocketZones(Scene& scene, TableObjects& parts) {
+  const float top = kBedTop - kZoneTopBelowBed, bottom = kBedTop - kZoneBottomBelowBed;
+  const auto& pockets = pocketLayouts();
+  for (std::size_t i = 0; i < pockets.size(); ++i) {
+    const PocketLayout& p = pockets[i];
+    SceneObject& pocket = part(scene, p.name, "Pocket");
+    pocket.setPosition(onPlan(p.hole.centre, 0.5f * (top + bottom)));
+    // Half the hole's width: a ball in the cup always overlaps it, so it can
+    // leave only by dropping out of the bottom.
+    pocket.setPhysics(zone(Vec3(0.5f * p.hole.radius, 0.5f * (top - bottom), 0.5f * p.hole.radius)));
+    parts.pockets[i] = &pocket;
+  }
+}
+
+// --- The room -----------------------------------------------------------------
+
+void buildRoom(Scene& scene, TableObjects& parts) {
+  constexpr float kRoomHalf = 60.0f, kFloorZoneHalf = 200.0f, kFloorZoneHeight = 1.2f;
+  SceneObject& room = part(scene, "RoomFloor", SceneObject::kUntagged);
+  MeshBuilder mesh("roomFloor");
+  mesh.flatPolygon({{-kRoomHalf, kFloorY, -kRoomHalf},
+                    {kRoomHalf, kFloorY, -kRoomHalf},
+                    {kRoomHalf, kFloorY, kRoomHalf},
+                    {-kRoomHalf, kFloorY, kRoomHalf}},
+                   kUp, 6.0f);
+  room.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("room")});
+  room.setPhysics(staticCompound({box({0, kFloorY - 0.5f, 0}, {kFloorZoneHalf, 0.5f, kFloorZoneHalf})},
+                                 materials::kRoomFloor));
+  parts.roomFloor = &room;
+
+  SceneObject& floor = part(scene, "Floor", "Floor");
+  floor.setPosition({0, kFloorY + 0.5f * kFloorZoneHeight, 0});
+  floor.setPhysics(zone(Vec3(kFloorZoneHalf, 0.5f * kFloorZoneHeight, kFloorZoneHalf)));
+  parts.floor = &floor;
+}
+}  // namespace
+
+TableObjects buildTable(Scene& scene, const TableStyle& style) {
+  materials::defineSurfaces(scene.services().surfaces);
+  TableObjects parts;
+  SceneObject& bed = part(scene, "TableBed", "Table");
+  bed.setRenderer(MeshRenderer{bedMesh(), &scene.services().surfaces.get(style.bedSurface)});
+  bed.setPhysics(staticCompound(bedColliders(), style.bed));
+  parts.tableBed = &bed;
+  buildWood(scene, style, parts);
+  buildTrim(scene, style, parts);
+  buildCups(scene, parts);
+  buildPocketZones(scene, parts);
+  buildRoom(scene, parts);
+  return parts;
+}
+
+}  // namespace cueless

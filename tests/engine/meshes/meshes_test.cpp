@@ -1,0 +1,116 @@
+// Every generator's mesh is whole and faces outward: indices in range, unit
+// normals, and each triangle wound the way its normals point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/meshes/Primitives.h"
+#include "engine/meshes/TableMeshes.h"
+
+namespace cueless {
+namespace {
+
+struct MeshCase {
+  const char* name;
+  std::function<std::shared_ptr<const MeshData>()> make;
+};
+
+std::shared_ptr<const MeshData> plateWithHole() {
+  MeshBuilder b("plate");
+  HoledPlate plate;
+  plate.min = {0, 0};
+  plate.max = {2, 3};
+  plate.hole = {{1.8f, 0.2f}, 0.5f, 16};
+  plate.holeWallDepth = 0.2f;
+  plate.sideWallDepth = {0.1f, 0.1f, 0.1f, 0.1f};
+  addHoledPlate(b, plate);
+  return b.build();
+}
+
+std::shared_ptr<const MeshData> cupWall() {
+  MeshBuilder b("cup");
+  addHoleWall(b, {{0, 0}, 0.6f, 24}, 0, 6.2831853f, -1, 0, true);
+  return b.build();
+}
+
+const MeshCase kMeshes[] = {
+    {"sphere", [] { return sphereMesh(0.3f, 16, 8); }},
+    {"box",
+     [] {
+       return boxMesh({1, 0.5f, 2});
+     }},
+    {"rounded box",
+     [] {
+       return roundedBoxMesh({1, 0.5f, 2}, 0.2f, 3);
+     }},
+    {"cylinder", [] { return cylinderMesh(0.5f, 1, 12, true); }},
+    {"cushion prism",
+     [] {
+       return profilePrismMesh({{0.05f, 0}, {0, 0.36f}, {0.12f, 0.39f}, {0.35f, 0.39f}, {0.35f, 0}}, 0, -0.2f,
+                               5, 0.2f);
+     }},
+    {"plate with a hole", plateWithHole},
+    {"cup wall", cupWall},
+};
+
+TEST(Meshes, TrianglesFaceTheWayTheirNormalsPoint) {
+  for (const MeshCase& c : kMeshes) {
+    SCOPED_TRACE(c.name);
+    const auto mesh = c.make();
+    ASSERT_FALSE(mesh->indices.empty());
+    ASSERT_EQ(mesh->indices.size() % 3, 0u);
+    ASSERT_EQ(mesh->normals.size(), mesh->positions.size());
+    ASSERT_EQ(mesh->uvs.size(), mesh->positions.size());
+    for (const Vec3& n : mesh->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    int wrong = 0;
+    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+      const unsigned a = mesh->indices[i], b = mesh->indices[i + 1], d = mesh->indices[i + 2];
+      ASSERT_LT(std::max({a, b, d}), mesh->positions.size());
+      const Vec3 face =
+          glm::cross(mesh->positions[b] - mesh->positions[a], mesh->positions[d] - mesh->positions[a]);
+      if (glm::length(face) < 1e-9f) continue;
+      const Vec3 n = mesh->normals[a] + mesh->normals[b] + mesh->normals[d];
+      if (glm::dot(face, n) <= 0) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(Meshes, SphereNumberDiscsSitOnItsSides) {
+  // The texture's discs at u 0.25 and 0.75 on the equator: +z and -z.
+  const auto mesh = sphereMesh(1, 16, 8);
+  int found = 0;
+  for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+    const Vec2 uv = mesh->uvs[i];
+    if (std::abs(uv.y - 0.5f) > 1e-6f) continue;
+    for (float u : {0.25f, 0.75f}) {
+      if (std::abs(uv.x - u) > 1e-6f) continue;
+      EXPECT_NEAR(mesh->positions[i].z, u < 0.5f ? 1.0f : -1.0f, 1e-5f);
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, 2);
+}
+
+TEST(Meshes, PlateCoversItsRectangleLessTheHole) {
+  // Area of the top faces: the rectangle less the part of the polygon inside it.
+  MeshBuilder b("plate");
+  HoledPlate plate;
+  plate.min = {-2, -2};
+  plate.max = {2, 2};
+  plate.hole = {{0, 0}, 1, 4};  // a square of area 2
+  addHoledPlate(b, plate);
+  const auto mesh = b.build();
+  float area = 0;
+  for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+    const Vec3 a = mesh->positions[mesh->indices[i]], p = mesh->positions[mesh->indices[i + 1]],
+               q = mesh->positions[mesh->indices[i + 2]];
+    area += 0.5f * glm::length(glm::cross(p - a, q - a));
+  }
+  EXPECT_NEAR(area, 16.0f - 2.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace cueless
