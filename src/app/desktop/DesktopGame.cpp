@@ -1,0 +1,144 @@
+#include "app/desktop/DesktopGame.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "app/desktop/DesktopWindow.h"
+#include "app/host/GameHost.h"
+#include "core/PreferenceStore.h"
+#include "engine/ads/HouseAdService.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/GlRenderer.h"
+
+namespace cueless {
+
+namespace {
+
+constexpr double kScreenshotStep = 1.0 / 60.0;
+constexpr int kUnknownScene = 2;
+
+HostOptions hostOptions(const DesktopOptions& o) {
+  HostOptions h;
+  h.seed = o.seedGiven ? o.seed : std::random_device{}();
+  h.prefsPath = o.prefsPath;
+  h.mute = o.mute;
+  h.noAds = o.noAds;
+  h.screen = {o.width, o.height};
+  return h;
+}
+
+std::string sceneNames(const SceneLoader& loader) {
+  std::string names;
+  for (const SceneEntry& e : loader.entries()) names += (names.empty() ? "" : ", ") + e.name;
+  return names;
+}
+
+}  // namespace
+
+DesktopGame::DesktopGame(const DesktopOptions& options)
+    : options_(options), host_(std::make_unique<GameHost>(hostOptions(options))) {}
+
+DesktopGame::~DesktopGame() = default;
+
+int DesktopGame::run() {
+  Runtime& runtime = host_->runtime();
+  bool loaded = options_.scene.empty() ? runtime.loadNow(0) : runtime.loadNow(options_.scene);
+  if (!loaded) {
+    std::fprintf(stderr, "cueless: no scene named '%s' (scenes: %s)\n", options_.scene.c_str(),
+                 sceneNames(host_->loader()).c_str());
+    return kUnknownScene;
+  }
+  window_ = std::make_unique<DesktopWindow>(
+      WindowOptions{"Cueless", options_.width, options_.height, options_.fullscreen});
+  input_ = std::make_unique<SdlInput>();
+  renderer_ = std::make_unique<GlRenderer>();
+  renderer_->setAdverts(host_->houseAds());
+  if (!options_.screenshot.empty()) return takeScreenshot() ? 0 : 1;
+  while (handleEvents() && !host_->quitRequested()) {
+    frame(clock_.tick());
+    clock_.pace(host_->services().clock.targetFrameRate());
+  }
+  savePrefs();
+  return 0;
+}
+
+bool DesktopGame::takeScreenshot() {
+  // Fixed steps, so a shot of a scene is the same picture every run.
+  window_->setSwapInterval(0);
+  for (int i = 1; i < options_.frames && handleEvents(); ++i) frame(kScreenshotStep);
+  handleEvents();
+  update(kScreenshotStep);
+  Vec2 pixels = draw();
+  bool written =
+      renderer_->writePng(options_.screenshot, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+  if (!written)
+    std::fprintf(stderr, "cueless: cannot write the screenshot %s\n", options_.screenshot.c_str());
+  window_->swap();
+  host_->runtime().endFrame();
+  savePrefs();
+  return written;
+}
+
+bool DesktopGame::handleEvents() {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    input_->handle(e);
+    if (e.type == SDL_QUIT) open = false;
+    // The player may never come back: keep what was earned so far.
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) savePrefs();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) savePrefs();
+  }
+  return open;
+}
+
+void DesktopGame::frame(double delta) {
+  update(delta);
+  draw();
+  window_->swap();
+  host_->runtime().endFrame();
+}
+
+void DesktopGame::update(double delta) {
+  Services& services = host_->services();
+  HouseAdService* ads = host_->houseAds();
+  bool covered = ads && ads->showing();
+  if (ads) ads->update(static_cast<float>(delta));
+  // The press that closes the card is the card's, not the game's.
+  if (covered && input_->pressedThisFrame() && ads->canDismiss()) ads->dismiss();
+  input_->setBlocked(covered);
+  input_->sample(services.input, static_cast<float>(delta), window_->size(), window_->drawableSize());
+  if (options_.screenshot.empty()) window_->setSwapInterval(services.clock.vSyncCount());
+  // The card stands for an advert that takes the whole device: the game holds
+  // still behind it, so the opening it interrupts is not missed.
+  if (!covered) host_->runtime().update(delta);
+}
+
+Vec2 DesktopGame::draw() {
+  Runtime& runtime = host_->runtime();
+  Vec2 pixels = window_->drawableSize();
+  renderer_->render(*runtime.scene(), host_->services(), static_cast<int>(pixels.x),
+                    static_cast<int>(pixels.y));
+  runtime.drawOverlay(renderer_->overlay());
+  return pixels;
+}
+
+void DesktopGame::savePrefs() {
+  if (PreferenceStore* prefs = host_->services().prefs) prefs->save();
+}
+
+int runDesktopGame(const DesktopOptions& options) {
+  try {
+    DesktopGame game(options);
+    return game.run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cueless: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace cueless

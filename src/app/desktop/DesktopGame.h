@@ -1,0 +1,46 @@
+#pragma once
+// The windowed game: one loop of sampling input, running a frame of the
+// runtime, drawing it and presenting it, until the player quits.
+#include <memory>
+
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/FrameClock.h"
+#include "core/Math.h"
+
+namespace cueless {
+
+class GameHost;
+class DesktopWindow;
+class SdlInput;
+class GlRenderer;
+
+class DesktopGame {
+ public:
+  explicit DesktopGame(const DesktopOptions& options);
+  ~DesktopGame();
+  DesktopGame(const DesktopGame&) = delete;
+  DesktopGame& operator=(const DesktopGame&) = delete;
+
+  // Plays until the player quits, or takes the screenshot; the exit code.
+  int run();
+
+ private:
+  bool handleEvents();  // false once the window is closed
+  void frame(double delta);
+  void update(double delta);  // input, the advert card and the runtime's frame
+  Vec2 draw();                // the drawn size in pixels
+  bool takeScreenshot();
+  void savePrefs();
+
+  DesktopOptions options_;
+  std::unique_ptr<GameHost> host_;
+  std::unique_ptr<DesktopWindow> window_;
+  std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<GlRenderer> renderer_;
+  FrameClock clock_;
+};
+
+// Runs the game; reports a failure to start on stderr. The exit code.
+int runDesktopGame(const DesktopOptions& options);
+
+}  // namespace cueless

@@ -1,0 +1,29 @@
+#pragma once
+// The desktop program's command line.
+#include <optional>
+#include <string>
+
+namespace cueless {
+
+struct DesktopOptions {
+  bool fullscreen = false;
+  int width = 1280, height = 720;  // window points
+  std::string scene;               // "": the scene at build index 0
+  std::string prefsPath;           // "": the default file
+  bool mute = false;
+  bool noAds = false;
+  unsigned seed = 0;
+  bool seedGiven = false;  // else a fresh seed each run
+  std::string screenshot;  // "": play; else run `frames` fixed steps and write this PNG
+  int frames = 1;
+};
+
+struct ParsedCommandLine {
+  std::optional<DesktopOptions> options;  // absent: exit with `exitCode` at once
+  int exitCode = 0;
+};
+
+// Help and the version exit 0; a bad command line prints why and exits 2.
+ParsedCommandLine parseDesktopOptions(int argc, char** argv);
+
+}  // namespace cueless

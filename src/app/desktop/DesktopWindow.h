@@ -1,0 +1,41 @@
+#pragma once
+// The game's window with its OpenGL 3.3 core context. Owns SDL's video.
+#include <string>
+
+#include "core/Math.h"
+
+struct SDL_Window;
+
+namespace cueless {
+
+struct WindowOptions {
+  std::string title = "Cueless";
+  int width = 1280, height = 720;  // points
+  bool fullscreen = false;
+};
+
+class DesktopWindow {
+ public:
+  // Throws std::runtime_error when no window or GL 3.3 context can be made.
+  explicit DesktopWindow(const WindowOptions& options);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  Vec2 size() const;          // points: SDL's mouse coordinates
+  Vec2 drawableSize() const;  // pixels: the framebuffer, larger on hi-DPI screens
+  bool multisampled() const { return samples_ > 0; }
+  // Waits for this many vertical blanks per swap (0: none); asks the driver
+  // only when the interval changes.
+  void setSwapInterval(int interval);
+  void swap();
+
+ private:
+  bool open(const WindowOptions& options, int samples);
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int samples_ = 0;
+  int interval_ = -1;
+};
+
+}  // namespace cueless

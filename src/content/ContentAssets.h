@@ -1,0 +1,21 @@
+#pragma once
+// What the scenes of one run share and build only once: the synthesised
+// sound clips. Made by registerScenes and held by every scene builder, so it
+// outlives every scene (components keep pointers to its clips).
+#include <memory>
+
+#include "content/sounds/SoundBank.h"
+
+namespace cueless {
+
+class ContentAssets {
+ public:
+  // The bank, synthesised the first time a scene asks for it.
+  const SoundBank& sounds();
+  const SoundClip* clip(std::string_view name) { return &sounds().get(name); }
+
+ private:
+  std::unique_ptr<SoundBank> sounds_;
+};
+
+}  // namespace cueless

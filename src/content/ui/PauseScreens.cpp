@@ -1,0 +1,100 @@
+#include "content/ui/PauseScreens.h"
+
+#include <utility>
+#include <vector>
+
+#include "content/ui/SettingsScreen.h"
+#include "content/ui/UiKit.h"
+#include "flow/GameController.h"
+#include "flow/LevelManager.h"
+
+namespace cueless::ui {
+
+namespace {
+
+// The pause menu stands right of centre and the record panel left of it, so
+// both show at once.
+constexpr Vec2 kPauseAt{340, 0};
+constexpr Vec2 kPauseSize{620, 820};
+constexpr Vec2 kRecordAt{-400, 60};  // clear of the joystick below it
+constexpr Vec2 kRecordSize{580, 420};
+constexpr Vec2 kControlsSize{1240, 900};
+constexpr float kColumnButton = 460;
+
+UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
+  const Screen menu = screen(scene, "pauseMenuCanvas", canvas, kPauseAt, kPauseSize, "Paused");
+  buttonColumn(scene, *menu.card, 150, kColumnButton,
+               {{"resumeButton", "Resume", [&level] { level.Resume(); }, style::kPrimary},
+                {"retryButton", "Retry", [&level] { level.Retry(); }},
+                {"settingsButton", "Settings", [&level] { level.Settings(); }},
+                {"controlsButton", "Controls", [&level] { level.Controls(); }},
+                {"exitToMenuButton", "Exit to menu", [&level] { level.ExitToMenu(); }}});
+  return *menu.panel;
+}
+
+UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
+      {"Jump", "Space, or tap the joystick\ntwice quickly"},
+      {"Pause", "Esc, or the pause button"},
+      {"Look around", "Drag on the table"},
+      {"Turn round", "Double tap the table,\nor the camera button"},
+  };
+  const Screen s = screen(scene, "controlsCanvas", canvas, {0, 0}, kControlsSize, "Controls");
+  constexpr float kRowHeight = 104, kRowStep = 118, kSide = 50;
+  float top = 150;
+  int k = 0;
+  for (const auto& [action, how] : rows) {
+    const std::string name = "controlsRow" + std::to_string(k++);
+    UiPanel& row =
+        panel(scene, name, *s.card, at({0.5f, 1}, {0, -top}, {kControlsSize.x - 2 * kSide, kRowHeight}),
+              style::kCard, 20);
+    label(scene, name + "Action", row.object(), at({0, 0.5f}, {30, 0}, {320, kRowHeight}), action,
+          style::kBodySize, true, TextAlign::Left, style::kGold);
+    label(scene, name + "How", row.object(), at({0, 0.5f}, {360, 0}, {760, kRowHeight}), how,
+          style::kBodySize, false, TextAlign::Left);
+    top += kRowStep;
+  }
+  button(scene, "controlsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
+         [&level] { level.Controls(); });
+  return *s.panel;
+}
+
+void recordPanel(Scene& scene, SceneObject& canvas, const std::string& modeTitle, PauseScreens& out) {
+  UiFader& fader = element<UiFader>(scene, "highScoreLevel", canvas, centred(kRecordAt, kRecordSize));
+  out.highScoreLevel = &fader.object();
+  out.highScoreLevelCanvas = &panel(scene, "highScoreLevelCanvas", fader.object(), fill(), style::kScreen);
+  SceneObject& panelObject = out.highScoreLevelCanvas->object();
+  label(scene, "highScoreLevelMode", panelObject, at({0.5f, 1}, {0, -40}, {540, 80}), modeTitle,
+        style::kTitleSize, true, TextAlign::Centre, style::kGold);
+  label(scene, "highScoreLevelTitle", panelObject, at({0.5f, 1}, {0, -124}, {540, 60}), "Records",
+        style::kHeadingSize, false, TextAlign::Centre, style::kMuted);
+}
+
+}  // namespace
+
+void buildResultsFrame(Scene& scene, SceneObject& canvas, LevelManager& level, PauseScreens& out) {
+  out.finishResultsCanvas =
+      screen(scene, "finishResultsCanvas", canvas, {0, 0}, {1100, 820}, "Results").panel;
+  out.finishResultsCanvas->enabled = false;
+  UiPanel& hidePanel = panel(scene, "hideFinishResultsCanvas", canvas, at({1, 0}, {-32, 32}, {112, 112}));
+  hidePanel.enabled = false;
+  UiButton& hide = iconButton(scene, "toggleFinishResultsButton", hidePanel.object(), fill(), "",
+                              [&level] { level.ToggleFinishResults(); });
+  out.hideIcon = &element<UiImage>(scene, "hideIcon", hide.object(), fill(24));
+  out.hideIcon->shape = ImageShape::Icon;
+  out.hideIcon->icon = "hide";
+}
+
+void buildPauseScreens(Scene& scene, SceneObject& canvas, LevelManager& level, Settings& settings,
+                       GameController& game, const std::string& modeTitle, PauseScreens& out) {
+  out.pauseMenuCanvas = &pauseMenu(scene, canvas, level);
+  // The record panel shows beside the pause menu, over its dimming.
+  recordPanel(scene, canvas, modeTitle, out);
+  out.settingsCanvas =
+      &buildSettingsScreen(scene, canvas, "settingsCanvas", settings, game, [&level] { level.Settings(); });
+  out.controlsCanvas = &controlsScreen(scene, canvas, level);
+  for (UiPanel* p : {out.pauseMenuCanvas, out.settingsCanvas, out.controlsCanvas}) p->enabled = false;
+}
+
+}  // namespace cueless::ui

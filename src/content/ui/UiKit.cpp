@@ -1,0 +1,90 @@
+#include "content/ui/UiKit.h"
+
+namespace cueless::ui {
+
+namespace {
+constexpr float kTitleBand = 130;  // a screen's title, measured from its top edge
+}  // namespace
+
+UiRect at(Vec2 anchor, Vec2 position, Vec2 size) {
+  UiRect r;
+  r.anchorMin = r.anchorMax = r.pivot = anchor;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
+
+UiRect fill(float margin) {
+  UiRect r;
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.sizeDelta = {-2 * margin, -2 * margin};
+  return r;
+}
+
+UiPanel& panel(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect, Rgba colour,
+               float cornerRadius) {
+  UiPanel& p = element<UiPanel>(scene, name, parent, rect);
+  p.colour = colour;
+  p.cornerRadius = cornerRadius;
+  return p;
+}
+
+TextLabel& label(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+                 const std::string& text, float fontSize, bool bold, TextAlign align, Rgba colour) {
+  TextLabel& t = element<TextLabel>(scene, name, parent, rect);
+  t.text = text;
+  t.fontSize = fontSize;
+  t.bold = bold;
+  t.align = align;
+  t.colour = colour;
+  return t;
+}
+
+UiButton& button(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+                 const std::string& text, std::function<void()> onClick, Rgba colour) {
+  UiButton& b = element<UiButton>(scene, name, parent, rect);
+  b.label = text;
+  b.fontSize = style::kButtonTextSize;
+  b.colour = colour;
+  b.cornerRadius = style::kButtonRadius;
+  b.onClick = std::move(onClick);
+  return b;
+}
+
+UiButton& iconButton(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+                     const std::string& icon, std::function<void()> onClick) {
+  UiButton& b = button(scene, name, parent, rect, "", std::move(onClick), style::kHudPill);
+  b.icon = icon;
+  b.cornerRadius = rect.sizeDelta.y / 2;
+  return b;
+}
+
+UiDropdown& dropdown(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+                     std::vector<std::string> options, std::function<void()> onChange) {
+  UiDropdown& d = element<UiDropdown>(scene, name, parent, rect);
+  d.options = std::move(options);
+  d.onValueChanged = [onChange = std::move(onChange)](int) { onChange(); };
+  return d;
+}
+
+Screen screen(Scene& scene, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
+              const std::string& title) {
+  UiPanel& dim = panel(scene, name, parent, fill(), style::kScrim, 0);
+  UiPanel& card = panel(scene, name + "Card", dim.object(), centred(position, size), style::kScreen);
+  label(scene, name + "Title", card.object(), at({0.5f, 1}, {0, -40}, {size.x - 80, kTitleBand - 40}), title,
+        style::kTitleSize, true);
+  return {&dim, &card.object()};
+}
+
+void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
+                  const std::vector<ButtonSpec>& buttons) {
+  float y = -top;
+  for (const ButtonSpec& b : buttons) {
+    button(scene, b.name, parent, at({0.5f, 1}, {0, y}, {width, style::kButtonHeight}), b.text, b.onClick,
+           b.colour);
+    y -= style::kButtonHeight + style::kGap;
+  }
+}
+
+}  // namespace cueless::ui

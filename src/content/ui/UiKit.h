@@ -1,0 +1,81 @@
+#pragma once
+// The look shared by every screen (colours, type sizes, spacing) and small
+// helpers that place named UI elements under a parent. Sizes are reference
+// pixels of the 1920x1080 canvas; positions are offsets from the anchor.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Scene.h"
+#include "core/Ui.h"
+
+namespace cueless::ui {
+
+namespace style {
+inline constexpr Rgba kScreen = Rgba::bytes(14, 18, 28, 232);   // a screen's card
+inline constexpr Rgba kScrim = Rgba::bytes(0, 0, 0, 110);       // dims the game behind a screen
+inline constexpr Rgba kCard = Rgba::bytes(34, 40, 56, 200);     // a row or group inside a screen
+inline constexpr Rgba kHudPill = Rgba::bytes(10, 14, 22, 150);  // small HUD backdrops over the table
+inline constexpr Rgba kButton = Rgba::bytes(44, 52, 72, 240);
+inline constexpr Rgba kPrimary = Rgba::bytes(44, 132, 235, 250);
+inline constexpr Rgba kDanger = Rgba::bytes(200, 52, 52, 250);
+inline constexpr Rgba kText = Rgba::bytes(255, 255, 255);
+inline constexpr Rgba kMuted = Rgba::bytes(178, 190, 210);
+inline constexpr Rgba kGold = Rgba::bytes(255, 196, 64);
+inline constexpr float kScreenRadius = 32;
+inline constexpr float kButtonRadius = 22;
+inline constexpr float kTitleSize = 64;
+inline constexpr float kHeadingSize = 44;
+inline constexpr float kBodySize = 34;
+inline constexpr float kButtonTextSize = 40;
+inline constexpr float kButtonHeight = 104;  // well above the 48 px a finger needs
+inline constexpr float kGap = 24;
+}  // namespace style
+
+// An anchor, pivot and offset all at one point of the parent (0..1 each way).
+UiRect at(Vec2 anchor, Vec2 position, Vec2 size);
+inline UiRect centred(Vec2 position, Vec2 size) { return at({0.5f, 0.5f}, position, size); }
+// Fills the parent, less `margin` on every side.
+UiRect fill(float margin = 0);
+
+template <class T>
+T& element(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect) {
+  SceneObject& o = scene.create(name, &parent);
+  T& e = o.setUi(std::make_unique<T>());
+  e.rect = rect;
+  return e;
+}
+
+// A group or screen; transparent unless given a colour.
+UiPanel& panel(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+               Rgba colour = {0, 0, 0, 0}, float cornerRadius = style::kScreenRadius);
+TextLabel& label(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+                 const std::string& text, float fontSize = style::kBodySize, bool bold = false,
+                 TextAlign align = TextAlign::Centre, Rgba colour = style::kText);
+UiButton& button(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+                 const std::string& text, std::function<void()> onClick, Rgba colour = style::kButton);
+UiButton& iconButton(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+                     const std::string& icon, std::function<void()> onClick);
+UiDropdown& dropdown(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
+                     std::vector<std::string> options, std::function<void()> onChange);
+
+// A screen: the panel `name` dims the whole game, and its card, a rounded
+// backdrop centred at `position`, holds the title across its top and the
+// screen's contents.
+struct Screen {
+  UiPanel* panel = nullptr;
+  SceneObject* card = nullptr;
+};
+Screen screen(Scene& scene, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
+              const std::string& title);
+// A column of equal buttons down a screen, starting `top` below its top edge.
+struct ButtonSpec {
+  std::string name, text;
+  std::function<void()> onClick;
+  Rgba colour = style::kButton;
+};
+void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
+                  const std::vector<ButtonSpec>& buttons);
+
+}  // namespace cueless::ui

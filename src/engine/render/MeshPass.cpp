@@ -1,0 +1,241 @@
+#include "engine/render/MeshPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "core/Scene.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SkyPass.h"
+#include "engine/render/TexturePainter.h"
+
+namespace cueless {
+
+namespace {
+
+constexpr float kFeatureMetallic = 0.85f;  // a metallic-gloss surface without a value of its own
+constexpr float kMappingCloth = 1, kMappingWood = 2, kUnlit = 4;
+// The key light over the table (toward the light), its colour and the ambient.
+const Vec3 kLightDirection = glm::normalize(Vec3(-0.3f, 1.0f, -0.45f));
+constexpr Vec3 kLightColour{1.05f, 1.0f, 0.94f};
+constexpr Vec3 kGroundAmbient{0.12f, 0.11f, 0.1f};
+
+Vec3 skyAmbient(const SkyLook& sky) {
+  switch (sky.kind) {
+    case 0:
+      return {0.36f, 0.42f, 0.52f};
+    case 1:
+      return {0.38f, 0.3f, 0.32f};
+    case 2:
+      return {0.2f, 0.22f, 0.3f};
+    default:
+      return {0.3f, 0.3f, 0.32f};
+  }
+}
+
+float toLinear(float c) { return std::pow(std::clamp(c, 0.0f, 1.0f), 2.2f); }
+
+float flagsOf(const Surface& surface) {
+  float flags = 0;
+  if (surface.texture == "cloth") flags += kMappingCloth;
+  if (surface.texture == "wood") flags += kMappingWood;
+  if (surface.unlit) flags += kUnlit;
+  return flags;
+}
+
+void fillLook(const Surface* surface, float* colour, float* params) {
+  static const Surface kPlain("");
+  const Surface& s = surface ? *surface : kPlain;
+  const Rgba c = s.colour();
+  colour[0] = toLinear(c.r);
+  colour[1] = toLinear(c.g);
+  colour[2] = toLinear(c.b);
+  colour[3] = std::clamp(c.a, 0.0f, 1.0f);
+  float metallic = std::clamp(s.metallic(), 0.0f, 1.0f);
+  if (s.hasFeature("_METALLICGLOSSMAP")) metallic = std::max(metallic, kFeatureMetallic);
+  params[0] = metallic;
+  params[1] = std::clamp(s.glossiness(), 0.0f, 1.0f);
+  params[2] = static_cast<float>(TexturePainter::layerOf(s.texture));
+  params[3] = flagsOf(s);
+}
+
+GLuint makeTextureArray(const Font& digits) {
+  const TexturePainter painter(digits);
+  const auto& names = TexturePainter::names();
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, id);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, TexturePainter::kWidth, TexturePainter::kHeight,
+               static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  for (std::size_t layer = 0; layer < names.size(); ++layer) {
+    const TextureImage image = painter.paint(names[layer]);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), image.width, image.height, 1,
+                    GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return id;
+}
+
+glm::mat4 modelOf(const SceneObject& object) {
+  return glm::translate(glm::mat4(1), object.position()) * glm::mat4_cast(object.rotation()) *
+         glm::scale(glm::mat4(1), object.lossyScale());
+}
+
+bool drawable(const SceneObject& object) {
+  const MeshRenderer* r = object.renderer();
+  return r && r->enabled && r->mesh && !object.destroyed() && object.activeInHierarchy();
+}
+
+}  // namespace
+
+MeshPass::MeshPass(const Font& digits)
+    : program_(std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment)),
+      textures_(makeTextureArray(digits)) {
+  glGenBuffers(1, &instances_);
+  program_->use();
+  glUniform1i(program_->uniform("uTextures"), 1);
+}
+
+MeshPass::~MeshPass() {
+  glDeleteBuffers(1, &instances_);
+  glDeleteTextures(1, &textures_);
+}
+
+void MeshPass::gather(const Scene& scene, const FrameView& view) {
+  items_.clear();
+  casters_.clear();
+  for (const SceneObject* object : scene.objects())
+    if (drawable(*object)) add(*object, *object->renderer(), view);
+  // Opaque ones grouped by mesh for instancing, then the blended far to near.
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.blended != b.blended) return !a.blended;
+    if (a.blended) return a.depth > b.depth;
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    return a.mesh < b.mesh;
+  });
+}
+
+void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view) {
+  const GpuMesh& mesh = meshes_.get(renderer.mesh);
+  if (mesh.indexCount == 0) return;
+  Item item{&mesh, 0, false, false, false, {}};
+  const glm::mat4 model = modelOf(object);
+  item.mirrored = glm::determinant(glm::mat3(model)) < 0;
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+  std::copy_n(glm::value_ptr(model), 16, item.data.model);
+  std::copy_n(glm::value_ptr(normal), 9, item.data.normal);
+  fillLook(renderer.surface, item.data.colour, item.data.params);
+  item.additive = renderer.surface && renderer.surface->additive;
+  item.blended = item.additive || item.data.colour[3] < 0.999f;
+  item.depth = (view.view * glm::vec4(object.position(), 1)).z;
+  items_.push_back(item);
+  if (renderer.castsShadow && casters_.size() < static_cast<std::size_t>(kMaxCasters)) {
+    const Vec3 s = glm::abs(object.lossyScale());
+    casters_.emplace_back(object.position(), mesh.boundingRadius * std::max({s.x, s.y, s.z}));
+  }
+}
+
+void MeshPass::setUniforms(const FrameView& view, const SkyLook& sky) {
+  program_->use();
+  SkyPass::applyTo(*program_, sky);
+  glUniformMatrix4fv(program_->uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(program_->uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
+  glUniform3fv(program_->uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
+  glUniform3fv(program_->uniform("uLightColour"), 1, glm::value_ptr(kLightColour));
+  const Vec3 ambient = skyAmbient(sky);
+  glUniform3fv(program_->uniform("uSkyAmbient"), 1, glm::value_ptr(ambient));
+  glUniform3fv(program_->uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
+  glUniform1i(program_->uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
+  if (!casters_.empty())
+    glUniform4fv(program_->uniform("uCasters"), static_cast<GLsizei>(casters_.size()),
+                 glm::value_ptr(casters_.front()));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+}
+
+void MeshPass::upload() {
+  upload_.clear();
+  for (const Item& item : items_) upload_.push_back(item.data);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(InstanceData)),
+               upload_.data(), GL_STREAM_DRAW);
+}
+
+void MeshPass::drawRange(std::size_t first, std::size_t count, FrameStats& stats) {
+  const GpuMesh& mesh = *items_[first].mesh;
+  // Outward faces wind clockwise on screen in the left-handed frame.
+  glFrontFace(items_[first].mirrored ? GL_CCW : GL_CW);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+  const std::size_t base = first * sizeof(InstanceData);
+  const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+    glVertexAttribDivisor(location, 1);
+  };
+  GLuint location = MeshCache::kInstanceAttribute;
+  for (int column = 0; column < 4; ++column)
+    attribute(location++, 4, offsetof(InstanceData, model) + column * 4 * sizeof(float));
+  for (int column = 0; column < 3; ++column)
+    attribute(location++, 3, offsetof(InstanceData, normal) + column * 3 * sizeof(float));
+  attribute(location++, 4, offsetof(InstanceData, colour));
+  attribute(location, 4, offsetof(InstanceData, params));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(count);
+}
+
+void MeshPass::drawOpaque(std::size_t end, FrameStats& stats) {
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (std::size_t first = 0; first < end;) {
+    std::size_t last = first + 1;
+    while (last < end && items_[last].mesh == items_[first].mesh &&
+           items_[last].mirrored == items_[first].mirrored)
+      ++last;
+    drawRange(first, last - first, stats);
+    first = last;
+  }
+}
+
+void MeshPass::drawBlended(std::size_t begin, FrameStats& stats) {
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  for (std::size_t i = begin; i < items_.size(); ++i) {
+    glBlendFunc(GL_SRC_ALPHA, items_[i].additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    drawRange(i, 1, stats);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sky, FrameStats& stats) {
+  meshes_.collect();
+  gather(scene, view);
+  if (items_.empty()) return;
+  setUniforms(view, sky);
+  upload();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  const auto firstBlended =
+      std::find_if(items_.begin(), items_.end(), [](const Item& item) { return item.blended; }) -
+      items_.begin();
+  drawOpaque(static_cast<std::size_t>(firstBlended), stats);
+  drawBlended(static_cast<std::size_t>(firstBlended), stats);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+}
+
+}  // namespace cueless

@@ -1,0 +1,63 @@
+#pragma once
+// The lit surfaces: every shown mesh renderer of the scene, instanced by mesh
+// (balls share one sphere), opaque first, then see-through ones back to front.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/FrameView.h"
+#include "engine/render/MeshCache.h"
+
+namespace cueless {
+
+class Font;
+class GlProgram;
+class Scene;
+class SceneObject;
+struct MeshRenderer;
+
+class MeshPass {
+ public:
+  static constexpr int kMaxCasters = 32;
+
+  explicit MeshPass(const Font& digits);  // draws the surface textures
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+
+  void draw(const Scene& scene, const FrameView& view, const SkyLook& sky, FrameStats& stats);
+  std::size_t cachedMeshes() const { return meshes_.size(); }
+
+ private:
+  struct InstanceData {
+    float model[16];
+    float normal[9];
+    float colour[4];
+    float params[4];  // metallic, glossiness, texture layer, flags
+  };
+  struct Item {
+    const GpuMesh* mesh;
+    float depth;  // along the view, for back-to-front order
+    bool blended;
+    bool additive;
+    bool mirrored;  // a negative scale turns the winding round
+    InstanceData data;
+  };
+  void gather(const Scene& scene, const FrameView& view);
+  void add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view);
+  void setUniforms(const FrameView& view, const SkyLook& sky);
+  void upload();
+  void drawRange(std::size_t first, std::size_t count, FrameStats& stats);
+  void drawOpaque(std::size_t end, FrameStats& stats);
+  void drawBlended(std::size_t begin, FrameStats& stats);
+
+  std::unique_ptr<GlProgram> program_;
+  MeshCache meshes_;
+  GLuint textures_ = 0, instances_ = 0;
+  std::vector<Item> items_;
+  std::vector<InstanceData> upload_;
+  std::vector<glm::vec4> casters_;
+};
+
+}  // namespace cueless

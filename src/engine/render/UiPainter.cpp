@@ -1,0 +1,101 @@
+#include "engine/render/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/Font.h"
+#include "engine/render/UiIcons.h"
+
+namespace cueless {
+
+namespace {
+
+int pixelsOf(float size) {
+  return std::clamp(static_cast<int>(std::lround(size)), GlyphAtlas::kMinPixels, GlyphAtlas::kMaxPixels);
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    start = i + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+UiPainter::UiPainter() = default;
+
+void UiPainter::begin(Vec2 screenSize) { batch_.begin(screenSize); }
+
+void UiPainter::flush() { drawCalls_ += batch_.flush(); }
+
+void UiPainter::resetCounters() {
+  drawCalls_ = 0;
+  batch_.resetCounters();
+}
+
+void UiPainter::icon(const std::string& name, const ScreenRect& box, const UiPaint& paint) {
+  drawIcon(batch_, name, box, paint);
+}
+
+float UiPainter::textWidth(std::string_view utf8, float pixelSize, bool bold) const {
+  return atlas_.font(bold).width(utf8, static_cast<float>(pixelsOf(pixelSize)));
+}
+
+float UiPainter::fitted(std::string_view utf8, float pixelSize, bool bold, float width) const {
+  float widest = 0;
+  for (std::string_view l : splitLines(utf8)) widest = std::max(widest, textWidth(l, pixelSize, bold));
+  return widest > width && widest > 0 ? pixelSize * width / widest : pixelSize;
+}
+
+const AtlasGlyph* UiPainter::glyph(char32_t codepoint, int pixels, bool bold) {
+  if (const AtlasGlyph* g = atlas_.glyph(codepoint, pixels, bold)) return g;
+  flush();  // the batched text still points into the full atlas
+  atlas_.clear();
+  return atlas_.glyph(codepoint, pixels, bold);
+}
+
+void UiPainter::text(std::string_view utf8, const ScreenRect& box, float pixelSize, bool bold,
+                     TextAlign align, const UiPaint& paint) {
+  if (utf8.empty() || paint.colour.a <= 0 || pixelSize < 1) return;
+  const int pixels = pixelsOf(pixelSize);
+  const FontMetrics m = atlas_.font(bold).metrics(static_cast<float>(pixels));
+  const float lineHeight = m.ascent - m.descent + m.lineGap;
+  const std::vector<std::string_view> lines = splitLines(utf8);
+  const float blockHeight = lineHeight * lines.size() - m.lineGap;
+  float baseline = box.y + box.height / 2 + blockHeight / 2 - m.ascent;
+  for (std::string_view l : lines) {
+    const float width = textWidth(l, pixelSize, bold);
+    float x = box.x;
+    if (align == TextAlign::Centre) x = box.x + (box.width - width) / 2;
+    if (align == TextAlign::Right) x = box.x + box.width - width;
+    line(decodeUtf8(l), x, std::round(baseline), pixels, bold, paint);
+    baseline -= lineHeight;
+  }
+}
+
+void UiPainter::line(const std::u32string& text, float x, float baseline, int pixels, bool bold,
+                     const UiPaint& paint) {
+  const Font& font = atlas_.font(bold);
+  float pen = x;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const AtlasGlyph* g = glyph(text[i], pixels, bold);
+    if (!g) continue;
+    if (g->width > 0) {
+      // Whole pixels keep the glyph's bitmap one texel per pixel: crisp.
+      const float left = std::round(pen) + g->left;
+      const float top = baseline - g->top;
+      batch_.glyph({left, top - g->height, static_cast<float>(g->width), static_cast<float>(g->height)},
+                   g->u0, g->v0, g->u1, g->v1, paint);
+    }
+    pen += g->advance;
+    if (i + 1 < text.size()) pen += font.kerning(text[i], text[i + 1], static_cast<float>(pixels));
+  }
+}
+
+}  // namespace cueless

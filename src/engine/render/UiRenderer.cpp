@@ -1,0 +1,156 @@
+#include "engine/render/UiRenderer.h"
+
+#include <algorithm>
+
+#include "core/Scene.h"
+
+namespace cueless {
+
+namespace {
+
+constexpr Rgba kAccent{0.25f, 0.62f, 1.0f, 1.0f};
+constexpr Rgba kChoice{0.12f, 0.12f, 0.15f, 0.85f};
+constexpr float kDimmed = 0.45f;  // colour and alpha of a control that is not interactable
+
+Rgba faded(Rgba c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+Rgba dimmed(Rgba c, bool interactable) {
+  if (interactable) return c;
+  return {c.r * kDimmed, c.g * kDimmed, c.b * kDimmed, c.a * kDimmed};
+}
+
+UiPaint paintOf(Rgba colour) {
+  UiPaint p;
+  p.colour = colour;
+  return p;
+}
+
+bool underCanvas(const SceneObject& object) {
+  for (const SceneObject* o = object.parent(); o; o = o->parent())
+    if (o->uiAs<UiCanvas>()) return true;
+  return false;
+}
+
+ScreenRect inset(const ScreenRect& r, float by) {
+  return {r.x + by, r.y + by, std::max(r.width - 2 * by, 0.0f), std::max(r.height - 2 * by, 0.0f)};
+}
+
+}  // namespace
+
+void UiRenderer::draw(const Scene& scene, Vec2 screenSize) {
+  std::vector<const SceneObject*> canvases;
+  for (const SceneObject* o : scene.objects())
+    if (o->uiAs<UiCanvas>() && !underCanvas(*o)) canvases.push_back(o);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const SceneObject* a, const SceneObject* b) {
+    return a->uiAs<UiCanvas>()->sortOrder < b->uiAs<UiCanvas>()->sortOrder;
+  });
+  for (const SceneObject* canvas : canvases)
+    if (canvas->activeInHierarchy()) drawTree(*canvas, screenSize);
+}
+
+void UiRenderer::drawTree(const SceneObject& object, Vec2 screen) {
+  if (object.destroyed() || !object.activeSelf()) return;
+  if (const UiElement* element = object.ui()) {
+    if (!element->enabled) return;  // hides the whole subtree
+    drawElement(*element, screen);
+  }
+  for (const SceneObject* child : object.children()) drawTree(*child, screen);
+}
+
+void UiRenderer::drawElement(const UiElement& element, Vec2 screen) {
+  const float alpha = element.groupAlpha();
+  if (alpha <= 0) return;
+  const ScreenRect r = element.screenRect(screen);
+  const float scale = element.canvasScale(screen);
+  if (const auto* e = dynamic_cast<const UiPanel*>(&element)) return panel(*e, r, scale, alpha);
+  if (const auto* e = dynamic_cast<const TextLabel*>(&element)) return label(*e, r, scale, alpha);
+  if (const auto* e = dynamic_cast<const UiImage*>(&element)) return image(*e, r, scale, alpha);
+  if (const auto* e = dynamic_cast<const UiButton*>(&element)) return button(*e, r, scale, alpha);
+  if (const auto* e = dynamic_cast<const UiToggle*>(&element)) return toggle(*e, r, alpha);
+  if (const auto* e = dynamic_cast<const UiDropdown*>(&element)) return dropdown(*e, r, scale, alpha);
+}
+
+void UiRenderer::panel(const UiPanel& panel, const ScreenRect& r, float scale, float alpha) {
+  painter_.batch().box(r, panel.cornerRadius * scale, 0, paintOf(faded(panel.colour, alpha)));
+}
+
+void UiRenderer::label(const TextLabel& label, const ScreenRect& r, float scale, float alpha) {
+  painter_.text(label.text, r, label.fontSize * scale, label.bold, label.align,
+                paintOf(faded(label.colour, label.alpha * alpha)));
+}
+
+void UiRenderer::image(const UiImage& image, const ScreenRect& r, float scale, float alpha) {
+  UiPaint paint = paintOf(faded(image.colour, alpha));
+  paint.filled = image.fillAmount < 1;
+  paint.method = image.fillMethod;
+  paint.amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  paint.frame = r;
+  const float radius = std::min(r.width, r.height) / 2;
+  UiBatch& batch = painter_.batch();
+  switch (image.shape) {
+    case ImageShape::Rect:
+      return batch.box(r, 0, 0, paint);
+    case ImageShape::RoundedRect:
+      return batch.box(r, image.cornerRadius * scale, 0, paint);
+    case ImageShape::Circle:
+      return batch.circle(r.centre(), radius, 0, paint);
+    case ImageShape::Ring:
+      return batch.circle(r.centre(), radius, std::max(radius * 0.18f, 1.0f), paint);
+    case ImageShape::Icon:
+      return painter_.icon(image.icon, r, paint);
+  }
+}
+
+void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale, float alpha) {
+  painter_.batch().box(r, button.cornerRadius * scale, 0,
+                       paintOf(faded(dimmed(button.colour, button.interactable), alpha)));
+  const UiPaint ink = paintOf(faded(dimmed(button.labelColour, button.interactable), alpha));
+  const ScreenRect content = inset(r, std::min(r.width, r.height) * 0.15f);
+  if (button.icon.empty()) {
+    painter_.text(button.label, content, button.fontSize * scale, true, TextAlign::Centre, ink);
+    return;
+  }
+  if (button.label.empty()) {
+    painter_.icon(button.icon, content, ink);
+    return;
+  }
+  const float side = content.height;
+  painter_.icon(button.icon, {content.x, content.y, side, side}, ink);
+  painter_.text(button.label, {content.x + side, content.y, content.width - side, content.height},
+                button.fontSize * scale, true, TextAlign::Centre, ink);
+}
+
+void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float alpha) {
+  const float side = r.height * 0.8f;
+  const ScreenRect box{r.x, r.y + (r.height - side) / 2, side, side};
+  const Rgba colour = dimmed(toggle.colour, toggle.interactable);
+  UiBatch& batch = painter_.batch();
+  batch.box(box, side * 0.2f, std::max(side * 0.08f, 1.0f), paintOf(faded(colour, alpha)));
+  if (toggle.isOn()) {
+    batch.box(inset(box, side * 0.08f), side * 0.14f, 0,
+              paintOf(faded(dimmed(kAccent, toggle.interactable), alpha)));
+    painter_.icon("check", inset(box, side * 0.12f), paintOf(faded(colour, alpha)));
+  }
+  const ScreenRect text{box.x + side * 1.35f, r.y, std::max(r.width - side * 1.35f, 0.0f), r.height};
+  painter_.text(toggle.label, text, r.height * 0.5f, false, TextAlign::Left, paintOf(faded(colour, alpha)));
+}
+
+// A row of its choices, left to right in equal widths, the selected one lit.
+void UiRenderer::dropdown(const UiDropdown& dropdown, const ScreenRect& r, float scale, float alpha) {
+  if (dropdown.options.empty()) return;
+  const float width = r.width / dropdown.options.size();
+  const float gap = std::min(width * 0.04f, 6 * scale);
+  for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
+    const ScreenRect cell{r.x + i * width + gap / 2, r.y, std::max(width - gap, 0.0f), r.height};
+    const bool selected = static_cast<int>(i) == dropdown.value();
+    const Rgba back = dimmed(selected ? kAccent : kChoice, dropdown.interactable);
+    painter_.batch().box(cell, std::min(cell.height * 0.25f, 14 * scale), 0, paintOf(faded(back, alpha)));
+    const Rgba ink = dimmed(selected ? Rgba{1, 1, 1, 1} : Rgba{0.8f, 0.8f, 0.85f, 1}, dropdown.interactable);
+    const ScreenRect inner = inset(cell, cell.height * 0.1f);
+    // A long choice shrinks to fit its cell rather than spill into the next.
+    const float size = painter_.fitted(dropdown.options[i], r.height * 0.42f, selected, inner.width);
+    painter_.text(dropdown.options[i], inner, size, selected, TextAlign::Centre, paintOf(faded(ink, alpha)));
+  }
+}
+
+}  // namespace cueless

@@ -1,0 +1,32 @@
+#pragma once
+// Draws the scene's shown UI after the 3D pass: canvases by sort order, then
+// scene order; inside a canvas, each parent under its children.
+#include <string>
+#include <vector>
+
+#include "core/Ui.h"
+#include "engine/render/UiPainter.h"
+
+namespace cueless {
+
+class Scene;
+class SceneObject;
+
+class UiRenderer {
+ public:
+  explicit UiRenderer(UiPainter& painter) : painter_(painter) {}
+  void draw(const Scene& scene, Vec2 screenSize);
+
+ private:
+  void drawTree(const SceneObject& object, Vec2 screen);
+  void drawElement(const UiElement& element, Vec2 screen);
+  void panel(const UiPanel& panel, const ScreenRect& r, float scale, float alpha);
+  void label(const TextLabel& label, const ScreenRect& r, float scale, float alpha);
+  void image(const UiImage& image, const ScreenRect& r, float scale, float alpha);
+  void button(const UiButton& button, const ScreenRect& r, float scale, float alpha);
+  void toggle(const UiToggle& toggle, const ScreenRect& r, float alpha);
+  void dropdown(const UiDropdown& dropdown, const ScreenRect& r, float scale, float alpha);
+  UiPainter& painter_;
+};
+
+}  // namespace cueless

@@ -1,0 +1,91 @@
+#include "flow/GameController.h"
+
+#include "core/FieldWriter.h"
+#include "core/PreferenceStore.h"
+#include "core/Scene.h"
+#include "core/Services.h"
+#include "settings/Settings.h"
+
+namespace cueless {
+
+namespace {
+constexpr int kIce = 5;
+}  // namespace
+
+void GameController::onCreate() {
+  gameController = scene().findObjectOfType<GameController>();
+  settings = scene().findObjectOfType<Settings>();
+  services().clock.setVSyncCount(0);
+  currentScene = &scene();
+  buildIndex = currentScene->buildIndex();
+}
+
+void GameController::onFirstFrame() {
+  fillPalette();
+  tableCloth = tableBed ? tableBed->surface : nullptr;
+  TableClothSwitch();
+}
+
+void GameController::fillPalette() {
+  tableGreen = Rgba::bytes(0, 255, 0, 255);
+  tableTeal = Rgba::bytes(0, 230, 230, 255);
+  tableBlue = Rgba::bytes(0, 75, 255, 255);
+  tableYellow = Rgba::bytes(255, 255, 0, 255);
+  tableOrange = Rgba::bytes(255, 128, 0, 255);
+  tableRed = Rgba::bytes(255, 0, 0, 255);
+  tablePink = Rgba::bytes(255, 75, 255, 255);
+  tablePurple = Rgba::bytes(128, 0, 200, 255);
+  tableDarkBlue = Rgba::bytes(0, 0, 128, 255);
+  tableBlack = Rgba::bytes(50, 50, 50, 255);
+}
+
+bool GameController::clothColour(int setting, Rgba& colour) const {
+  const Rgba chosen[] = {tableGreen, tableTeal, tableBlue,   tableYellow,   tableOrange,
+                         tableRed,   tablePink, tablePurple, tableDarkBlue, tableBlack};
+  if (setting >= 1 && setting <= 10) {
+    colour = chosen[setting - 1];
+    return true;
+  }
+  if (setting != 0) return false;
+  // The mode's own cloth; the menu shares UK 8 Ball's green.
+  switch (gameController ? gameController->buildIndex : buildIndex) {
+    case 0:
+    case 1:
+      colour = tableGreen;
+      return true;
+    case 2:
+      colour = tableTeal;
+      return true;
+    case 3:
+      colour = tableBlue;
+      return true;
+    case 4:
+      colour = tableRed;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void GameController::TableClothSwitch() {
+  if (buildIndex == kIce) return;
+  Rgba colour;
+  if (!settings || !clothColour(settings->tableClothPlayerPrefs, colour)) return;
+  if (tableCloth) tableCloth->setColour(colour);
+}
+
+void GameController::FPSToggle30() { services().clock.setTargetFrameRate(30); }
+void GameController::FPSToggle60() { services().clock.setTargetFrameRate(60); }
+
+void GameController::ResetPlayerPrefs() { services().prefs->deleteAll(); }
+
+void GameController::writeFields(FieldWriter& out) const {
+  out.field("buildIndex", buildIndex);
+  for (const std::string* tag :
+       {&Table, &Floor, &Pocket, &Wood, &Metal, &YellowBall, &RedBall, &BlackBall, &US1Ball, &US2Ball,
+        &US3Ball, &US4Ball, &US5Ball, &US6Ball, &US7Ball, &US8Ball, &US9Ball})
+    out.field(*tag, std::string_view(*tag));
+  out.field("wait1Second", wait1Second.seconds);
+}
+
+}  // namespace cueless

@@ -1,0 +1,37 @@
+#include "flow/StartCountdown.h"
+
+#include "core/AnimPlayer.h"
+#include "core/FieldWriter.h"
+#include "core/Scene.h"
+#include "core/Ui.h"
+#include "flow/LevelManager.h"
+#include "settings/Settings.h"
+
+namespace cueless {
+
+void StartCountdown::onCreate() {
+  levelManager = scene().findObjectOfType<LevelManager>();
+  settings = scene().findObjectOfType<Settings>();
+  animator = object().get<AnimPlayer>();
+  source = object().source();
+}
+
+void StartCountdown::onFirstFrame() {
+  if (countdownCanvas) countdownCanvas->enabled = false;
+}
+
+void StartCountdown::SetCountdownStart() {
+  if (countdownCanvas) countdownCanvas->enabled = true;
+  if (levelManager) levelManager->countdownDone = false;
+  const bool soundOn = !settings || settings->soundPlayerPrefs == 0;
+  if (soundOn && source && countdownAudio) source->playOneShot(*countdownAudio, 1.0f);
+  if (startBreak) startBreak->play(breakExit);
+}
+
+void StartCountdown::SetCountdownEnd() {
+  if (levelManager) levelManager->countdownDone = true;
+}
+
+void StartCountdown::writeFields(FieldWriter& out) const { out.field("breakExit", breakExit); }
+
+}  // namespace cueless

@@ -1,0 +1,86 @@
+#pragma once
+// The player's ball: pushed over the table from the joystick or the keys,
+// relative to the camera's heading, once the countdown is over; it jumps,
+// takes its colour from the settings and lights its fire glow when the last
+// ball is on.
+// Level data supplies: this component on the PlayerBall object, with its body
+// (radius below 0.5), renderer, own surface, Glow and SoundSource; `jumpSpeed`,
+// and may set `moveSpeed` and `terminalRotationSpeed`; the clips.
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/TimedSequence.h"
+
+namespace cueless {
+
+class Body;
+class GameController;
+class LevelManager;
+class ScoreManager;
+class Settings;
+class SceneObject;
+class SoundSource;
+class Surface;
+class VirtualJoystick;
+struct Glow;
+struct MeshRenderer;
+struct SoundClip;
+
+class PlayerController : public ComponentOf<PlayerController> {
+ public:
+  std::string_view typeName() const override { return "PlayerController"; }
+  void onCreate() override;
+  void onFirstFrame() override;
+  void onFrame() override;
+  void onPhysicsStep() override;
+  void writeFields(FieldWriter& out) const override;
+
+  // Jumps when the ball stands on something and is not already rising fast.
+  void Jump();
+
+  GameController* gameController = nullptr;
+  LevelManager* levelManager = nullptr;
+  ScoreManager* scoreManager = nullptr;
+  Settings* settings = nullptr;
+  VirtualJoystick* moveJoystick = nullptr;
+  Body* rb = nullptr;
+  SceneObject* cam = nullptr;
+  MeshRenderer* playerRenderer = nullptr;
+  Surface* playerMat = nullptr;
+  Rgba playerWhite = Rgba::bytes(255, 255, 255, 255);
+  Rgba playerBronze = Rgba::bytes(150, 50, 0, 255);
+  Rgba playerSilver = Rgba::bytes(200, 200, 200, 255);
+  Rgba playerGold = Rgba::bytes(255, 150, 0, 255);
+  float moveSpeed = 2.0f;
+  float terminalRotationSpeed = 25.0f;  // radians per second
+  Vec3 jump{0};
+  float jumpSpeed = 0;
+  bool grounded = false;
+  Vec3 dir{0};         // this frame's input: x right, z forward
+  Vec3 rotatedDir{0};  // the push in world space, in the table plane
+  const Vec3 playerStartPos{0, 0, -7.45f};
+  const Quat playerStartRot = euler(0, 180, 0);
+  Glow* halo = nullptr;
+  bool neverOnFire = false;
+  bool breakDone = false;
+  SoundSource* source = nullptr;
+  const SoundClip* jumpCueHit = nullptr;
+  const SoundClip* ballHit = nullptr;
+  const SoundClip* tableHit = nullptr;
+  const SoundClip* woodHit = nullptr;
+  const SoundClip* metalHit = nullptr;
+  const SoundClip* pocketSink = nullptr;
+  const SoundClip* fire = nullptr;
+  float lowPitchRange = 0.9f;
+  float highPitchRange = 1.1f;
+  Wait waitForPocketSink{0};
+
+ private:
+  void paintBall();
+  void probeGround();
+  void readInput();
+  void applySpeedDrag();
+  void lightFire();
+  bool soundOn() const;
+};
+
+}  // namespace cueless

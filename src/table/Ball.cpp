@@ -1,0 +1,182 @@
+#include "table/Ball.h"
+
+#include "core/Audio.h"
+#include "core/FieldWriter.h"
+#include "core/Physics.h"
+#include "core/Scene.h"
+#include "core/Services.h"
+#include "flow/GameController.h"
+#include "flow/LevelManager.h"
+#include "player/PlayerController.h"
+#include "scoring/ScoreManager.h"
+#include "settings/Settings.h"
+
+namespace cueless {
+
+namespace {
+constexpr int kUS8Ball = 2;
+constexpr int kIce = 5;
+constexpr float kIceRedPitch = 0.25f;
+constexpr float kIceRedVolumeDivisor = 50;
+constexpr float kVolumeDivisor = 10;
+constexpr float kBallDropVolume = 0.5f;
+constexpr float kBreakStrengthPerSpeed2 = 100;
+}  // namespace
+
+void Ball::onCreate() {
+  Scene& s = scene();
+  gameController = s.findObjectOfType<GameController>();
+  levelManager = s.findObjectOfType<LevelManager>();
+  playerController = s.findObjectOfType<PlayerController>();
+  scoreManager = s.findObjectOfType<ScoreManager>();
+  settings = s.findObjectOfType<Settings>();
+  source = object().source();
+  if (gameController && gameController->buildIndex == kUS8Ball) retagForUS8Ball();
+  rb = object().body();
+}
+
+// Runs before any first frame, so the pockets find the black by its new tag.
+void Ball::retagForUS8Ball() {
+  const std::string& tag = object().tag();
+  if (isNumberedTag(tag, 1, 7)) {
+    object().setTag(gameController->YellowBall);
+  } else if (tag == gameController->US8Ball) {
+    object().setTag(gameController->BlackBall);
+  } else if (tag == gameController->US9Ball) {
+    object().setTag(gameController->RedBall);
+  }
+}
+
+bool Ball::isNumberedTag(const std::string& tag, int first, int last) const {
+  const std::string* tags[] = {&gameController->US1Ball, &gameController->US2Ball, &gameController->US3Ball,
+                               &gameController->US4Ball, &gameController->US5Ball, &gameController->US6Ball,
+                               &gameController->US7Ball, &gameController->US8Ball, &gameController->US9Ball};
+  for (int n = first; n <= last; ++n)
+    if (tag == *tags[n - 1]) return true;
+  return false;
+}
+
+void Ball::onFirstFrame() {
+  if (!rb) return;
+  rb->setMaxAngularVelocity(terminalRotationSpeed);
+  rb->setDrag(drag);
+  rb->setVelocity(Vec3(0));
+  rb->setAngularVelocity(Vec3(0));
+}
+
+void Ball::onContact(const Contact& collision) {
+  if (!gameController || !collision.other || !soundOn()) return;
+  const GameController& g = *gameController;
+  const std::string& tag = collision.other->tag();
+  const float speed = magnitude(collision.relativeVelocity);
+  if (tag == g.RedBall) {
+    // Snow on snow: a dull, quiet thud.
+    if (g.buildIndex == kIce) {
+      contactSound(ballHit, kIceRedPitch, speed / kIceRedVolumeDivisor);
+    } else {
+      contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
+    }
+  } else if (tag == g.YellowBall || tag == g.BlackBall || isNumberedTag(tag, 1, 9)) {
+    contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
+  } else if (tag == g.Table) {
+    contactSound(tableHit, randomPitch(), speed / kVolumeDivisor);
+  }
+}
+
+void Ball::contactSound(const SoundClip* clip, float pitch, float volume) {
+  if (!source) return;
+  source->setPitch(pitch);
+  if (clip) source->playOneShot(*clip, volume);
+}
+
+float Ball::randomPitch() { return services().random.range(lowPitchRange, highPitchRange); }
+
+void Ball::onZoneEnter(SceneObject& other) {
+  if (!gameController || !other.compareTag(gameController->Floor)) return;
+  const GameController& g = *gameController;
+  const std::string& tag = object().tag();
+  if (tag == g.YellowBall) {
+    fellOff(&ScoreManager::yellowOffTable, &Ball::RespawnYellow);
+  } else if (tag == g.RedBall) {
+    fellOff(&ScoreManager::redOffTable, &Ball::RespawnRed);
+  } else if (tag == g.BlackBall) {
+    fellOff(&ScoreManager::blackOffTable, &Ball::RespawnBlack);
+  } else if (isNumberedTag(tag, 1, 8)) {
+    fellOff(&ScoreManager::USRegularOffTable, &Ball::RespawnUS);
+  } else if (tag == g.US9Ball) {
+    fellOff(&ScoreManager::any9BallOffTable, &Ball::RespawnBlack);
+  }
+}
+
+void Ball::fellOff(int ScoreManager::*foul, void (Ball::*respawn)()) {
+  if (scoreManager) {
+    const int value = scoreManager->*foul;
+    scoreManager->ComboReset();
+    scoreManager->AddFouls(value);
+    scoreManager->AddToScore(value);
+    if (soundOn() && levelManager) levelManager->FloorHitAudio();
+  }
+  (this->*respawn)();
+}
+
+void Ball::RespawnYellow() { respawnAt(&respawnMiddle); }
+void Ball::RespawnRed() { respawnAt(&respawnMiddle); }
+void Ball::RespawnBlack() { respawnAt(&respawnBlack); }
+
+void Ball::RespawnUS() {
+  const Vec3* spots[] = {&respawnFrontBack,  &respawnFrontLeft, &respawnFrontRight,  &respawnMiddleBack,
+                         &respawnMiddleLeft, &respawnMiddle,    &respawnMiddleRight, &respawnMiddleFront};
+  const Vec3* spot = nullptr;
+  for (int n = 1; gameController && n <= 8; ++n)
+    if (isNumberedTag(object().tag(), n, n)) spot = spots[n - 1];
+  respawnAt(spot);
+}
+
+// Stops the ball, puts it on the spot (if any) and sounds the drop.
+void Ball::respawnAt(const Vec3* spot) {
+  if (rb) {
+    rb->setVelocity(Vec3(0));
+    rb->setAngularVelocity(Vec3(0));
+  }
+  if (spot) object().setPosition(*spot);
+  if (!scoreManager || !soundOn() || !levelManager) return;
+  if (levelManager->source && levelManager->ballDrop)
+    levelManager->source->playOneShot(*levelManager->ballDrop, kBallDropVolume);
+}
+
+void Ball::BreakExplosion() {
+  // A ball potted before the break has lost its body with its object.
+  if (destroyed() || !playerController || !playerController->rb || !rb) return;
+  float strength = sqrMagnitude(playerController->rb->velocity()) * kBreakStrengthPerSpeed2;
+  if (strength < 1) {
+    strength = 1;
+  } else if (strength > playerController->moveSpeed) {
+    strength = playerController->moveSpeed;
+  }
+  // Each draw is -1 or 0: the rack only ever scatters toward -x and -z.
+  Random& random = services().random;
+  const int r1 = random.range(-1, 1);
+  const int r2 = random.range(-1, 1);
+  rb->addForce(Vec3(strength * static_cast<float>(r1), 0, strength * static_cast<float>(r2)),
+               ForceMode::Force);
+}
+
+bool Ball::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+
+void Ball::writeFields(FieldWriter& out) const {
+  out.field("drag", drag);
+  out.field("terminalRotationSpeed", terminalRotationSpeed);
+  out.field("respawnBlack", respawnBlack);
+  out.field("respawnFrontBack", respawnFrontBack);
+  out.field("respawnFrontLeft", respawnFrontLeft);
+  out.field("respawnFrontRight", respawnFrontRight);
+  out.field("respawnMiddleBack", respawnMiddleBack);
+  out.field("respawnMiddleLeft", respawnMiddleLeft);
+  out.field("respawnMiddle", respawnMiddle);
+  out.field("respawnMiddleRight", respawnMiddleRight);
+  out.field("respawnMiddleFront", respawnMiddleFront);
+  out.field("lowPitchRange", lowPitchRange);
+  out.field("highPitchRange", highPitchRange);
+}
+
+}  // namespace cueless

@@ -1,0 +1,79 @@
+#pragma once
+// A pocket: where the rules of the running mode judge a ball that drops
+// through. A ball that is on scores and raises the combo, any other is a foul
+// and is removed or put back on its spot, and the last ball ends the level.
+// Plays the sink sound as a ball drops in.
+// Level data supplies: this component on each "Pocket" trigger zone, with a
+// SoundSource; `animatorBallsLeftIcon` (the balls-left icon's AnimPlayer with
+// a "BallsLeftIcon" state); the clips `pocketSink`, `pocketMechanism`,
+// `successPocket`, `foulPocket`.
+#include <string>
+
+#include "core/Component.h"
+#include "core/TimedSequence.h"
+
+namespace cueless {
+
+class AnimPlayer;
+class Ball;
+class GameController;
+class LevelManager;
+class ScoreManager;
+class Settings;
+class SoundSource;
+struct SoundClip;
+
+class Pocket : public ComponentOf<Pocket> {
+ public:
+  std::string_view typeName() const override { return "Pocket"; }
+  void onCreate() override;
+  void onFirstFrame() override;
+  void onZoneEnter(SceneObject& other) override;
+  void onZoneExit(SceneObject& other) override;
+  void writeFields(FieldWriter& out) const override;
+
+  // The sink, then the ball-return mechanism.
+  TimedSequence PocketAudioQueue();
+  TimedSequence BallsLeftAnimationandColourChange();
+
+  GameController* gameController = nullptr;
+  LevelManager* levelManager = nullptr;
+  ScoreManager* scoreManager = nullptr;  // none in the menu
+  Settings* settings = nullptr;
+  AnimPlayer* animatorBallsLeftIcon = nullptr;
+  SceneObject* black = nullptr;
+  Ball* ballBlackScript = nullptr;
+  Ball* US1BallScript = nullptr;
+  Ball* US2BallScript = nullptr;
+  Ball* US3BallScript = nullptr;
+  Ball* US4BallScript = nullptr;
+  Ball* US5BallScript = nullptr;
+  Ball* US6BallScript = nullptr;
+  Ball* US7BallScript = nullptr;
+  Ball* US8BallScript = nullptr;
+  Ball* US9BallScript = nullptr;
+  SoundSource* source = nullptr;
+  const SoundClip* pocketSink = nullptr;
+  const SoundClip* pocketMechanism = nullptr;
+  const SoundClip* successPocket = nullptr;
+  const SoundClip* foulPocket = nullptr;
+  Wait waitForPocketSink{0};
+  std::string ballsLeftIcon = "BallsLeftIcon";
+  SequenceId pocketAudioQueueCoroutine = 0;
+  bool pocketAudioQueueCoroutineIsRunning = false;
+
+ private:
+  void eightBallRules(SceneObject& ball);
+  void nineBallRules(SceneObject& ball);
+  void goodPot(int ScoreManager::*value);
+  void foulPot(int ScoreManager::*value);
+  // Cuts the latest sink sound short and sounds the ball coming back.
+  void returnSound();
+  void play(const SoundClip* clip);
+  void playBallsLeftIcon();
+  // The number (1 to 9) of a numbered ball's tag; 0 for any other tag.
+  int number(const std::string& tag) const;
+  bool soundOn() const;
+};
+
+}  // namespace cueless

@@ -1,0 +1,182 @@
+// The level data of every scene: what the components are given, named as the
+// fields that hold it, and screens a finger can use.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "camera/CameraController.h"
+#include "camera/CameraTouch.h"
+#include "content/Scenes.h"
+#include "core/AnimPlayer.h"
+#include "core/Ui.h"
+#include "fixtures/FakeEngine.h"
+#include "flow/GameController.h"
+#include "flow/LevelManager.h"
+#include "flow/StartCountdown.h"
+#include "player/PlayerController.h"
+#include "player/VirtualJoystick.h"
+#include "scoring/ScoreManager.h"
+#include "settings/Settings.h"
+
+namespace cueless {
+namespace {
+
+struct Level {
+  std::string scene;
+  std::size_t racked8, racked9;  // templates in ballList8Ball and ballList9Ball
+  std::string cloth;
+};
+
+const std::vector<Level> kLevels = {{"UK8Ball", 15, 0, "tableCloth"},
+                                    {"US8Ball", 15, 0, "tableCloth"},
+                                    {"9Ball", 0, 9, "tableCloth"},
+                                    {"RivalReds", 15, 0, "tableCloth"},
+                                    {"Ice", 15, 0, "iceBed"}};
+
+std::string nameOf(const UiElement* e) { return e ? e->object().name() : "(none)"; }
+std::string nameOf(const SceneObject* o) { return o ? o->name() : "(none)"; }
+// The element whose rectangle a field holds.
+std::string nameOf(const Scene& scene, const UiRect* rect) {
+  for (const SceneObject* o : scene.objects())
+    if (o->ui() && &o->ui()->rect == rect) return o->name();
+  return "(none)";
+}
+std::string clipName(const SoundClip* clip) { return clip ? clip->name : "(none)"; }
+
+template <class T>
+T& only(const Scene& scene) {
+  const auto all = scene.findObjectsOfType<T>();
+  EXPECT_EQ(all.size(), 1u) << T().typeName();
+  return *all.front();
+}
+
+class LevelScenes : public ::testing::TestWithParam<Level> {
+ protected:
+  LevelScenes() { registerScenes(engine.loader); }
+  Scene& load() {
+    Scene& s = engine.load(GetParam().scene);
+    engine.frame();  // first frames: the flow takes what it needs
+    return s;
+  }
+  testing::FakeEngine engine;
+};
+
+TEST_P(LevelScenes, EveryElementAFieldHoldsCarriesTheFieldsName) {
+  Scene& s = load();
+  const auto& level = only<LevelManager>(s);
+  const auto& settings = only<Settings>(s);
+  const auto& stick = only<VirtualJoystick>(s);
+  const std::vector<std::pair<std::string, std::string>> fields = {
+      {"pauseMenuCanvas", nameOf(level.pauseMenuCanvas)},
+      {"settingsCanvas", nameOf(level.settingsCanvas)},
+      {"controlsCanvas", nameOf(level.controlsCanvas)},
+      {"timerText", nameOf(level.timerText)},
+      {"virtualJoystickGO", nameOf(level.virtualJoystickGO)},
+      {"hideIcon", nameOf(level.hideIcon)},
+      {"countdownCanvas", nameOf(level.countdownCanvas)},
+      {"highScoreLevelCanvas", nameOf(level.highScoreLevelCanvas)},
+      {"highScoreLevel", nameOf(level.highScoreLevel)},
+      {"highScoreLevel", nameOf(level.highScoreLevelCanvasGroup)},
+      {"finishResultsCanvas", nameOf(only<ScoreManager>(s).finishResultsCanvas)},
+      {"countdownCanvas", nameOf(only<StartCountdown>(s).countdownCanvas)},
+      {"joystickAlignmentToggle", nameOf(settings.joystickAlignmentToggle)},
+      {"cameraInvertToggle", nameOf(settings.cameraInvertToggle)},
+      {"cameraDistanceToggle", nameOf(settings.cameraDistanceToggle)},
+      {"soundToggle", nameOf(settings.soundToggle)},
+      {"fpsToggle", nameOf(settings.fpsToggle)},
+      {"joystickBackground", nameOf(stick.joystickBackground)},
+      {"joystickCursor", nameOf(stick.joystickCursor)},
+      {"joystickContainerTransform", nameOf(s, stick.joystickContainerTransform)},
+      {"ballsLeftContainerTransform", nameOf(s, stick.ballsLeftContainerTransform)},
+      {"shotsTakenContainerTransform", nameOf(s, stick.shotsTakenContainerTransform)},
+  };
+  for (const auto& [field, name] : fields) EXPECT_EQ(name, field);
+  // The joystick's component sits on the element that takes its pointer.
+  EXPECT_EQ(&stick.object(), level.virtualJoystickGO);
+  EXPECT_TRUE(level.virtualJoystickGO->ui()->takesPointer());
+}
+
+TEST_P(LevelScenes, GivesTheFlowItsSoundsTableAndBalls) {
+  Scene& s = load();
+  const auto& level = only<LevelManager>(s);
+  const auto& player = only<PlayerController>(s);
+  const auto& countdown = only<StartCountdown>(s);
+  const std::vector<std::pair<std::string, const SoundClip*>> clips = {
+      {"menuSelect", level.menuSelect},
+      {"menuSelectGlass", level.menuSelectGlass},
+      {"flyby", level.flyby},
+      {"floorHit", level.floorHit},
+      {"ballDrop", level.ballDrop},
+      {"tableMechanism", level.tableMechanism},
+      {"coinInsert", level.coinInsert},
+      {"chalkCue", level.chalkCue},
+      {"ballRack", level.ballRack},
+      {"jump", player.jumpCueHit},
+      {"ballHit", player.ballHit},
+      {"tableHit", player.tableHit},
+      {"woodHit", player.woodHit},
+      {"metalHit", player.metalHit},
+      {"pocketSink", player.pocketSink},
+      {"fire", player.fire},
+      {"countdown", countdown.countdownAudio}};
+  for (const auto& [name, clip] : clips) EXPECT_EQ(clipName(clip), name);
+  for (const SoundSource* source : {level.source, player.source, countdown.source})
+    EXPECT_NE(source, nullptr);
+
+  const auto& game = only<GameController>(s);
+  ASSERT_TRUE(game.tableBed && level.tableBase && level.pocketCover);
+  EXPECT_EQ(game.tableBed->surface->name(), GetParam().cloth);
+  EXPECT_EQ(level.tableBase->surface->name(), "tableWood");
+  EXPECT_EQ(level.pocketCover->surface->name(), "tableMetal");
+  EXPECT_EQ(level.tableWood, level.tableBase->surface);  // taken at the opening
+
+  // The racking has used up its list; the balls stand on the table.
+  EXPECT_TRUE(level.ballList8Ball.empty() && level.ballList9Ball.empty());
+  EXPECT_EQ(level.ballScripts.size(), GetParam().racked8 + GetParam().racked9);
+
+  ASSERT_NE(countdown.animator, nullptr);
+  EXPECT_TRUE(countdown.animator->hasState("Countdown"));
+  ASSERT_NE(countdown.startBreak, nullptr);
+  EXPECT_TRUE(countdown.startBreak->hasState("BreakExit"));
+
+  EXPECT_EQ(nameOf(&player.object()), "PlayerBall");
+  EXPECT_EQ(player.playerMat->name(), "playerBall");
+  EXPECT_TRUE(player.halo && !player.halo->enabled);
+  EXPECT_TRUE(player.jumpSpeed > 0 && player.moveSpeed > 0);
+  EXPECT_EQ(nameOf(player.cam), "MainCamera");
+  EXPECT_EQ(&only<CameraTouch>(s).object(), player.cam);
+  EXPECT_EQ(&only<CameraController>(s).object(), player.cam);
+  EXPECT_NE(s.sky(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LevelScenes, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return "_" + info.param.scene; });
+
+// Every control of every scene, shown or not, is big enough for a finger
+// and lies on a landscape 1080p screen.
+TEST(SceneScreens, EveryControlFitsAFingerOnTheScreen) {
+  testing::FakeEngine engine;
+  registerScenes(engine.loader);
+  const Vec2 screen{1920, 1080};
+  constexpr float kFinger = 48;
+  for (const char* name : {"MainMenu", "UK8Ball", "US8Ball", "9Ball", "RivalReds", "Ice"}) {
+    Scene& s = engine.load(name);
+    engine.frame();
+    int controls = 0;
+    for (const SceneObject* o : s.objects()) {
+      const UiElement* e = o->ui();
+      if (!e || !e->takesPointer()) continue;
+      ++controls;
+      const ScreenRect r = e->screenRect(screen);
+      EXPECT_GE(std::min(r.width, r.height), kFinger) << name << " " << o->name();
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
+          << name << " " << o->name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    EXPECT_GT(controls, 0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace cueless

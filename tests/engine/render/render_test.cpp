@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/Ui.h"
+#include "engine/ads/HouseAdService.h"
+#include "engine/render/CameraMaths.h"
+#include "engine/render/RenderFixture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include "stb_image.h"
+
+namespace cueless::testing {
+namespace {
+
+Surface& colourSurface(Scene& s, const std::string& name, Rgba colour) {
+  Surface& surface = s.services().surfaces.get(name);
+  surface.setColour(colour);
+  return surface;
+}
+
+bool reddish(Pixel p) { return p.r > 150 && p.g < 70 && p.b < 70; }
+bool bluish(Pixel p) { return p.b > 150 && p.r < 70 && p.g < 70; }
+
+TEST_F(RenderTest, ABoxInFrontOfTheCameraFillsTheCentre) {
+  Scene& s = scene([](Scene& s) {
+    addCamera(s);
+    addBox(s, {0, 0, 5}, colourSurface(s, "testRed", {1, 0, 0, 1}));
+  });
+  draw(s);
+  EXPECT_TRUE(reddish(at(kWidth / 2, kHeight / 2)));
+  EXPECT_FALSE(reddish(at(5, 5))) << "the box stays in the middle";
+}
+
+TEST_F(RenderTest, WorldPlusXIsOnTheRightAndPlusYAtTheTop) {
+  Scene& s = scene([](Scene& s) {
+    addCamera(s);
+    addBox(s, {2, 0, 6}, colourSurface(s, "testRed", {1, 0, 0, 1}));
+    addBox(s, {0, 1.5f, 6}, colourSurface(s, "testBlue", {0, 0, 1, 1}));
+  });
+  draw(s);
+  // At 6 units a 60° field spans ±3.46 vertically, so 2 (or 1.5) units is 0.43 of the half screen.
+  const int dx = static_cast<int>(0.433f * kWidth / 2), dy = static_cast<int>(0.433f * kHeight / 2);
+  EXPECT_TRUE(reddish(at(kWidth / 2 + dx, kHeight / 2)));
+  EXPECT_FALSE(reddish(at(kWidth / 2 - dx, kHeight / 2)));
+  EXPECT_TRUE(bluish(at(kWidth / 2, kHeight / 2 + dy)));
+  EXPECT_FALSE(bluish(at(kWidth / 2, kHeight / 2 - dy)));
+}
+
+// A yellow label centred on a 1920×1080 canvas, and ways to hide it.
+struct LabelCase {
+  const char* name;
+  void (*change)(SceneObject& panel, TextLabel& label);
+  bool visible;
+};
+
+TEST_F(RenderTest, ATextLabelPutsItsColourInItsRectUnlessItIsHidden) {
+  const LabelCase cases[] = {
+      {"shown", [](SceneObject&, TextLabel&) {}, true},
+      {"label disabled", [](SceneObject&, TextLabel& l) { l.enabled = false; }, false},
+      {"label alpha 0", [](SceneObject&, TextLabel& l) { l.alpha = 0; }, false},
+      {"panel disabled", [](SceneObject& p, TextLabel&) { p.ui()->enabled = false; }, false},
+      {"panel inactive", [](SceneObject& p, TextLabel&) { p.setActive(false); }, false},
+      {"faded out", [](SceneObject& p, TextLabel&) { p.uiAs<UiFader>()->alpha = 0; }, false},
+  };
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextLabel* label = nullptr;
+    Scene& s = scene([&](Scene& s) {
+      SceneObject& canvas = s.create("Canvas");
+      canvas.setUi(std::make_unique<UiCanvas>());
+      SceneObject& panel = s.create("Panel", &canvas);
+      panel.setUi(std::make_unique<UiFader>());
+      auto text = std::make_unique<TextLabel>();
+      text->text = "HELLO";
+      text->fontSize = 160;
+      text->bold = true;
+      text->colour = {1, 1, 0, 1};
+      text->rect.sizeDelta = {900, 300};
+      label = &s.create("Label", &panel).setUi(std::move(text));
+      c.change(panel, *label);
+    });
+    draw(s);
+    const ScreenRect r = label->screenRect({kWidth, kHeight});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Pixel p = at(x, y);
+        if (p.r < 200 || p.g < 200 || p.b > 80) continue;
+        (r.contains({x + 0.5f, y + 0.5f}) ? inside : outside)++;
+      }
+    EXPECT_EQ(inside > 40, c.visible) << inside << " text pixels in the rect";
+    EXPECT_EQ(outside, 0);
+  }
+}
+
+TEST_F(RenderTest, BallsSharingOneMeshAreOneDrawCall) {
+  const auto sphere = sphereMesh(0.28575f);
+  const auto build = [&](int balls) {
+    return [&, balls](Scene& s) {
+      addCamera(s, {0, 3, -6}, lookRotation(Vec3(0, -3, 6)));
+      addBox(s, {0, -1, 0}, colourSurface(s, "testCloth", {0, 0.5f, 0, 1}), {4, 0.5f, 4});
+      for (int i = 0; i < balls; ++i) {
+        Surface& surface = s.services().surfaces.get("testBall" + std::to_string(i));
+        surface.texture = "ball:" + std::to_string(i % 15 + 1);
+        SceneObject& ball = s.create("Ball");
+        ball.setPosition({-2.0f + (i % 4), -0.2f, -1.0f + (i / 4)});
+        ball.setRenderer({sphere, &surface, true, true});
+      }
+    };
+  };
+  draw(scene(build(0)));
+  const FrameStats without = renderer_->stats();
+  draw(scene(build(16)));
+  const FrameStats with = renderer_->stats();
+  EXPECT_EQ(with.drawCalls, without.drawCalls + 1);
+  EXPECT_EQ(with.triangles - without.triangles, 16 * static_cast<long long>(sphere->indices.size() / 3));
+  EXPECT_LT(with.drawCalls, 10);
+}
+
+TEST_F(RenderTest, ThePngHoldsTheLastFrameTopRowFirst) {
+  Scene& s = scene([](Scene& s) {
+    SceneObject& canvas = s.create("Canvas");
+    canvas.setUi(std::make_unique<UiCanvas>());
+    auto top = std::make_unique<UiPanel>();
+    top->colour = {1, 0, 0, 1};
+    top->rect.anchorMin = {0, 0.5f};
+    top->rect.anchorMax = {1, 1};
+    top->rect.sizeDelta = {0, 0};
+    s.create("TopHalf", &canvas).setUi(std::move(top));
+  });
+  draw(s);
+  const std::string path = ::testing::TempDir() + "render_test_frame.png";
+  EXPECT_FALSE(renderer_->writePng(path, kWidth * 2, kHeight)) << "not the size of the last frame";
+  ASSERT_TRUE(renderer_->writePng(path, kWidth, kHeight));
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* image = stbi_load(path.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  const auto pixel = [&](int x, int row) {
+    const stbi_uc* p = image + (static_cast<std::size_t>(row) * w + x) * 3;
+    return Pixel{p[0], p[1], p[2]};
+  };
+  EXPECT_TRUE(reddish(pixel(w / 2, 2)));
+  EXPECT_FALSE(reddish(pixel(w / 2, h - 3)));
+  stbi_image_free(image);
+  std::remove(path.c_str());
+}
+
+// Looking up at the sky the sun is drawn in; turning the sky moves it away.
+TEST_F(RenderTest, SkiesDifferAndTurnWithTheirRotation) {
+  const auto skyScene = [](const char* texture, float rotation) {
+    return [=](Scene& s) {
+      addCamera(s, Vec3(0), lookRotation(Vec3(0.45f, 0.6f, 0.66f)));
+      Surface& sky = s.services().surfaces.get(std::string("testSky:") + texture);
+      sky.texture = texture;
+      sky.setFloat("_Rotation", rotation);
+      s.setSky(&sky);
+    };
+  };
+  draw(scene(skyScene("sky:day", 0)));
+  const Pixel sun = at(kWidth / 2, kHeight / 2);
+  const Pixel day = at(kWidth / 2, kHeight - 2);
+  EXPECT_GT(sun.r + sun.g + sun.b, 3 * 240) << "the sun";
+  EXPECT_GT(day.b, day.r) << "a blue day sky";
+  draw(scene(skyScene("sky:day", 180)));
+  const Pixel turned = at(kWidth / 2, kHeight / 2);
+  EXPECT_LT(turned.r + turned.g + turned.b, 3 * 230) << "the sun turned away";
+  draw(scene(skyScene("sky:night", 0)));
+  const Pixel night = at(kWidth / 2, kHeight - 2);
+  EXPECT_LT(night.r + night.g + night.b, day.r + day.g + day.b - 200);
+  draw(scene(skyScene("sky:dusk", 0)));
+  const Pixel dusk = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(dusk.r, dusk.b) << "a warm dusk";
+}
+
+TEST_F(RenderTest, AGlowBrightensItsPlaceOnlyWhileEnabled) {
+  const auto glowScene = [](bool enabled) {
+    return [=](Scene& s) {
+      addCamera(s);
+      s.create("Fire").setGlow({enabled, {1, 0.5f, 0.1f, 1}, 1.0f});
+      s.find("Fire")->setPosition({0, 0, 4});
+    };
+  };
+  // Off the white-hot core, where the glow shows its own colour.
+  const int x = kWidth / 2 + 10, y = kHeight / 2;
+  draw(scene(glowScene(false)));
+  const Pixel off = at(x, y);
+  draw(scene(glowScene(true)));
+  const Pixel on = at(x, y);
+  EXPECT_GT(on.r, off.r + 80);
+  EXPECT_GT(on.r, on.b + 60);
+}
+
+// A ball on a grey floor seen from above: its shadow falls away from the light.
+TEST_F(RenderTest, ABallCastsASoftShadowAwayFromTheLight) {
+  Scene& s = scene([](Scene& s) {
+    addCamera(s, {0, 6, 0}, lookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+    addBox(s, {0, -0.5f, 0}, colourSurface(s, "testFloor", {0.5f, 0.5f, 0.5f, 1}), {6, 0.5f, 6});
+    SceneObject& ball = s.create("Ball");
+    ball.setPosition({0, 0.5f, 0});
+    ball.setRenderer({sphereMesh(0.5f), &colourSurface(s, "testBall", {1, 0, 0, 1}), true, true});
+  });
+  draw(s);
+  const CameraMaths maths = *CameraMaths::forScene(s, {kWidth, kHeight});
+  const auto floor = [&](Vec3 p) {
+    const Vec3 screen = maths.worldToScreen(p);
+    const Pixel px = at(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return px.r + px.g + px.b;
+  };
+  // The light leans toward -x and -z, so the shadow lies toward +x and +z.
+  const int shadowed = floor({0.36f, 0, 0.54f}), lit = floor({-0.36f, 0, -0.54f}), open = floor({3, 0, 3});
+  EXPECT_LT(shadowed, lit - 60);
+  EXPECT_LT(lit, open) << "soft darkening near the ball all round";
+}
+
+TEST_F(RenderTest, TheAdvertCardCoversEverythingAndOffersToContinueOnceItMay) {
+  double now = 0;
+  HouseAdService ads([&] { return now; });
+  Scene& s = scene([](Scene& s) {
+    addCamera(s);
+    addBox(s, {0, 0, 6}, colourSurface(s, "testBlue", {0, 0, 1, 1}), Vec3(3));
+  });
+  const auto lightPixelsBelow = [&](int top) {
+    int light = 0;
+    for (int y = 0; y < top; ++y)
+      for (int x = 0; x < kWidth; ++x) light += at(x, y).g > 150;
+    return light;
+  };
+  renderer_->setAdverts(&ads);
+  draw(s);
+  EXPECT_TRUE(bluish(at(kWidth / 2, kHeight / 2))) << "no card before one is shown";
+  ads.show();
+  ads.update(1);
+  draw(s);
+  const Rgba colour = ads.card().colour;
+  const Pixel corner = at(2, 2);
+  EXPECT_NEAR(corner.r, colour.r * 255, 2);
+  EXPECT_NEAR(corner.g, colour.g * 255, 2);
+  EXPECT_NEAR(corner.b, colour.b * 255, 2);
+  EXPECT_FALSE(bluish(at(kWidth / 2, kHeight / 2)));
+  EXPECT_EQ(lightPixelsBelow(kHeight / 4), 0) << "no offer to continue yet";
+  now = HouseAdService::kDismissDelay + 1;
+  draw(s);
+  EXPECT_GT(lightPixelsBelow(kHeight / 4), 20) << "\"Tap to continue\"";
+  ads.dismiss();
+  draw(s);
+  EXPECT_TRUE(bluish(at(kWidth / 2, kHeight / 2)));
+  renderer_->setAdverts(nullptr);
+}
+
+}  // namespace
+}  // namespace cueless::testing

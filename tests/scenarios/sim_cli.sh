@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The scenario runner from the outside: exit codes, messages, and a dump.
+set -euo pipefail
+bin="$1"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+out=$(printf 'frames 2\nbogus 1\nkey q down\n' | "$bin" sim - 2>&1 >/dev/null) && fail "bad script ran"
+[ "$(printf 'frames 2\nbogus 1\n' | "$bin" sim - >/dev/null 2>&1; echo $?)" = 2 ] || fail "bad script exit code"
+grep -q "^line 2: unknown command 'bogus'" <<<"$out" || fail "no line 2 message: $out"
+grep -q "^line 3: unknown key 'q'" <<<"$out" || fail "no line 3 message: $out"
+
+code=0; printf 'frames 1\ntap nowhere\n' | "$bin" sim - >/dev/null 2>/tmp/sim_cli_err.$$ || code=$?
+[ "$code" = 3 ] || fail "run-time error exit code $code"
+grep -q "^line 2: " /tmp/sim_cli_err.$$ || fail "run-time error message"
+rm -f /tmp/sim_cli_err.$$
+
+code=0; "$bin" sim --fps 0 - </dev/null >/dev/null 2>&1 || code=$?
+[ "$code" = 2 ] || fail "bad option exit code $code"
+
+dump=$(printf 'seconds 1\ndump\n' | "$bin" sim --fps 30 --screen 1080x1920 -)
+grep -q '"frame":30' <<<"$dump" || fail "frame count in dump"
+grep -q '"screenOrientation":"portrait"' <<<"$dump" || fail "portrait screen"
+
+prefs=$(mktemp -d)
+printf 'pref set Sound int 1\npref save\n' | "$bin" sim --prefs "$prefs/p.json" - >/dev/null
+grep -q '"Sound"' "$prefs/p.json" || fail "prefs not written"
+printf 'dump\n' | "$bin" sim --prefs "$prefs/p.json" - | grep -q '"Sound":1' || fail "prefs not read"
+rm -rf "$prefs"
+echo "1 passed, 0 failed"

@@ -1,0 +1,301 @@
+#include "scoring/ScoreManager.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/ScoringScene.h"
+
+namespace cueless {
+namespace {
+
+using testing::ScoringFixture;
+
+TEST(EventValues, AreSetAtTheFirstFrameWhateverTheLevelDataHolds) {
+  ScoringFixture level;
+  level.engine.load("UK8Ball");
+  ScoreManager& score = level.score();
+  const std::pair<int ScoreManager::*, int> values[] = {
+      {&ScoreManager::yellowHit, 0},
+      {&ScoreManager::redHit, -2},
+      {&ScoreManager::offBlackHit, -10},
+      {&ScoreManager::onBlackHit, 0},
+      {&ScoreManager::playerPocketed, -10},
+      {&ScoreManager::playerOffTable, -10},
+      {&ScoreManager::yellowPocketed, 10},
+      {&ScoreManager::redPocketed, -5},
+      {&ScoreManager::offBlackPocketed, -10},
+      {&ScoreManager::onBlackPocketed, 10},
+      {&ScoreManager::yellowOffTable, -5},
+      {&ScoreManager::redOffTable, -5},
+      {&ScoreManager::blackOffTable, -10},
+      {&ScoreManager::onUSRegularHit, 0},
+      {&ScoreManager::offUSRegularHit, -5},
+      {&ScoreManager::on9BallHit, 0},
+      {&ScoreManager::off9BallHit, -10},
+      {&ScoreManager::onUSRegularPocketed, 10},
+      {&ScoreManager::offUSRegularPocketed, -5},
+      {&ScoreManager::on9BallPocketed, 20},
+      {&ScoreManager::off9BallPocketed, -10},
+      {&ScoreManager::USRegularOffTable, -5},
+      {&ScoreManager::any9BallOffTable, -10},
+  };
+  for (const auto& [field, value] : values) score.*field = 1234;
+  level.engine.frame();
+  for (const auto& [field, value] : values) EXPECT_EQ(score.*field, value);
+}
+
+TEST(AddToScore, MultipliesByAnOpenCombo) {
+  struct Case {
+    int combo, amount, expected;
+  };
+  for (const Case c : {Case{0, 10, 10}, {1, 10, 10}, {2, 10, 20}, {3, -5, -15}, {0, -10, -10}}) {
+    ScoringFixture level;
+    level.start("UK8Ball");
+    ScoreManager& score = level.score();
+    score.combo = c.combo;
+    score.AddToScore(c.amount);
+    EXPECT_EQ(score.score, c.expected) << "combo " << c.combo;
+    EXPECT_EQ(score.scoreText->text, std::to_string(c.expected));
+  }
+}
+
+class ComboRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    level.data.balls = testing::ukBalls();
+    level.start("UK8Ball");
+  }
+  ScoringFixture level;
+};
+
+TEST_F(ComboRun, TwoGoodPotsFourSecondsApartDoubleTheSecondAndCloseTenSecondsLater) {
+  ScoreManager& score = level.score();
+  level.pot("Yellow1");
+  EXPECT_EQ(score.combo, 1);
+  EXPECT_EQ(score.pointsToScoreText->text, "+10");
+  level.play(4);
+  level.pot("Yellow2");
+  EXPECT_EQ(score.combo, 2);
+  EXPECT_EQ(score.bestCombo, 2);
+  EXPECT_EQ(score.score, 30);
+  EXPECT_EQ(score.pointsToScoreText->text, "+20");
+  EXPECT_EQ(score.comboText->text, "2");
+
+  level.play(9.9f);
+  EXPECT_EQ(score.combo, 2);
+  EXPECT_EQ(score.comboText->alpha, 1);
+  EXPECT_TRUE(score.pointsToScoreText->enabled);
+  level.play(0.2f);
+  EXPECT_EQ(score.combo, 0);
+  EXPECT_FALSE(score.comboActive);
+  EXPECT_EQ(score.comboText->text, "0");
+  EXPECT_EQ(score.comboText->alpha, 0);
+  EXPECT_EQ(score.comboXIcon->alpha, 0);
+  EXPECT_FALSE(score.pointsToScoreText->enabled);
+  EXPECT_EQ(score.pointsToScore, 0);
+  EXPECT_EQ(score.bestCombo, 2);
+}
+
+TEST_F(ComboRun, AFoulBetweenTwoGoodPotsStartsANewRun) {
+  ScoreManager& score = level.score();
+  level.pot("Yellow1");
+  level.play(1);
+  level.pot("Red1");
+  EXPECT_EQ(score.combo, 0);
+  EXPECT_EQ(score.comboTimer->fillAmount, 0);
+  level.play(1);
+  level.pot("Yellow2");
+  EXPECT_EQ(score.combo, 1);
+  EXPECT_EQ(score.score, 10 - 5 + 10);
+  EXPECT_EQ(score.pointsToScoreText->text, "+10");
+}
+
+TEST_F(ComboRun, TheGaugeEmptiesOverTheWindowAndKeepsItsLastFill) {
+  ScoreManager& score = level.score();
+  level.pot("Yellow1");
+  level.play(5);
+  EXPECT_NEAR(score.comboTimer->fillAmount, 0.5f, 0.02f);
+  level.play(5.5f);
+  EXPECT_EQ(score.combo, 0);
+  const float last = score.comboTimer->fillAmount;
+  EXPECT_LT(last, 0.02f);
+  level.play(2);
+  EXPECT_EQ(score.comboTimer->fillAmount, last);
+}
+
+TEST_F(ComboRun, APauseLongerThanTheWindowEndsNothing) {
+  ScoreManager& score = level.score();
+  level.pot("Yellow1");
+  level.pot("Red1");
+  level.pot("Yellow2");
+  level.engine.services.clock.setTimeScale(0);
+  level.play(15);
+  EXPECT_EQ(score.combo, 1);
+  EXPECT_TRUE(score.pointsToScoreText->enabled);
+  EXPECT_TRUE(score.foulsText->enabled);
+  level.engine.services.clock.setTimeScale(1);
+  level.play(9.8f);
+  EXPECT_EQ(score.combo, 1);
+  level.play(0.3f);
+  EXPECT_EQ(score.combo, 0);
+  EXPECT_FALSE(score.foulsText->enabled);
+}
+
+TEST(FoulLabel, TakesItsColourFromTheFoulsValue) {
+  struct Case {
+    int value;
+    Rgba colour;
+  };
+  const ScoreManager colours;
+  for (const Case c : {Case{-2, colours.red}, {-5, colours.red}, {-10, colours.black}, {-3, colours.white}}) {
+    ScoringFixture level;
+    level.start("UK8Ball");
+    ScoreManager& score = level.score();
+    score.AddFouls(c.value);
+    EXPECT_EQ(score.foulsText->text, std::to_string(c.value));
+    EXPECT_EQ(score.foulsText->colour, c.colour) << c.value;
+    EXPECT_TRUE(score.foulsText->enabled);
+    EXPECT_EQ(score.foulCount, 1);
+  }
+}
+
+TEST(FoulLabel, ANewFoulReplacesTheLastAndShowsForAFullTenSeconds) {
+  ScoringFixture level;
+  level.start("UK8Ball");
+  ScoreManager& score = level.score();
+  score.AddFouls(-10);
+  level.play(6);
+  score.AddFouls(-2);
+  EXPECT_EQ(score.foulsText->text, "-2");
+  EXPECT_EQ(score.foulsText->colour, score.red);
+  level.play(9.8f);
+  EXPECT_TRUE(score.foulsText->enabled);
+  EXPECT_EQ(score.foulsText->alpha, 1);
+  level.play(0.3f);
+  EXPECT_FALSE(score.foulsText->enabled);
+  EXPECT_EQ(score.fouls, 0);
+  EXPECT_EQ(score.foulCount, 2);
+  level.engine.frame();
+  EXPECT_EQ(score.foulsText->alpha, 0);
+}
+
+TEST(ScoreBadge, TurnsRedBelowZeroAndBackAtZero) {
+  ScoringFixture level;
+  level.start("UK8Ball");
+  ScoreManager& score = level.score();
+  score.AddToScore(-2);
+  level.engine.frame();
+  EXPECT_EQ(score.badgeIcon->colour, score.redAlpha);
+  score.AddToScore(2);
+  level.engine.frame();
+  EXPECT_EQ(score.badgeIcon->colour, score.whiteAlpha);
+}
+
+TEST(ShotCounter, IsLeftAloneAtStartThenShowsAtLeastTwoDigits) {
+  ScoringFixture level;
+  level.engine.load("UK8Ball");
+  level.score().shotsTakenText->text = "--";
+  level.engine.frame();
+  ScoreManager& score = level.score();
+  EXPECT_EQ(score.shotsTakenText->text, "--");
+  score.ShotTaken();
+  EXPECT_EQ(score.shotsTakenText->text, "01");
+  for (int k = 1; k < 100; ++k) score.ShotTaken();
+  EXPECT_EQ(score.shotsTakenText->text, "100");
+}
+
+struct IconCase {
+  const char* scene;
+  int ballsLeft;
+  bool textShown;
+  Rgba ScoreManager::*colour;
+};
+
+class BallsLeftIcon : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(BallsLeftIcon, TakesTheColourOfTheBallThatIsOnOneSecondLater) {
+  const IconCase c = GetParam();
+  ScoringFixture level;
+  level.start(c.scene);
+  ScoreManager& score = level.score();
+  const Rgba before{0.1f, 0.2f, 0.3f, 0.4f};
+  level.play(2);
+  score.ballsLeftIcon->colour = before;
+  score.ballsLeft = c.ballsLeft;
+  score.BallsLeftCounter();
+  EXPECT_EQ(score.ballsLeftText->text, std::to_string(c.ballsLeft));
+  EXPECT_EQ(score.ballsLeftText->enabled, c.textShown);
+  level.play(0.9f);
+  EXPECT_EQ(score.ballsLeftIcon->colour, before);
+  level.play(0.2f);
+  EXPECT_EQ(score.ballsLeftIcon->colour, score.*c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BallsLeftIcon,
+                         ::testing::Values(IconCase{"UK8Ball", 7, true, &ScoreManager::ballsLeftUKYellow},
+                                           IconCase{"RivalReds", 1, true, &ScoreManager::ballsLeftUKYellow},
+                                           IconCase{"Ice", 3, true, &ScoreManager::ballsLeftUKYellow},
+                                           IconCase{"UK8Ball", 0, false, &ScoreManager::black},
+                                           IconCase{"US8Ball", 7, true, &ScoreManager::ballsLeftUS1Yellow},
+                                           IconCase{"US8Ball", -1, false, &ScoreManager::black},
+                                           IconCase{"9Ball", 8, false, &ScoreManager::ballsLeftUS1Yellow},
+                                           IconCase{"9Ball", 7, false, &ScoreManager::ballsLeftUS2Blue},
+                                           IconCase{"9Ball", 6, false, &ScoreManager::ballsLeftUS3Red},
+                                           IconCase{"9Ball", 5, false, &ScoreManager::ballsLeftUS4Purple},
+                                           IconCase{"9Ball", 4, false, &ScoreManager::ballsLeftUS5Orange},
+                                           IconCase{"9Ball", 3, false, &ScoreManager::ballsLeftUS6Green},
+                                           IconCase{"9Ball", 2, false, &ScoreManager::ballsLeftUS7Brown},
+                                           IconCase{"9Ball", 1, false, &ScoreManager::ballsLeftUS8Black},
+                                           IconCase{"9Ball", 0, false, &ScoreManager::ballsLeftUS9Ball}));
+
+TEST(NineBallTag, NamesTheNextBallAtOnceAndNeverTheNine) {
+  const char* expected[] = {"US8Ball", "US8Ball", "US7Ball", "US6Ball", "US5Ball",
+                            "US4Ball", "US3Ball", "US2Ball", "US1Ball"};
+  ScoringFixture level;
+  level.engine.load("9Ball");
+  level.engine.frame();
+  ScoreManager& score = level.score();
+  EXPECT_EQ(score.ballCurrentTag, "US1Ball");
+  for (int left = 8; left >= 0; --left) {
+    score.ballsLeft = left;
+    score.BallsLeftCounter();
+    EXPECT_EQ(score.ballCurrentTag, expected[left]) << left;
+  }
+  for (int out : {9, -1}) {
+    score.ballsLeft = out;
+    score.BallsLeftCounter();
+    EXPECT_EQ(score.ballCurrentTag, "US8Ball") << out;
+  }
+}
+
+TEST(NineBallTag, ComesAtLevelStartWithTheFirstColourASecondLater) {
+  ScoringFixture level;
+  level.engine.load("9Ball");
+  level.engine.frame(0.1f);
+  ScoreManager& score = level.score();
+  EXPECT_EQ(score.ballsLeft, 8);
+  EXPECT_EQ(score.ballCurrentTag, "US1Ball");
+  EXPECT_NE(score.ballsLeftIcon->colour, score.ballsLeftUS1Yellow);
+  level.play(1.1f);
+  EXPECT_EQ(score.ballsLeftIcon->colour, score.ballsLeftUS1Yellow);
+}
+
+TEST(LastYellow, HidesTheCountAtOnceBlackensTheIconLaterAndPutsTheBlackOnNextFrame) {
+  ScoringFixture level;
+  level.data.balls = testing::ukBalls();
+  level.start("UK8Ball");
+  ScoreManager& score = level.score();
+  for (int k = 1; k <= 6; ++k) level.pot("Yellow" + std::to_string(k));
+  level.play(2);
+  level.pot("Yellow7");
+  EXPECT_EQ(score.ballsLeft, 0);
+  EXPECT_FALSE(score.ballsLeftText->enabled);
+  EXPECT_FALSE(score.onBlack);
+  level.engine.frame(0.1f);
+  EXPECT_TRUE(score.onBlack);
+  EXPECT_EQ(score.ballsLeftIcon->colour, score.ballsLeftUKYellow);
+  level.play(1);
+  EXPECT_EQ(score.ballsLeftIcon->colour, score.black);
+}
+
+}  // namespace
+}  // namespace cueless
