@@ -24,4 +24,9 @@ void buildSandboxScene(Scene& scene) {
   scene.setSky(&scene.services().surfaces.get("sky:day"));
 }
 
+void buildSandboxTopScene(Scene& scene) {
+  buildSandboxScene(scene);
+  scene.find("MainCamera")->setPose({0, 22.5f, -2.5f}, euler(90, 0, 0));
+}
+
 }  // namespace cueless

@@ -6,5 +6,7 @@
 namespace cueless {
 
 void buildSandboxScene(Scene& scene);
+// The same table seen straight down from (0, 22.5, -2.5) ("SandboxTop").
+void buildSandboxTopScene(Scene& scene);
 
 }  // namespace cueless

@@ -149,6 +149,10 @@ void main() {
   vec3 tex = texture(uTextures, vec3(textureUv(mapping, n), vParams.z)).rgb;
   vec3 base = mix(vec3(1.0), vColour.rgb, tex.r) * tex.g;
   base = mix(base, vec3(0.008), tex.b);
+  // Wood takes its natural brown under the tint; felt soaks up light, so a pure
+  // palette colour reads as cloth rather than as paint.
+  if (mapping == 2) base *= vec3(0.62, 0.36, 0.20);
+  if (mapping == 1) base = mix(vec3(dot(base, vec3(0.3, 0.59, 0.11))), base, 0.8) * 0.42;
   if (unlit) {
     fragColour = vec4(toSrgb(base), vColour.a);
     return;
