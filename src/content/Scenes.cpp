@@ -22,6 +22,7 @@ void registerScenes(SceneLoader& loader) {
                 [assets, index = mode.buildIndex](Scene& scene) { buildLevelScene(scene, index, *assets); }});
   loader.add({"Demo", -1, buildDemoScene});
   loader.add({"Sandbox", -1, buildSandboxScene});
+  loader.add({"SandboxTop", -1, buildSandboxTopScene});
 }
 
 }  // namespace cueless

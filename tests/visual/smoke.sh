@@ -41,10 +41,10 @@ shot MainMenu "text:0.35,0.14,0.65,0.28" "colour:blue:0.19,0.38,0.37,0.5:0.7" "t
 
 # Each level half a second in, from above: the cloth (of whatever colour) in the
 # middle of the table, the floor beside it, the clock at the top, the record
-# panel's title on the left and the joystick's knob at the bottom left.
+# panel's title on the left and the joystick's knob at the bottom left, above the shots.
 for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
   shot "$level" "uniform:0.47,0.35,0.58,0.65:0.9" "colour:wood:0.7,0.3,0.9,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
-    "text:0.2,0.26,0.4,0.42" "colour:white:0.095,0.77,0.125,0.84:0.8"
+    "text:0.2,0.26,0.4,0.42" "colour:white:0.095,0.66,0.125,0.73:0.8"
 done
 
 if [ "$failed" -ne 0 ]; then

@@ -3,6 +3,9 @@
 #include "camera/CameraController.h"
 #include "camera/CameraTouch.h"
 #include "content/ContentAssets.h"
+#include "content/hud/RecordPanel.h"
+#include "content/hud/ResultsScreen.h"
+#include "content/hud/ScoreHud.h"
 #include "content/levels/LevelModes.h"
 #include "content/ui/CountdownDisplay.h"
 #include "content/ui/LevelHud.h"
@@ -12,9 +15,11 @@
 #include "flow/LevelManager.h"
 #include "flow/StartCountdown.h"
 #include "player/PlayerController.h"
+#include "records/HighScores.h"
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
 #include "table/Ball.h"
+#include "table/Pocket.h"
 
 namespace cueless {
 
@@ -40,6 +45,7 @@ struct Flow {
   Settings* settings = nullptr;
   ScoreManager* score = nullptr;
   LevelManager* level = nullptr;
+  HighScores* records = nullptr;
   CameraTouch* cameraTouch = nullptr;
 };
 
@@ -87,10 +93,36 @@ void addLevelManager(Scene& scene, ContentAssets& assets, Flow& flow) {
   flow.level = &level;
 }
 
-void addBallTemplates(Scene& scene, const LevelMode& mode, LevelManager& level) {
-  const auto set = mode.ballSet(scene, [](SceneObject& ball) { ball.add<Ball>(); });
+void addBallTemplates(Scene& scene, const LevelMode& mode, ContentAssets& assets, LevelManager& level) {
+  const auto set = mode.ballSet(scene, [&assets](SceneObject& ball) {
+    ball.setSoundSource({});
+    Ball& b = ball.add<Ball>();
+    b.ballHit = assets.clip("ballHit");
+    b.tableHit = assets.clip("tableHit");
+  });
   auto& list = mode.rack == RackShape::Diamond ? level.ballList9Ball : level.ballList8Ball;
   list.assign(set.begin(), set.end());
+}
+
+void addPockets(const TableObjects& table, ContentAssets& assets) {
+  for (SceneObject* zone : table.pockets) {
+    zone->setSoundSource({});
+    Pocket& p = zone->add<Pocket>();
+    p.pocketSink = assets.clip("pocketSink");
+    p.pocketMechanism = assets.clip("tableMechanism");
+    p.successPocket = assets.clip("goodPot");
+    p.foulPocket = assets.clip("foulPot");
+  }
+}
+
+void addScoreManager(Scene& scene, ContentAssets& assets, Flow& flow) {
+  SceneObject& o = scene.create("ScoreManager");
+  o.setSoundSource({});
+  ScoreManager& score = o.add<ScoreManager>();
+  score.clappingSoft = assets.clip("applauseSoft");
+  score.clappingMedium = assets.clip("applauseMedium");
+  score.clappingAndCheering = assets.clip("applauseCheer");
+  flow.score = &score;
 }
 
 void wireTable(const TableObjects& table, Flow& flow) {
@@ -103,10 +135,16 @@ void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, Anim
   SceneObject& canvasObject = scene.create("levelCanvas");
   canvasObject.setUi(std::make_unique<UiCanvas>());
   LevelManager& level = *flow.level;
+  ScoreManager& score = *flow.score;
 
   const ui::LevelHud hud = ui::buildLevelHud(scene, canvasObject, level, *flow.cameraTouch);
   level.timerText = hud.timerText;
   level.virtualJoystickGO = hud.virtualJoystickGO;
+  const hud::HudObjects tallies =
+      hud::buildHud(scene, canvasObject, score,
+                    {scene.find("ballsLeftContainerTransform"), scene.find("shotsTakenContainerTransform"),
+                     hud.timerText->object().parent()->uiAs<UiPanel>()});
+  hud::wirePockets(scene, *tallies.ballsLeftIconAnimator);
 
   StartCountdown& countdown = ui::buildCountdownDisplay(scene, canvasObject);
   countdown.startBreak = &rack;
@@ -115,14 +153,15 @@ void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, Anim
 
   ui::PauseScreens screens;
   ui::buildResultsFrame(scene, canvasObject, level, screens);
+  hud::buildResultsScreen(scene, *screens.finishResultsCanvas, screens.hideFinishResultsCanvas, score, level);
   ui::buildPauseScreens(scene, canvasObject, level, *flow.settings, *flow.game, mode.title, screens);
+  hud::buildRecordPanel(scene, screens.highScoreLevelCanvas->object(), *flow.records, mode.buildIndex);
   level.pauseMenuCanvas = screens.pauseMenuCanvas;
   level.settingsCanvas = screens.settingsCanvas;
   level.controlsCanvas = screens.controlsCanvas;
   level.highScoreLevel = screens.highScoreLevel;
   level.highScoreLevelCanvas = screens.highScoreLevelCanvas;
   level.hideIcon = screens.hideIcon;
-  flow.score->finishResultsCanvas = screens.finishResultsCanvas;
 }
 
 }  // namespace
@@ -134,11 +173,13 @@ void buildLevelScene(Scene& scene, int buildIndex, ContentAssets& assets) {
   Flow flow;
   flow.game = &single<GameController>(scene, "GameController");
   flow.settings = &single<Settings>(scene, "Settings");
-  flow.score = &single<ScoreManager>(scene, "ScoreManager");
+  flow.records = &single<HighScores>(scene, "HighScores");
+  addScoreManager(scene, assets, flow);
   addLevelManager(scene, assets, flow);
   addCamera(scene, flow);
   addPlayerBall(scene, assets);
-  addBallTemplates(scene, *mode, *flow.level);
+  addBallTemplates(scene, *mode, assets, *flow.level);
+  addPockets(table, assets);
   wireTable(table, flow);
   AnimPlayer& rack = buildBreakRack(scene, mode->rack);
   addScreens(scene, *mode, assets, rack, flow);

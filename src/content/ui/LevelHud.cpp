@@ -20,16 +20,19 @@ constexpr Rgba kKnob = Rgba::bytes(250, 250, 252, 225);
 
 TextLabel& clock(Scene& scene, SceneObject& canvas) {
   UiPanel& pill =
-      panel(scene, "timerPanel", canvas, at({0.5f, 1}, {0, -kEdge}, {230, 100}), style::kHudPill, 50);
+      panel(scene, "timerCanvas", canvas, at({0.5f, 1}, {0, -kEdge}, {230, 100}), style::kHudPill, 50);
   return label(scene, "timerText", pill.object(), fill(), "00", 60, true);
 }
 
 // The stick: a touch area whose background takes the deflection from its
-// bottom-left pivot, the knob anchored at the background's centre.
+// bottom-left pivot, the knob anchored at the background's centre. It stands
+// at the top of its container, clear of the corner box that shares its
+// corner of the screen.
 SceneObject& joystick(Scene& scene, SceneObject& canvas) {
-  UiPanel& container =
-      panel(scene, "joystickContainerTransform", canvas, at({0, 0}, {50, 50}, {kStickSize, kStickSize}));
-  UiPanel& area = panel(scene, "virtualJoystickGO", container.object(), fill());
+  UiPanel& container = panel(scene, "joystickContainerTransform", canvas,
+                             at({0, 0}, {50, 50}, {kStickSize, kStickSize + kCornerBox.y}));
+  UiPanel& area =
+      panel(scene, "virtualJoystickGO", container.object(), at({0.5f, 1}, {0, 0}, {kStickSize, kStickSize}));
   area.raycastTarget = true;
   SceneObject& stick = area.object();
   auto& component = stick.add<VirtualJoystick>();

@@ -16,8 +16,8 @@ namespace {
 // both show at once.
 constexpr Vec2 kPauseAt{340, 0};
 constexpr Vec2 kPauseSize{620, 820};
-constexpr Vec2 kRecordAt{-400, 60};  // clear of the joystick below it
-constexpr Vec2 kRecordSize{580, 420};
+constexpr Vec2 kRecordAt{-400, 60};  // below the score, left of the middle of the table
+constexpr Vec2 kRecordSize{620, 540};
 constexpr Vec2 kControlsSize{1240, 900};
 constexpr float kColumnButton = 460;
 
@@ -79,6 +79,7 @@ void buildResultsFrame(Scene& scene, SceneObject& canvas, LevelManager& level, P
   out.finishResultsCanvas->enabled = false;
   UiPanel& hidePanel = panel(scene, "hideFinishResultsCanvas", canvas, at({1, 0}, {-32, 32}, {112, 112}));
   hidePanel.enabled = false;
+  out.hideFinishResultsCanvas = &hidePanel;
   UiButton& hide = iconButton(scene, "toggleFinishResultsButton", hidePanel.object(), fill(), "",
                               [&level] { level.ToggleFinishResults(); });
   out.hideIcon = &element<UiImage>(scene, "hideIcon", hide.object(), fill(24));

@@ -21,7 +21,8 @@ struct PauseScreens {
   UiPanel* controlsCanvas = nullptr;
   SceneObject* highScoreLevel = nullptr;  // carries the record panel's fader
   UiPanel* highScoreLevelCanvas = nullptr;
-  UiPanel* finishResultsCanvas = nullptr;
+  UiPanel* finishResultsCanvas = nullptr;  // the results card, filled by the score keeper's screen
+  UiPanel* hideFinishResultsCanvas = nullptr;
   UiImage* hideIcon = nullptr;
 };
 

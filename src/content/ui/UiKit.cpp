@@ -68,13 +68,18 @@ UiDropdown& dropdown(Scene& scene, const std::string& name, SceneObject& parent,
   return d;
 }
 
+UiPanel& card(Scene& scene, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
+              const std::string& title) {
+  UiPanel& c = panel(scene, name, parent, centred(position, size), style::kScreen);
+  label(scene, name + "Title", c.object(), at({0.5f, 1}, {0, -40}, {size.x - 80, kTitleBand - 40}), title,
+        style::kTitleSize, true);
+  return c;
+}
+
 Screen screen(Scene& scene, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
               const std::string& title) {
   UiPanel& dim = panel(scene, name, parent, fill(), style::kScrim, 0);
-  UiPanel& card = panel(scene, name + "Card", dim.object(), centred(position, size), style::kScreen);
-  label(scene, name + "Title", card.object(), at({0.5f, 1}, {0, -40}, {size.x - 80, kTitleBand - 40}), title,
-        style::kTitleSize, true);
-  return {&dim, &card.object()};
+  return {&dim, &card(scene, name + "Card", dim.object(), position, size, title).object()};
 }
 
 void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,

@@ -60,6 +60,10 @@ UiButton& iconButton(Scene& scene, const std::string& name, SceneObject& parent,
 UiDropdown& dropdown(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect,
                      std::vector<std::string> options, std::function<void()> onChange);
 
+// A rounded backdrop `name` centred at `position` with its title across the
+// top 130 reference pixels.
+UiPanel& card(Scene& scene, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
+              const std::string& title);
 // A screen: the panel `name` dims the whole game, and its card, a rounded
 // backdrop centred at `position`, holds the title across its top and the
 // screen's contents.

@@ -80,6 +80,8 @@ TEST_P(LevelScenes, EveryElementAFieldHoldsCarriesTheFieldsName) {
       {"highScoreLevel", nameOf(level.highScoreLevel)},
       {"highScoreLevel", nameOf(level.highScoreLevelCanvasGroup)},
       {"finishResultsCanvas", nameOf(only<ScoreManager>(s).finishResultsCanvas)},
+      {"hideFinishResultsCanvas", nameOf(only<ScoreManager>(s).hideFinishResultsCanvas)},
+      {"timerCanvas", nameOf(only<ScoreManager>(s).timerCanvas)},
       {"countdownCanvas", nameOf(only<StartCountdown>(s).countdownCanvas)},
       {"joystickAlignmentToggle", nameOf(settings.joystickAlignmentToggle)},
       {"cameraInvertToggle", nameOf(settings.cameraInvertToggle)},
