@@ -52,8 +52,8 @@ class AudioDevice {
   virtual std::unique_ptr<SoundSource> createSource(SceneObject& owner, const SoundSourceSpec& spec) = 0;
   virtual void setVolume(float volume) = 0;  // the listener gain, 0..1
   virtual float volume() const = 0;
-  virtual void setFrame(long frame) = 0;     // for the recording backend's log
-  virtual void update() = 0;                 // once a frame: recycles finished voices
+  virtual void setFrame(long frame) = 0;  // for the recording backend's log
+  virtual void update() = 0;              // once a frame: recycles finished voices
 };
 
 }  // namespace cueless

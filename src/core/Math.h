@@ -26,9 +26,9 @@ Quat angleAxis(float degrees, Vec3 axis);
 
 // Rotation whose +z looks along forward, with +y as close to up as it can be.
 Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
-Quat slerp(Quat a, Quat b, float t);       // t clamped to 0..1
-Vec3 lerp(Vec3 a, Vec3 b, float t);        // t clamped to 0..1
-Quat normalisedQuat(Quat q);               // identity for a zero quaternion
+Quat slerp(Quat a, Quat b, float t);  // t clamped to 0..1
+Vec3 lerp(Vec3 a, Vec3 b, float t);   // t clamped to 0..1
+Quat normalisedQuat(Quat q);          // identity for a zero quaternion
 
 float magnitude(Vec3 v);
 float sqrMagnitude(Vec3 v);

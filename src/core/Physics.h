@@ -30,11 +30,11 @@ struct ChildShape {
 struct ColliderShape {
   enum class Kind { Sphere, Box, ConvexHull, Compound, TriangleMesh };
   Kind kind = Kind::Sphere;
-  float radius = 0.5f;                // Sphere
-  Vec3 halfExtents{0.5f};             // Box
-  std::vector<Vec3> points;           // ConvexHull, TriangleMesh vertices
-  std::vector<unsigned> indices;      // TriangleMesh: three per triangle (static only)
-  std::vector<ChildShape> children;   // Compound
+  float radius = 0.5f;               // Sphere
+  Vec3 halfExtents{0.5f};            // Box
+  std::vector<Vec3> points;          // ConvexHull, TriangleMesh vertices
+  std::vector<unsigned> indices;     // TriangleMesh: three per triangle (static only)
+  std::vector<ChildShape> children;  // Compound
 
   static ColliderShape sphere(float radius);
   static ColliderShape box(Vec3 halfExtents);

@@ -30,8 +30,8 @@ class Surface {
   bool hasFeature(const std::string& feature) const { return features_.count(feature) > 0; }
   // Texture drawn at start-up by the renderer from this name ("" for none).
   std::string texture;
-  bool unlit = false;       // sky, glow and UI-like surfaces
-  bool additive = false;    // the fire glow
+  bool unlit = false;     // sky, glow and UI-like surfaces
+  bool additive = false;  // the fire glow
 
  private:
   std::string name_;
@@ -66,7 +66,7 @@ struct MeshRenderer {
   std::shared_ptr<const MeshData> mesh;
   Surface* surface = nullptr;  // the shared surface
   bool enabled = true;
-  bool castsShadow = false;    // a soft round shadow on the bed below (balls)
+  bool castsShadow = false;  // a soft round shadow on the bed below (balls)
 };
 
 struct Camera {

@@ -42,7 +42,8 @@ SceneObject& Scene::createTemplate(std::string name) {
   return object;
 }
 
-SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& created) {
+SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent,
+                             std::vector<Component*>& created) {
   SceneObject& copy = create(original.name(), parent);
   copy.copyFrom(original);
   for (const auto& c : copy.components()) created.push_back(c.get());
@@ -145,7 +146,8 @@ std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag) const {
 }
 
 void Scene::invokeRepeating(Component& owner, std::function<void()> call, float delay, float interval) {
-  invokes_.push_back({nextInvokeId_++, &owner, std::move(call), services_.clock.preciseTime() + delay, interval});
+  invokes_.push_back(
+      {nextInvokeId_++, &owner, std::move(call), services_.clock.preciseTime() + delay, interval});
 }
 
 void Scene::cancelInvokes(const Component& owner) {

@@ -92,7 +92,9 @@ class Scene {
   }
 
   // Timed sequences, owned by their component.
-  SequenceId start(Component& owner, TimedSequence sequence) { return sequences_.start(owner, std::move(sequence)); }
+  SequenceId start(Component& owner, TimedSequence sequence) {
+    return sequences_.start(owner, std::move(sequence));
+  }
   void stop(SequenceId id) { sequences_.stop(id); }
   void stopAll(const Component& owner) { sequences_.stopAll(owner); }
   bool running(SequenceId id) const { return sequences_.running(id); }

@@ -74,7 +74,9 @@ Vec3 SceneObject::lossyScale() const {
   return parent_->lossyScale() * localScale_;
 }
 
-Vec3 SceneObject::transformPoint(Vec3 local) const { return position() + rotation() * (lossyScale() * local); }
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+  return position() + rotation() * (lossyScale() * local);
+}
 
 void SceneObject::setPosition(Vec3 p) {
   if (!parent_) {

@@ -19,7 +19,7 @@ class UiRouter;
 
 class GameClock {
  public:
-  static constexpr float kFixedStep = 0.02f;         // seconds per physics step
+  static constexpr float kFixedStep = 0.02f;           // seconds per physics step
   static constexpr float kMaximumDelta = 1.0f / 3.0f;  // frame delta cap, seconds
 
   float time() const { return static_cast<float>(time_); }  // scaled seconds since start

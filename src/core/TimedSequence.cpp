@@ -39,7 +39,7 @@ void* SequenceFramePool::allocate(std::size_t bytes) {
   const std::size_t c = sizeClass(bytes);
   if (c >= kClasses) return ::operator new(bytes);
   auto& list = freeLists().lists[c];
-  if (list.empty()) return ::operator new(c * kClassBytes);
+  if (list.empty()) return ::operator new(c* kClassBytes);
   void* p = list.back();
   list.pop_back();
   return p;
@@ -56,13 +56,15 @@ void SequenceFramePool::release(void* frame, std::size_t bytes) {
 
 void TimedSequence::promise_type::unhandled_exception() { std::terminate(); }
 
-void TimedSequence::promise_type::WaitAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+void TimedSequence::promise_type::WaitAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   p.waitingFrame = false;
   p.wakeTime = (p.scheduler ? p.scheduler->now() : 0.0) + seconds;
 }
 
-void TimedSequence::promise_type::FrameAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+void TimedSequence::promise_type::FrameAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   p.waitingFrame = true;
   p.wakeFrame = (p.scheduler ? p.scheduler->frame() : 0) + 1;

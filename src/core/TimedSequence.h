@@ -52,8 +52,8 @@ class TimedSequence {
  public:
   struct promise_type {
     SequenceScheduler* scheduler = nullptr;
-    double wakeTime = 0;        // scaled game time at which to resume
-    long wakeFrame = -1;        // frame at which to resume, when waiting a frame
+    double wakeTime = 0;  // scaled game time at which to resume
+    long wakeFrame = -1;  // frame at which to resume, when waiting a frame
     bool waitingFrame = false;
 
     TimedSequence get_return_object() {

@@ -4,10 +4,12 @@
 // reference resolution to the screen. Screen points: pixels, origin bottom left.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Input.h"
 #include "core/Math.h"
 
 namespace cueless {
@@ -139,6 +141,8 @@ class UiButton : public UiElementOf<UiButton> {
   Rgba labelColour{1, 1, 1, 1};
   std::string icon;
   float cornerRadius = 16;
+  // A key that clicks the button while it is shown (the topmost such button).
+  std::optional<Key> shortcut;
   void click() const {
     if (interactable && onClick) onClick();
   }

@@ -77,7 +77,11 @@ void GameController::TableClothSwitch() {
 void GameController::FPSToggle30() { services().clock.setTargetFrameRate(30); }
 void GameController::FPSToggle60() { services().clock.setTargetFrameRate(60); }
 
-void GameController::ResetPlayerPrefs() { services().prefs->deleteAll(); }
+// Saved at once, so that a kill right after the erase cannot bring the records back.
+void GameController::ResetPlayerPrefs() {
+  services().prefs->deleteAll();
+  services().prefs->save();
+}
 
 void GameController::writeFields(FieldWriter& out) const {
   out.field("buildIndex", buildIndex);

@@ -28,7 +28,8 @@ class GameController : public ComponentOf<GameController> {
   void TableClothSwitch();
   void FPSToggle30();
   void FPSToggle60();
-  // Deletes every stored key: records, settings, unlocks, the menu music flag.
+  // Deletes every stored key (records, settings, unlocks, the menu music flag)
+  // and saves the emptied store.
   void ResetPlayerPrefs();
 
   GameController* gameController = nullptr;

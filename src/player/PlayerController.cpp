@@ -1,5 +1,6 @@
 #include "player/PlayerController.h"
 
+#include "core/Audio.h"
 #include "core/FieldWriter.h"
 #include "core/Physics.h"
 #include "core/PreferenceStore.h"
@@ -10,6 +11,7 @@
 #include "player/VirtualJoystick.h"
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
+#include "table/Ball.h"
 
 namespace cueless {
 
@@ -17,6 +19,16 @@ namespace {
 constexpr float kGroundProbe = 0.5f;    // units below the ball's centre
 constexpr float kMaxJumpRise = 3.0f;    // units/s upward beyond which a jump is refused
 constexpr float kDragMinSpeed = 0.05f;  // units/s below which the drag is kept
+constexpr int kNineBall = 3;
+constexpr int kRivalReds = 4;
+constexpr int kIce = 5;
+constexpr float kContactDivisor = 10;       // units/s of impact for a full-volume contact
+constexpr float kIceRedDivisor = 50;        // snow is a dull, quiet thud...
+constexpr float kIceRedPitch = 0.25f;       // ...and a low one
+constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
+constexpr float kBallDropVolume = 0.5f;
+constexpr int kLastRegular = 8;  // balls 1 to 8 come before the 9
+constexpr int kNine = 9;
 const char* const kMetallicGloss = "_METALLICGLOSSMAP";
 }  // namespace
 
@@ -108,6 +120,140 @@ void PlayerController::Jump() {
   if (!soundOn() || !source) return;
   source->setPitch(services().random.range(lowPitchRange, highPitchRange));
   if (jumpCueHit) source->playOneShot(*jumpCueHit, 1.0f);
+}
+
+void PlayerController::onContact(const Contact& contact) {
+  if (!gameController || !contact.other) return;
+  const std::string& tag = contact.other->tag();
+  const float speed = magnitude(contact.relativeVelocity);
+  if (!breakDone && isObjectBallTag(tag)) breakRack();
+  tablePartContact(tag, speed);
+  colouredBallContact(tag, speed);
+  if (gameController->buildIndex == kNineBall) numberedBallContact(tag, speed);
+}
+
+// The first touch of any object ball scatters the whole rack.
+void PlayerController::breakRack() {
+  if (levelManager) {
+    // A ball potted before the break is gone with its object.
+    for (Ball* ball : levelManager->ballScripts)
+      if (ball && !ball->destroyed()) ball->BreakExplosion();
+  }
+  breakDone = true;
+}
+
+void PlayerController::tablePartContact(const std::string& tag, float speed) {
+  const GameController& g = *gameController;
+  if (tag == g.Table) {
+    contactSound(tableHit, speed, kContactDivisor);
+  } else if (tag == g.Wood) {
+    contactSound(woodHit, speed, kContactDivisor);
+  } else if (tag == g.Metal) {
+    const float height = rb ? rb->position().y : object().position().y;
+    if (height > kMetalSoundAbove) contactSound(metalHit, speed, kContactDivisor);
+  }
+}
+
+void PlayerController::colouredBallContact(const std::string& tag, float speed) {
+  const GameController& g = *gameController;
+  if (tag == g.YellowBall) {
+    shotTaken();
+    contactSound(ballHit, speed, kContactDivisor);
+  } else if (tag == g.RedBall) {
+    foul(&ScoreManager::redHit);
+    if (g.buildIndex == kIce) {
+      if (!soundOn() || !source) return;
+      source->setPitch(kIceRedPitch);
+      if (ballHit) source->playOneShot(*ballHit, speed / kIceRedDivisor);
+      return;
+    }
+    // The reds chase the player in Rival Reds: touching one is never a shot.
+    if (g.buildIndex != kRivalReds) shotTaken();
+    contactSound(ballHit, speed, kContactDivisor);
+  } else if (tag == g.BlackBall) {
+    if (!onBlack()) foul(&ScoreManager::offBlackHit);
+    shotTaken();
+    contactSound(ballHit, speed, kContactDivisor);
+  }
+}
+
+// 9 Ball: the ball that is on must be touched first; the 9 only once it is on.
+void PlayerController::numberedBallContact(const std::string& tag, float speed) {
+  const int number = numberOf(tag);
+  if (number == 0) return;
+  contactSound(ballHit, speed, kContactDivisor);
+  shotTaken();
+  const bool isCurrent = scoreManager && tag == scoreManager->ballCurrentTag;
+  if (number <= kLastRegular && !isCurrent) foul(&ScoreManager::offUSRegularHit);
+  if (number == kNine && !onBlack()) foul(&ScoreManager::offBlackHit);
+}
+
+void PlayerController::foul(int ScoreManager::*penalty) {
+  if (!scoreManager) return;
+  const int amount = scoreManager->*penalty;
+  scoreManager->ComboReset();
+  scoreManager->AddToScore(amount);
+  scoreManager->AddFouls(amount);
+}
+
+void PlayerController::shotTaken() {
+  if (scoreManager) scoreManager->ShotTaken();
+}
+
+void PlayerController::contactSound(const SoundClip* clip, float speed, float divisor) {
+  if (!soundOn() || !source) return;
+  source->setPitch(services().random.range(lowPitchRange, highPitchRange));
+  if (clip) source->playOneShot(*clip, speed / divisor);
+}
+
+bool PlayerController::isObjectBallTag(const std::string& tag) const {
+  const GameController& g = *gameController;
+  return tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall || numberOf(tag) != 0;
+}
+
+int PlayerController::numberOf(const std::string& tag) const {
+  const GameController& g = *gameController;
+  const std::string* tags[] = {&g.US1Ball, &g.US2Ball, &g.US3Ball, &g.US4Ball, &g.US5Ball,
+                               &g.US6Ball, &g.US7Ball, &g.US8Ball, &g.US9Ball};
+  for (int k = 0; k < kNine; ++k)
+    if (tag == *tags[k]) return k + 1;
+  return 0;
+}
+
+bool PlayerController::onBlack() const { return scoreManager && scoreManager->onBlack; }
+
+// Fell off the table.
+void PlayerController::onZoneEnter(SceneObject& zone) {
+  if (!gameController || !zone.compareTag(gameController->Floor)) return;
+  RespawnPlayer();
+  foul(&ScoreManager::playerOffTable);
+  if (soundOn() && levelManager) levelManager->FloorHitAudio();
+}
+
+// Left a pocket's zone through its bottom: dropped through the pocket.
+void PlayerController::onZoneExit(SceneObject& zone) {
+  if (!gameController || !zone.compareTag(gameController->Pocket)) return;
+  RespawnPlayer();
+  foul(&ScoreManager::playerPocketed);
+  // A second drop while one sounds plays beside it.
+  if (soundOn()) scene().start(*this, PocketAudioQueue());
+}
+
+void PlayerController::RespawnPlayer() {
+  if (rb) {
+    rb->setVelocity(Vec3(0));
+    rb->setAngularVelocity(Vec3(0));
+  }
+  object().setPose(playerStartPos, playerStartRot);
+  if (!soundOn() || !levelManager || !levelManager->source || !levelManager->ballDrop) return;
+  levelManager->source->playOneShot(*levelManager->ballDrop, kBallDropVolume);
+}
+
+TimedSequence PlayerController::PocketAudioQueue() {
+  if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
+  co_await waitForPocketSink;
+  if (levelManager && levelManager->source && levelManager->tableMechanism)
+    levelManager->source->playOneShot(*levelManager->tableMechanism, 1.0f);
 }
 
 bool PlayerController::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }

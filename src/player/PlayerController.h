@@ -2,10 +2,14 @@
 // The player's ball: pushed over the table from the joystick or the keys,
 // relative to the camera's heading, once the countdown is over; it jumps,
 // takes its colour from the settings and lights its fire glow when the last
-// ball is on.
+// ball is on. Its contacts are judged by the mode's rules (shots and contact
+// fouls), its first touch of an object ball breaks the rack, and it goes back
+// to the head spot with a foul when it falls off the table or through a pocket.
 // Level data supplies: this component on the PlayerBall object, with its body
 // (radius below 0.5), renderer, own surface, Glow and SoundSource; `jumpSpeed`,
 // and may set `moveSpeed` and `terminalRotationSpeed`; the clips.
+#include <string>
+
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/TimedSequence.h"
@@ -32,10 +36,17 @@ class PlayerController : public ComponentOf<PlayerController> {
   void onFirstFrame() override;
   void onFrame() override;
   void onPhysicsStep() override;
+  void onContact(const Contact& contact) override;
+  void onZoneEnter(SceneObject& zone) override;
+  void onZoneExit(SceneObject& zone) override;
   void writeFields(FieldWriter& out) const override;
 
   // Jumps when the ball stands on something and is not already rising fast.
   void Jump();
+  // Back on the head spot, at rest.
+  void RespawnPlayer();
+  // The drop into the pocket, then the table's ball-return mechanism.
+  TimedSequence PocketAudioQueue();
 
   GameController* gameController = nullptr;
   LevelManager* levelManager = nullptr;
@@ -80,6 +91,19 @@ class PlayerController : public ComponentOf<PlayerController> {
   void readInput();
   void applySpeedDrag();
   void lightFire();
+  void breakRack();
+  void tablePartContact(const std::string& tag, float speed);
+  void colouredBallContact(const std::string& tag, float speed);
+  void numberedBallContact(const std::string& tag, float speed);
+  // Breaks the combo and charges the penalty to the score and the foul display.
+  void foul(int ScoreManager::*penalty);
+  void shotTaken();
+  // A random pitch and a volume of the impact speed over `divisor`, no cap.
+  void contactSound(const SoundClip* clip, float speed, float divisor);
+  bool isObjectBallTag(const std::string& tag) const;
+  // 1 to 9 for "US1Ball" … "US9Ball", else 0.
+  int numberOf(const std::string& tag) const;
+  bool onBlack() const;
   bool soundOn() const;
 };
 

@@ -56,16 +56,20 @@ void Settings::SetSettings() {
   FPSSettings();
 }
 
-void Settings::load(UiDropdown& dropdown, const std::string& key, int options) {
+void Settings::load(UiDropdown* dropdown, const std::string& key, int options) {
+  if (!dropdown) return;  // a scene without this control has nothing to show
   const int value = services().prefs->getInt(key);
-  if (value >= 0 && value < options) dropdown.setValueWithoutNotify(value);
+  if (value >= 0 && value < options) dropdown->setValueWithoutNotify(value);
 }
 
-void Settings::GetJoystickAlignment() { load(*joystickAlignmentToggle, joystickAlignment, 2); }
-void Settings::GetCameraInvert() { load(*cameraInvertToggle, camInvert, 4); }
-void Settings::GetCameraDistance() { load(*cameraDistanceToggle, camDistance, 3); }
-void Settings::GetSound() { load(*soundToggle, sound, 2); }
-void Settings::GetFPS() { load(*fpsToggle, fps, 2); }
+// The chosen index, or -1 (out of every range) for a scene without the control.
+int Settings::selected(const UiDropdown* dropdown) { return dropdown ? dropdown->value() : -1; }
+
+void Settings::GetJoystickAlignment() { load(joystickAlignmentToggle, joystickAlignment, 2); }
+void Settings::GetCameraInvert() { load(cameraInvertToggle, camInvert, 4); }
+void Settings::GetCameraDistance() { load(cameraDistanceToggle, camDistance, 3); }
+void Settings::GetSound() { load(soundToggle, sound, 2); }
+void Settings::GetFPS() { load(fpsToggle, fps, 2); }
 
 void Settings::store(const std::string& key, int value) {
   PreferenceStore& prefs = *services().prefs;
@@ -75,14 +79,14 @@ void Settings::store(const std::string& key, int value) {
 }
 
 void Settings::JoystickAlignmentSettings() {
-  const int index = joystickAlignmentToggle->value();
+  const int index = selected(joystickAlignmentToggle);
   if (index != 0 && index != 1) return;
   store(joystickAlignment, index);
   if (virtualJoystick) virtualJoystick->joystickAlignLeft = index == 0;
 }
 
 void Settings::CameraInvertSettings() {
-  const int index = cameraInvertToggle->value();
+  const int index = selected(cameraInvertToggle);
   if (index < 0 || index > 3) return;
   store(camInvert, index);
   if (!cameraTouch) return;
@@ -91,7 +95,7 @@ void Settings::CameraInvertSettings() {
 }
 
 void Settings::CameraDistanceSettings() {
-  const int index = cameraDistanceToggle->value();
+  const int index = selected(cameraDistanceToggle);
   if (index < 0 || index > 2) return;
   const ScreenOrientation screen = services().input.screenOrientation();
   float distance;
@@ -107,7 +111,7 @@ void Settings::CameraDistanceSettings() {
 }
 
 void Settings::SoundSettings() {
-  const int index = soundToggle->value();
+  const int index = selected(soundToggle);
   if (index != 0 && index != 1) return;
   store(sound, index);
   soundPlayerPrefs = index;
@@ -115,7 +119,7 @@ void Settings::SoundSettings() {
 }
 
 void Settings::FPSSettings() {
-  const int index = fpsToggle->value();
+  const int index = selected(fpsToggle);
   if (index != 0 && index != 1) return;
   store(fps, index);
   if (!gameController) return;

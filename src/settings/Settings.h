@@ -68,7 +68,8 @@ class Settings : public ComponentOf<Settings> {
   void GetSound();
   void GetFPS();
   // Selects the stored option when it is one the dropdown has.
-  void load(UiDropdown& dropdown, const std::string& key, int options);
+  void load(UiDropdown* dropdown, const std::string& key, int options);
+  static int selected(const UiDropdown* dropdown);
   // Writes a setting; a changed value is saved at once, so a crash or a kill
   // never loses a choice made on the screen.
   void store(const std::string& key, int value);

@@ -21,10 +21,8 @@ struct EulerCase {
 
 TEST(Euler, TurnsVectorsInTheGameFrame) {
   const EulerCase cases[] = {
-      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{30, 0, 0}, {0, 0, 1}, {0, -0.5f, 0.866f}},
-      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-      {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  {{30, 0, 0}, {0, 0, 1}, {0, -0.5f, 0.866f}},
+      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}}, {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
       {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& c : cases) expectNear(euler(c.angles) * c.input, c.expected);
@@ -41,7 +39,8 @@ TEST(Euler, OrbitFormulaEqualsRotatedOffset) {
   for (float p : {10.0f, 35.0f, 80.0f}) {
     for (float w : {0.0f, 45.0f, 170.0f, -120.0f}) {
       const float pr = glm::radians(p), wr = glm::radians(w);
-      const Vec3 formula{-z * std::cos(pr) * std::sin(wr), z * std::sin(pr), -z * std::cos(pr) * std::cos(wr)};
+      const Vec3 formula{-z * std::cos(pr) * std::sin(wr), z * std::sin(pr),
+                         -z * std::cos(pr) * std::cos(wr)};
       expectNear(euler(p, w, 0) * Vec3(0, 0, -z), formula);
     }
   }

@@ -20,9 +20,9 @@ TEST(Loop, StartOrderAndMomentOrderOfOneFrame) {
     s.create("game").add<MomentRecorder>(&journal, "game", startOrder::kGameController);
   });
   rt.frame(0.02f);
-  const Journal expected{"game:create",  "camera:create", "a:create", "game:first", "camera:first",
-                         "a:first",      "a:step",        "camera:step", "game:step", "a:frame",
-                         "camera:frame", "game:frame",    "a:late",   "camera:late", "game:late"};
+  const Journal expected{"game:create",  "camera:create", "a:create",    "game:first",  "camera:first",
+                         "a:first",      "a:step",        "camera:step", "game:step",   "a:frame",
+                         "camera:frame", "game:frame",    "a:late",      "camera:late", "game:late"};
   EXPECT_EQ(journal, expected);
 }
 
@@ -143,7 +143,8 @@ class Ticker : public ComponentOf<Ticker> {
  public:
   std::string_view typeName() const override { return "Ticker"; }
   void onFirstFrame() override {
-    scene().invokeRepeating(*this, [this] { ticks.push_back(services().clock.time()); }, 1.0f, 1.0f);
+    scene().invokeRepeating(
+        *this, [this] { ticks.push_back(services().clock.time()); }, 1.0f, 1.0f);
   }
   std::vector<float> ticks;
 };

@@ -207,6 +207,21 @@ TEST(Settings, AScreenWithoutTouchCameraOrJoystickStillStoresTheChoice) {
   EXPECT_FALSE(level.get<VirtualJoystick>().joystickAlignLeft);
 }
 
+// A scene whose data gives no settings screen must not bring the game down.
+TEST(Settings, AScreenWithoutItsDropdownsShowsAndAppliesNothing) {
+  testing::FakeEngine engine;
+  engine.prefs.setInt("Sound", 1);
+  engine.add("Bare", 0, [](Scene& s) { s.create("settings").add<Settings>(); });
+  engine.load("Bare");
+  engine.frames(2);
+  auto* settings = engine.scene().findObjectOfType<Settings>();
+  settings->SoundSettings();
+  settings->CameraDistanceSettings();
+  EXPECT_EQ(settings->soundPlayerPrefs, 0);
+  EXPECT_EQ(engine.prefs.getInt("Sound"), 1);
+  EXPECT_EQ(engine.prefs.getInt("CamDistance"), 1);  // the default, written at creation
+}
+
 TEST(Settings, SoundOffStopsLaterSoundsOfTheGame) {
   LevelFixture level;
   level.load("UK8Ball");

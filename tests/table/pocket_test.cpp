@@ -160,11 +160,15 @@ TEST_F(UKPockets, WithSoundOffNothingSoundsAndTheRulesHold) {
   EXPECT_FALSE(level.get<Pocket>().pocketAudioQueueCoroutineIsRunning);
 }
 
+// The player's ball is judged by its own component, never by the pocket.
 TEST_F(UKPockets, OtherObjectsAreIgnored) {
   level.pot("PlayerBall");
-  EXPECT_EQ(level.score().score, 0);
+  EXPECT_EQ(level.score().score, level.score().playerPocketed);
   EXPECT_FALSE(gone(level, "PlayerBall"));
-  EXPECT_TRUE(level.sounds().empty());
+  for (const std::string& clip : level.sounds()) {
+    EXPECT_NE(clip, "successPocket");
+    EXPECT_NE(clip, "foulPocket");
+  }
 }
 
 TEST(PocketsWithoutAScoreKeeper, RemoveYellowsAndRedsAndLeaveTheBlackAlone) {

@@ -45,8 +45,10 @@ GameHost::GameHost(const HostOptions& options)
   services_.random.seed(options.seed);
   services_.input.setScreenSize(options.screen);
   const bool portrait = options.screen.y > options.screen.x;
-  services_.input.setDeviceOrientation(portrait ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft);
-  services_.input.setScreenOrientation(portrait ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft);
+  services_.input.setDeviceOrientation(portrait ? DeviceOrientation::Portrait
+                                                : DeviceOrientation::LandscapeLeft);
+  services_.input.setScreenOrientation(portrait ? ScreenOrientation::Portrait
+                                                : ScreenOrientation::LandscapeLeft);
 
   physics_ = std::make_unique<BulletPhysicsWorld>();
   makeAudio(options);

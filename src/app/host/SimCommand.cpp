@@ -43,7 +43,9 @@ int runSim(int argc, char** argv) {
   int fps = 60;
   std::string prefsPath, screen = "1920x1080", scriptPath;
   app.add_option("--seed", seed, "seed of every random draw")->capture_default_str();
-  app.add_option("--fps", fps, "frames per second of game time")->check(CLI::Range(1, 1000))->capture_default_str();
+  app.add_option("--fps", fps, "frames per second of game time")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
   app.add_option("--prefs", prefsPath, "preference file to read and write (default: a fresh temporary one)");
   app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
   app.add_option("SCRIPT", scriptPath, "the script file, or - for standard input")->required();

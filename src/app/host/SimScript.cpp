@@ -1,8 +1,8 @@
 #include "app/host/SimScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,8 +16,8 @@ namespace {
 
 const std::vector<std::string> kKeys{"w", "a", "s", "d", "up", "down", "left", "right", "space", "escape"};
 const std::vector<std::string> kPhases{"began", "moved", "stationary", "ended", "cancelled"};
-const std::vector<std::string> kOrientations{"portrait",     "portrait-upside-down", "landscape-left",
-                                             "landscape-right", "face-up",           "face-down"};
+const std::vector<std::string> kOrientations{
+    "portrait", "portrait-upside-down", "landscape-left", "landscape-right", "face-up", "face-down"};
 
 bool oneOf(const std::string& word, const std::vector<std::string>& words) {
   return std::find(words.begin(), words.end(), word) != words.end();
@@ -49,13 +49,25 @@ class Checker {
 
   std::string check(SimCommand& c) const {
     static const std::map<std::string, std::string (Checker::*)(SimCommand&) const> rules{
-        {"load", &Checker::load},         {"frames", &Checker::frames},   {"seconds", &Checker::seconds},
-        {"key", &Checker::key},           {"axis", &Checker::axis},       {"touch", &Checker::touch},
-        {"tap", &Checker::oneName},       {"hold", &Checker::hold},       {"release", &Checker::oneName},
-        {"dropdown", &Checker::dropdown}, {"toggle", &Checker::toggle},   {"tilt", &Checker::threeNumbers},
-        {"orientation", &Checker::orientation}, {"screen", &Checker::screen}, {"pref", &Checker::pref},
-        {"place", &Checker::selectorAndVector}, {"velocity", &Checker::selectorAndVector},
-        {"ads", &Checker::ads},           {"dump", &Checker::noArgs},
+        {"load", &Checker::load},
+        {"frames", &Checker::frames},
+        {"seconds", &Checker::seconds},
+        {"key", &Checker::key},
+        {"axis", &Checker::axis},
+        {"touch", &Checker::touch},
+        {"tap", &Checker::oneName},
+        {"hold", &Checker::hold},
+        {"release", &Checker::oneName},
+        {"dropdown", &Checker::dropdown},
+        {"toggle", &Checker::toggle},
+        {"tilt", &Checker::threeNumbers},
+        {"orientation", &Checker::orientation},
+        {"screen", &Checker::screen},
+        {"pref", &Checker::pref},
+        {"place", &Checker::selectorAndVector},
+        {"velocity", &Checker::selectorAndVector},
+        {"ads", &Checker::ads},
+        {"dump", &Checker::noArgs},
     };
     auto rule = rules.find(c.name);
     if (rule == rules.end()) return "unknown command '" + c.name + "'";
@@ -116,7 +128,8 @@ class Checker {
     if (auto e = count(c, 4, "ID PHASE X Y"); !e.empty()) return e;
     long id = 0;
     if (!parseInteger(c.args[0], id) || id < 0) return "touch id must be a whole number of 0 or more";
-    if (!oneOf(c.args[1], kPhases)) return "unknown touch phase '" + c.args[1] + "' (" + joined(kPhases) + ")";
+    if (!oneOf(c.args[1], kPhases))
+      return "unknown touch phase '" + c.args[1] + "' (" + joined(kPhases) + ")";
     c.numbers.push_back(static_cast<double>(id));
     SimCommand rest = c;
     rest.args.erase(rest.args.begin(), rest.args.begin() + 2);
@@ -164,13 +177,15 @@ class Checker {
   std::string pref(SimCommand& c) const {
     if (c.args.empty()) return "pref takes set, delete, clear or save";
     const std::string& verb = c.args[0];
-    if (verb == "clear" || verb == "save") return c.args.size() == 1 ? "" : "pref " + verb + " takes nothing more";
+    if (verb == "clear" || verb == "save")
+      return c.args.size() == 1 ? "" : "pref " + verb + " takes nothing more";
     if (verb == "delete") return c.args.size() == 2 ? "" : "pref delete takes a key";
     if (verb != "set") return "unknown pref action '" + verb + "'";
     if (c.args.size() != 4) return "pref set takes KEY int|float V";
     if (c.args[2] == "int") {
       long v = 0;
-      if (!parseInteger(c.args[3], v) || v < INT32_MIN || v > INT32_MAX) return "'" + c.args[3] + "' is not an int";
+      if (!parseInteger(c.args[3], v) || v < INT32_MIN || v > INT32_MAX)
+        return "'" + c.args[3] + "' is not an int";
       c.numbers.push_back(static_cast<double>(v));
       return "";
     }

@@ -24,8 +24,12 @@ namespace {
 
 json vec(Vec3 v) { return json::array({jsonNumber(v.x), jsonNumber(v.y), jsonNumber(v.z)}); }
 json vec(Vec2 v) { return json::array({jsonNumber(v.x), jsonNumber(v.y)}); }
-json quat(Quat q) { return json::array({jsonNumber(q.x), jsonNumber(q.y), jsonNumber(q.z), jsonNumber(q.w)}); }
-json colour(Rgba c) { return json::array({jsonNumber(c.r), jsonNumber(c.g), jsonNumber(c.b), jsonNumber(c.a)}); }
+json quat(Quat q) {
+  return json::array({jsonNumber(q.x), jsonNumber(q.y), jsonNumber(q.z), jsonNumber(q.w)});
+}
+json colour(Rgba c) {
+  return json::array({jsonNumber(c.r), jsonNumber(c.g), jsonNumber(c.b), jsonNumber(c.a)});
+}
 
 class JsonFields : public FieldWriter {
  public:
@@ -46,11 +50,16 @@ class JsonFields : public FieldWriter {
 
 const char* orientationName(ScreenOrientation o) {
   switch (o) {
-    case ScreenOrientation::Portrait: return "portrait";
-    case ScreenOrientation::PortraitUpsideDown: return "portrait-upside-down";
-    case ScreenOrientation::LandscapeLeft: return "landscape-left";
-    case ScreenOrientation::LandscapeRight: return "landscape-right";
-    case ScreenOrientation::AutoRotation: return "auto-rotation";
+    case ScreenOrientation::Portrait:
+      return "portrait";
+    case ScreenOrientation::PortraitUpsideDown:
+      return "portrait-upside-down";
+    case ScreenOrientation::LandscapeLeft:
+      return "landscape-left";
+    case ScreenOrientation::LandscapeRight:
+      return "landscape-right";
+    case ScreenOrientation::AutoRotation:
+      return "auto-rotation";
   }
   return "unknown";
 }

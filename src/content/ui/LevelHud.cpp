@@ -66,7 +66,8 @@ LevelHud buildLevelHud(Scene& scene, SceneObject& canvas, LevelManager& level, C
   hud.timerText = &clock(scene, canvas);
   iconButton(scene, "togglePauseMenuButton", canvas,
              at({1, 1}, {-kEdge, -kEdge}, {kRoundButton, kRoundButton}), "pause",
-             [&level] { level.TogglePauseMenu(); });
+             [&level] { level.TogglePauseMenu(); })
+      .shortcut = Key::Escape;
   iconButton(scene, "camRotate180Button", canvas,
              at({1, 1}, {-kEdge, -2 * kEdge - kRoundButton}, {kRoundButton, kRoundButton}), "camera",
              [&cameraTouch] { cameraTouch.CamRotate180(); });

@@ -29,6 +29,7 @@ UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
                 {"settingsButton", "Settings", [&level] { level.Settings(); }},
                 {"controlsButton", "Controls", [&level] { level.Controls(); }},
                 {"exitToMenuButton", "Exit to menu", [&level] { level.ExitToMenu(); }}});
+  scene.find("resumeButton")->uiAs<UiButton>()->shortcut = Key::Escape;
   return *menu.panel;
 }
 

@@ -99,6 +99,25 @@ void UiSystem::route(Scene& scene, InputState& input) {
         break;
     }
   }
+  pressShortcuts(scene, input);
+}
+
+void UiSystem::pressShortcuts(const Scene& scene, const InputState& input) {
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    const Key key = static_cast<Key>(k);
+    if (!input.keyDown(key)) continue;
+    const UiButton* top = nullptr;
+    int topOrder = 0;
+    for (SceneObject* o : scene.objects()) {
+      auto* b = o->uiAs<UiButton>();
+      if (!b || b->shortcut != key || !b->shown() || !b->interactable || passesPointer(*b)) continue;
+      const int order = sortOrderOf(*b);
+      if (top && order < topOrder) continue;  // equal order: later in scene order is on top
+      top = b;
+      topOrder = order;
+    }
+    if (top) top->click();
+  }
 }
 
 void UiSystem::release(Scene& scene, const Touch& touch, Vec2 screenSize) {

@@ -29,6 +29,8 @@ class UiSystem : public UiRouter {
     std::weak_ptr<const int> lifetime;
   };
   void release(Scene& scene, const Touch& touch, Vec2 screenSize);
+  // Keys that went down click the topmost shown button they are the shortcut of.
+  static void pressShortcuts(const Scene& scene, const InputState& input);
   static void act(UiElement& element, Vec2 point, Vec2 screenSize);
   std::map<int, Press> pressed_;  // by finger id
 };

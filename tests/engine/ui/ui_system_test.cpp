@@ -264,3 +264,37 @@ TEST_F(UiRouting, AFingerThatComesDownAgainReleasesFirst) {
 
 }  // namespace
 }  // namespace cueless
+
+namespace cueless {
+namespace {
+
+// A key clicks the topmost shown button it is the shortcut of, and only that one.
+TEST_F(UiRouting, AKeyClicksTheTopmostShownButtonItIsTheShortcutOf) {
+  Journal clicks;
+  UiButton* front = nullptr;
+  build([&](Scene& s) {
+    auto& back = element<UiButton>(s, "back", box({0, 0}, {100, 100}));
+    back.shortcut = Key::Escape;
+    back.onClick = [&] { clicks.push_back("back"); };
+    front = &element<UiButton>(s, "front", box({500, 0}, {100, 100}));
+    front->shortcut = Key::Escape;
+    front->onClick = [&] { clicks.push_back("front"); };
+    auto& other = element<UiButton>(s, "other", box({900, 0}, {100, 100}));
+    other.shortcut = Key::Space;
+    other.onClick = [&] { clicks.push_back("other"); };
+  });
+  auto press = [&] {
+    rt_.services.input.setKey(Key::Escape, true, true);
+    frame({});
+    rt_.services.input.setKey(Key::Escape, true, false);
+    frame({});  // held, not gone down: nothing more
+  };
+  press();
+  EXPECT_EQ(clicks, (Journal{"front"}));
+  front->enabled = false;
+  press();
+  EXPECT_EQ(clicks, (Journal{"front", "back"}));
+}
+
+}  // namespace
+}  // namespace cueless
