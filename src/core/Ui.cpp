@@ -1,5 +1,6 @@
 #include "core/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/SceneObject.h"
@@ -13,6 +14,7 @@ namespace {
 float scaleFor(const UiCanvas& canvas, Vec2 screenSize) {
   const Vec2 reference = canvas.referenceResolution;
   if (screenSize.x <= 0 || screenSize.y <= 0 || reference.x <= 0 || reference.y <= 0) return 0;
+  if (canvas.fitInside) return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
   const float logWidth = std::log(screenSize.x / reference.x);
   const float logHeight = std::log(screenSize.y / reference.y);
   return std::exp(logWidth + (logHeight - logWidth) * canvas.matchWidthOrHeight);

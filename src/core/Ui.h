@@ -91,7 +91,10 @@ class UiCanvas : public UiElementOf<UiCanvas> {
   std::string_view kind() const override { return "canvas"; }
   Vec2 referenceResolution{1920, 1080};
   float matchWidthOrHeight = 0.5f;  // 0 width, 1 height, between: geometric blend
-  int sortOrder = 0;                // higher draws on top and is hit first
+  // Scale so the whole reference area fits the screen (a portrait phone keeps
+  // every landscape-sized card on screen); overrides matchWidthOrHeight.
+  bool fitInside = false;
+  int sortOrder = 0;  // higher draws on top and is hit first
 };
 
 // A screen or a group that is switched on and off; may draw a backdrop.

@@ -57,6 +57,16 @@ TEST_F(UiTree, CanvasScaleBlendsWidthAndHeightGeometrically) {
   }
 }
 
+TEST_F(UiTree, AFittingCanvasKeepsTheWholeReferenceAreaOnScreen) {
+  canvas_->fitInside = true;
+  const UiImage& child = add("child");
+  for (auto [screen, scale] : {std::pair{Vec2(1920, 1080), 1.0f},
+                               {Vec2(1080, 1920), 0.5625f},
+                               {Vec2(2048, 1536), 2048.0f / 1920},
+                               {Vec2(3840, 2160), 2.0f}})
+    EXPECT_NEAR(child.canvasScale(screen), scale, 1e-4f) << screen.x << "x" << screen.y;
+}
+
 TEST_F(UiTree, RectanglesFollowAnchorsPivotAndScale) {
   const Vec2 screen{3840, 2160};  // scale 2
   // Stretched over the canvas, inset by 10 and 20 reference pixels.

@@ -133,7 +133,7 @@ void wireTable(const TableObjects& table, Flow& flow) {
 
 void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, AnimPlayer& rack, Flow& flow) {
   SceneObject& canvasObject = scene.create("levelCanvas");
-  canvasObject.setUi(std::make_unique<UiCanvas>());
+  canvasObject.setUi(std::make_unique<UiCanvas>()).fitInside = true;
   LevelManager& level = *flow.level;
   ScoreManager& score = *flow.score;
 

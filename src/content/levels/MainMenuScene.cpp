@@ -67,7 +67,7 @@ void buildMainMenuScene(Scene& scene) {
   scene.setSky(&scene.services().surfaces.get("sky:day"));
 
   SceneObject& canvas = scene.create("menuCanvas");
-  canvas.setUi(std::make_unique<UiCanvas>());
+  canvas.setUi(std::make_unique<UiCanvas>()).fitInside = true;
   UiPanel& menu =
       ui::panel(scene, "mainMenuCanvas", canvas, ui::centred({0, 0}, kMenuSize), ui::style::kScreen);
   ui::label(scene, "titleText", menu.object(), ui::at({0.5f, 1}, {0, -50}, {1200, 140}), "Cueless", 120,
