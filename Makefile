@@ -2,6 +2,8 @@
 # make test   install, build, run every test (a normal and a sanitizer build)
 # make build  install and build
 # make bench  install, build and run the benchmarks
+# The normal build skips debug information and the sanitizer build keeps line
+# tables only, so that both builds fit a CI run on two cores.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -14,12 +16,13 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(GENERATOR) \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
 	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(ASAN_BUILD) $(GENERATOR) \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCUELESS_SANITIZE=ON -DCUELESS_BENCH=OFF
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCUELESS_SANITIZE=ON -DCUELESS_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test: test-normal test-asan
