@@ -139,8 +139,36 @@ dump
   const json& d = run.dumps[0];
   EXPECT_EQ(d["prefs"]["Sound"], 1);
   EXPECT_EQ(d["prefs"]["BestTimeIce"].dump(), "0.1");
-  for (const json& o : d["objects"])
-    if (o["name"] == "DemoBall3") EXPECT_EQ(o["pos"], json::parse("[0,4,0]"));
+  for (const json& o : d["objects"]) {
+    if (o["name"] == "DemoBall3") {
+      EXPECT_EQ(o["pos"], json::parse("[0,4,0]"));
+    }
+  }
+}
+
+// A windowed host draws each frame too: the runner hands it every frame once
+// the script's input is in, and moves the game no further itself.
+TEST(SimRunner, AnInjectedStepRunsEachFrameOnce) {
+  HostOptions options;
+  options.headless = true;
+  GameHost host(options);
+  host.loader().add({"Probe", -1, buildProbe});
+  std::istringstream in("load Probe\nkey space down\nframes 3\nseconds 0.05\n");
+  const SimScript script = parseSimScript(in, {"Probe"}, {0});
+  ASSERT_TRUE(script.errors.empty());
+  int steps = 0, heldInStep = 0;
+  std::ostringstream out, err;
+  SimRunner runner(host, 60, out, err, [&] {
+    ++steps;
+    heldInStep += host.services().input.key(Key::Space);
+    host.runtime().update(1.0 / 60);
+    host.runtime().endFrame();
+  });
+  ASSERT_EQ(runner.run(script), 0) << err.str();
+  runner.runFrames(4);  // the key stays held after the script
+  EXPECT_EQ(steps, 2 + 3 + 3 + 4);
+  EXPECT_EQ(heldInStep, 10);
+  EXPECT_EQ(host.runtime().scene()->find("probe")->get<InputProbe>()->spaceHeld, 10);
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ def check_run(mode, run, dumps):
         fail(f"{where}: a foul after the finish still sounds")
     if records_of(end["prefs"], keys) != got:
         fail(f"{where}: records changed after the finish")
+    if end["frame"] > finish["frame"] and not end["state"]["LevelManager"]["levelTime"] > figures["time"]:
+        fail(f"{where}: the level clock stopped at the finish")
 
     print(f"-- {where}: score {figures['score']}, time {figures['labels']['finishTimeText']}, "
           f"shots {figures['shots']}, fouls {figures['fouls']}, combo {figures['combo']}, "

@@ -47,6 +47,50 @@ for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
     "text:0.2,0.26,0.4,0.42" "colour:white:0.095,0.66,0.125,0.73:0.8"
 done
 
+# The results screen after a quick UK 8 Ball clear played by a script: the
+# title, the figures of both columns and the final score on its badge.
+cat >"$out/results.sim" <<'SCRIPT'
+load UK8Ball
+seconds 8.7
+place YellowBall1 4.85 -0.9 7.5
+place YellowBall2 -4.85 -0.9 7.5
+place YellowBall3 4.95 -0.9 -2.375
+place YellowBall4 -4.95 -0.9 -2.375
+place YellowBall5 4.85 -0.9 -12.25
+place YellowBall6 -4.85 -0.9 -12.25
+seconds 1
+place YellowBall7 4.85 -0.9 7.5
+seconds 1
+place BlackBall -4.85 -0.9 7.5
+seconds 1
+SCRIPT
+if xvfb-run -a -s "-screen 0 1280x720x24" "$game" --script "$out/results.sim" --screenshot "$out/Results.png" \
+  --size 1280x720 --prefs "$out/results-prefs.json" --mute >"$out/Results.log" 2>&1; then
+  echo "-- Results"
+  "$check" "$out/Results.png" --size 1280x720 "text:0.42,0.16,0.58,0.24" "text:0.4,0.25,0.49,0.55" \
+    "text:0.7,0.25,0.76,0.49" "text:0.465,0.6,0.535,0.67" || failed=1
+else
+  echo "FAIL Results: the game did not play its script to the screenshot"
+  cat "$out/Results.log"
+  failed=1
+fi
+
+# A script is refused, before any window opens, with no screenshot to take,
+# beside --scene, when it cannot be read, and for a bad line.
+printf 'frames 1\nbogus\n' >"$out/bad.sim"
+for args in "--script $out/results.sim" "--script $out/results.sim --screenshot $out/x.png --scene UK8Ball" \
+  "--script $out/missing.sim --screenshot $out/x.png" "--script $out/bad.sim --screenshot $out/x.png"; do
+  code=0
+  # shellcheck disable=SC2086
+  "$game" $args --prefs "$out/refused-prefs.json" --mute >"$out/refused.log" 2>&1 || code=$?
+  if [ "$code" -ne 2 ] || ! grep -q . "$out/refused.log"; then
+    echo "FAIL $args: exit $code, wanted 2 with a message"
+    cat "$out/refused.log"
+    failed=1
+  fi
+done
+grep -q "^line 2: unknown command 'bogus'" "$out/refused.log" || { echo "FAIL a bad script line is not named"; failed=1; }
+
 if [ "$failed" -ne 0 ]; then
   echo "screenshots kept in $out"
   exit 1

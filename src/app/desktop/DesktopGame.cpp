@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <random>
 #include <stdexcept>
 #include <string>
 
 #include "app/desktop/DesktopWindow.h"
 #include "app/host/GameHost.h"
+#include "app/host/SimRunner.h"
 #include "core/PreferenceStore.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
@@ -19,11 +22,19 @@ namespace cueless {
 namespace {
 
 constexpr double kScreenshotStep = 1.0 / 60.0;
+constexpr int kScriptFps = 60;
 constexpr int kUnknownScene = 2;
+constexpr int kBadScript = 2;
+constexpr unsigned kScriptSeed = 1;  // the scenario runner's own default
 
 HostOptions hostOptions(const DesktopOptions& o) {
   HostOptions h;
-  h.seed = o.seedGiven ? o.seed : std::random_device{}();
+  const bool scripted = !o.script.empty();
+  h.seed = o.seedGiven ? o.seed : scripted ? kScriptSeed : std::random_device{}();
+  // A script runs on the scenario runner's services (recorded sound, scripted
+  // adverts, a fresh preference file), so it plays as it does without a window
+  // and never touches the player's records.
+  h.headless = scripted;
   h.prefsPath = o.prefsPath;
   h.mute = o.mute;
   h.noAds = o.noAds;
@@ -45,9 +56,12 @@ DesktopGame::DesktopGame(const DesktopOptions& options)
 DesktopGame::~DesktopGame() = default;
 
 int DesktopGame::run() {
+  SimScript script;
+  const bool scripted = !options_.script.empty();
+  if (scripted && !readScript(script)) return kBadScript;
+  // A script loads its scenes itself, from build index 0 as the runner does.
   Runtime& runtime = host_->runtime();
-  bool loaded = options_.scene.empty() ? runtime.loadNow(0) : runtime.loadNow(options_.scene);
-  if (!loaded) {
+  if (!scripted && !(options_.scene.empty() ? runtime.loadNow(0) : runtime.loadNow(options_.scene))) {
     std::fprintf(stderr, "cueless: no scene named '%s' (scenes: %s)\n", options_.scene.c_str(),
                  sceneNames(host_->loader()).c_str());
     return kUnknownScene;
@@ -57,6 +71,7 @@ int DesktopGame::run() {
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
+  if (scripted) return playScript(script);
   if (!options_.screenshot.empty()) return takeScreenshot() ? 0 : 1;
   while (handleEvents() && !host_->quitRequested()) {
     frame(clock_.tick());
@@ -72,15 +87,61 @@ bool DesktopGame::takeScreenshot() {
   for (int i = 1; i < options_.frames && handleEvents(); ++i) frame(kScreenshotStep);
   handleEvents();
   update(kScreenshotStep);
-  Vec2 pixels = draw();
-  bool written =
-      renderer_->writePng(options_.screenshot, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
-  if (!written)
-    std::fprintf(stderr, "cueless: cannot write the screenshot %s\n", options_.screenshot.c_str());
+  bool written = writeScreenshot(draw());
   window_->swap();
   host_->runtime().endFrame();
   savePrefs();
   return written;
+}
+
+bool DesktopGame::writeScreenshot(Vec2 pixels) {
+  bool written =
+      renderer_->writePng(options_.screenshot, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+  if (!written)
+    std::fprintf(stderr, "cueless: cannot write the screenshot %s\n", options_.screenshot.c_str());
+  return written;
+}
+
+// Checked whole before the window opens, with the scenario runner's messages.
+bool DesktopGame::readScript(SimScript& script) const {
+  std::ifstream in(options_.script);
+  if (!in) {
+    std::fprintf(stderr, "cueless: cannot read the script %s\n", options_.script.c_str());
+    return false;
+  }
+  std::vector<std::string> names;
+  std::vector<int> indices;
+  for (const SceneEntry& e : host_->loader().entries()) {
+    names.push_back(e.name);
+    if (e.buildIndex >= 0) indices.push_back(e.buildIndex);
+  }
+  script = parseSimScript(in, names, indices);
+  for (const SimScriptError& e : script.errors) std::fprintf(stderr, "line %d: %s\n", e.line, e.what.c_str());
+  return script.errors.empty();
+}
+
+// The script's frames are drawn and presented like any other, at the fixed
+// step; then `frames` more, the last of them written out.
+int DesktopGame::playScript(const SimScript& script) {
+  window_->setSwapInterval(0);
+  host_->services().input.setScreenSize(window_->drawableSize());
+  SimRunner runner(*host_, kScriptFps, std::cout, std::cerr, [this] { scriptedFrame(); });
+  if (int code = runner.run(script); code != 0) return code;
+  runner.runFrames(options_.frames - 1);
+  shotDue_ = true;
+  runner.runFrames(1);
+  savePrefs();
+  return shotWritten_ ? 0 : 1;
+}
+
+void DesktopGame::scriptedFrame() {
+  handleEvents();
+  Runtime& runtime = host_->runtime();
+  runtime.update(kScreenshotStep);
+  Vec2 pixels = draw();
+  if (shotDue_) shotWritten_ = writeScreenshot(pixels);
+  window_->swap();
+  runtime.endFrame();
 }
 
 bool DesktopGame::handleEvents() {

@@ -5,6 +5,7 @@
 
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FrameClock.h"
+#include "app/host/SimScript.h"
 #include "core/Math.h"
 
 namespace cueless {
@@ -30,6 +31,10 @@ class DesktopGame {
   void update(double delta);  // input, the advert card and the runtime's frame
   Vec2 draw();                // the drawn size in pixels
   bool takeScreenshot();
+  bool readScript(SimScript& script) const;
+  int playScript(const SimScript& script);
+  void scriptedFrame();  // the script's input is already in
+  bool writeScreenshot(Vec2 pixels);
   void savePrefs();
 
   DesktopOptions options_;
@@ -38,6 +43,8 @@ class DesktopGame {
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<GlRenderer> renderer_;
   FrameClock clock_;
+  bool shotDue_ = false;  // the scripted frame being run is the one to write
+  bool shotWritten_ = false;
 };
 
 // Runs the game; reports a failure to start on stderr. The exit code.

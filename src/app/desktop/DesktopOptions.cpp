@@ -37,16 +37,25 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   auto* windowed = app.add_flag("--windowed", windowedFlag, "play in a window (the default)");
   app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
   app.add_option("--size", size, "window size in points, WIDTHxHEIGHT (default 1280x720)");
-  app.add_option("--scene", o.scene, "start in this scene instead of the menu");
+  auto* scene = app.add_option("--scene", o.scene, "start in this scene instead of the menu");
   app.add_option("--prefs", o.prefsPath, "the preference file (default $XDG_DATA_HOME/cueless/prefs.json)");
   app.add_flag("--mute", o.mute, "start with the sound off");
   app.add_flag("--no-ads", o.noAds, "never show the house adverts");
   auto* seed = app.add_option("--seed", o.seed, "seed of the game's random numbers");
   auto* shot =
       app.add_option("--screenshot", o.screenshot, "run fixed 1/60 s frames, save the last as PNG, exit");
-  app.add_option("--frames", o.frames, "frames to run before the screenshot (default 1)")
+  app.add_option("--frames", o.frames,
+                 "frames to run before the screenshot (default 1; with --script, after it)")
       ->check(CLI::PositiveNumber)
       ->needs(shot);
+  // A script starts from the menu, as `cueless sim` does, so --scene has no say.
+  app.add_option(
+         "--script", o.script,
+         "play a scenario script (see `cueless sim`) frame by frame before the screenshot; the seed is 1 "
+         "and the preferences a fresh file unless --seed and --prefs say otherwise")
+      ->check(CLI::ExistingFile)
+      ->needs(shot)
+      ->excludes(scene);
   try {
     app.parse(argc, argv);
     std::string bad = size.empty() ? "" : parseSize(size, o.width, o.height);

@@ -15,7 +15,8 @@ struct DesktopOptions {
   unsigned seed = 0;
   bool seedGiven = false;  // else a fresh seed each run
   std::string screenshot;  // "": play; else run `frames` fixed steps and write this PNG
-  int frames = 1;
+  int frames = 1;          // with a script: the frames after it, the last one written
+  std::string script;      // "": none; else a scenario script played before the screenshot
 };
 
 struct ParsedCommandLine {

@@ -1,6 +1,7 @@
 #include "app/host/SimRunner.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/host/GameHost.h"
 #include "app/host/StateDump.h"
@@ -15,8 +16,8 @@ namespace {
 
 Key keyNamed(const std::string& name) {
   static const std::map<std::string, Key> keys{
-      {"w", Key::W},         {"a", Key::A},       {"s", Key::S},         {"d", Key::D},
-      {"up", Key::Up},       {"down", Key::Down}, {"left", Key::Left},   {"right", Key::Right},
+      {"w", Key::W},         {"a", Key::A},          {"s", Key::S},       {"d", Key::D},
+      {"up", Key::Up},       {"down", Key::Down},    {"left", Key::Left}, {"right", Key::Right},
       {"space", Key::Space}, {"escape", Key::Escape}};
   return keys.at(name);
 }
@@ -53,8 +54,10 @@ float keyAxis(const std::map<Key, bool>& held, Key plus, Key plusAlt, Key minus,
 
 }  // namespace
 
-SimRunner::SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err)
-    : host_(host), fps_(fps), out_(out), err_(err) {}
+SimRunner::SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err, FrameStep step)
+    : host_(host), fps_(fps), out_(out), err_(err), step_(std::move(step)) {
+  if (!step_) step_ = [this] { headlessStep(); };
+}
 
 int SimRunner::run(const SimScript& script) {
   if (!host_.runtime().loadNow(0)) {
@@ -77,15 +80,8 @@ void SimRunner::execute(const SimCommand& c) {
   InputState& input = host_.services().input;
   const std::string& n = c.name;
   if (n == "load") return loadScene(c);
-  if (n == "frames") {
-    for (long i = 0; i < static_cast<long>(c.numbers[0]); ++i) frame();
-    return;
-  }
-  if (n == "seconds") {
-    const long count = std::lround(c.numbers[0] * fps_);
-    for (long i = 0; i < count; ++i) frame();
-    return;
-  }
+  if (n == "frames") return runFrames(static_cast<long>(c.numbers[0]));
+  if (n == "seconds") return runFrames(std::lround(c.numbers[0] * fps_));
   if (n == "key") return setKey(c);
   if (n == "axis") {
     axisOverride_ = c.args[0] != "off";
@@ -103,7 +99,8 @@ void SimRunner::execute(const SimCommand& c) {
   if (n == "toggle") return toggle(c);
   if (n == "tilt") return input.setAcceleration(vector3(c, 0));
   if (n == "orientation") return input.setDeviceOrientation(orientationNamed(c.args[0]));
-  if (n == "screen") return input.setScreenSize({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+  if (n == "screen")
+    return input.setScreenSize({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
   if (n == "pref") return pref(c);
   if (n == "place") return place(c, false);
   if (n == "velocity") return place(c, true);
@@ -116,7 +113,8 @@ void SimRunner::execute(const SimCommand& c) {
 
 void SimRunner::loadScene(const SimCommand& c) {
   SceneLoader& loader = host_.loader();
-  const bool asked = c.numbers.empty() ? loader.loadScene(c.args[0]) : loader.loadScene(static_cast<int>(c.numbers[0]));
+  const bool asked =
+      c.numbers.empty() ? loader.loadScene(c.args[0]) : loader.loadScene(static_cast<int>(c.numbers[0]));
   if (!asked) throw Failure{"unknown scene '" + c.args[0] + "'"};
   frame();  // the load takes effect at the end of this frame
   frame();  // the new scene's first frame
@@ -213,7 +211,8 @@ SceneObject& SimRunner::select(const std::string& selector) {
   const auto tagged = scene->findAllWithTag(selector.substr(0, hash));
   const std::size_t k = std::stoul(selector.substr(hash + 1));
   if (k >= tagged.size())
-    throw Failure{"no active object '" + selector + "' (" + std::to_string(tagged.size()) + " with that tag)"};
+    throw Failure{"no active object '" + selector + "' (" + std::to_string(tagged.size()) +
+                  " with that tag)"};
   return *tagged[k];
 }
 
@@ -267,13 +266,21 @@ void SimRunner::afterFrame() {
   }
 }
 
+void SimRunner::runFrames(long count) {
+  for (long i = 0; i < count; ++i) frame();
+}
+
 void SimRunner::frame() {
   sampleInput();
+  step_();
+  ++frame_;
+  afterFrame();
+}
+
+void SimRunner::headlessStep() {
   Runtime& runtime = host_.runtime();
   runtime.update(1.0 / fps_);
   runtime.endFrame();
-  ++frame_;
-  afterFrame();
 }
 
 }  // namespace cueless

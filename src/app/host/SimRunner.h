@@ -1,5 +1,6 @@
 #pragma once
-// Runs a checked scenario script against a headless GameHost, frame by frame.
+// Runs a checked scenario script against a GameHost, frame by frame.
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -16,9 +17,16 @@ class SceneObject;
 
 class SimRunner {
  public:
-  SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err);
+  // Moves the game on by one frame of 1/fps s once the script's input is in.
+  // Headless it updates the runtime and ends the frame; a windowed host also
+  // draws and presents the frame in between.
+  using FrameStep = std::function<void()>;
+
+  SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err, FrameStep step = {});
   // Runs the script from the scene of build index 0; returns the exit code.
   int run(const SimScript& script);
+  // More frames after the script, with its input held as it was left.
+  void runFrames(long count);
 
  private:
   struct Failure {
@@ -35,6 +43,7 @@ class SimRunner {
 
   void execute(const SimCommand& c);
   void frame();
+  void headlessStep();
   void sampleInput();
   void afterFrame();
   void loadScene(const SimCommand& c);
@@ -56,6 +65,7 @@ class SimRunner {
   int fps_;
   std::ostream& out_;
   std::ostream& err_;
+  FrameStep step_;
   long frame_ = 0;
   std::map<Key, KeyState> keys_;
   bool axisOverride_ = false;

@@ -16,8 +16,12 @@ constexpr float kTop = 140;  // below the screen's title
 constexpr float kRowStep = 66;
 constexpr Vec2 kRowSize{480, 58};
 constexpr float kColumn = 260;  // each column's centre from the screen's centre
-constexpr float kBadgeSize = 160;
-constexpr float kBadgeFromTop = 545;
+constexpr float kBadgeSize = 180;
+constexpr float kBadgeFromTop = 555;  // to the badge's centre
+constexpr float kBadgeRim = 16;
+constexpr float kCaptionHeight = 60;
+// Opaque, so the medal's colour shows only as the rim.
+constexpr Rgba kBadgeFace = Rgba::bytes(14, 18, 28);
 
 // One figure: its caption on the left of a card, its value on the right.
 void row(Scene& scene, SceneObject& frame, const std::string& name, const std::string& caption, float x,
@@ -30,13 +34,20 @@ void row(Scene& scene, SceneObject& frame, const std::string& name, const std::s
                  style::kBodySize, true, TextAlign::Right);
 }
 
+// The contents go in the screen's card, the one child of the panel that dims
+// the game; laid out on the panel itself they would run over the title.
+SceneObject& cardOf(UiPanel& frame) {
+  const auto& children = frame.object().children();
+  return children.empty() ? frame.object() : *children.front();
+}
+
 }  // namespace
 
 void buildResultsScreen(Scene& scene, UiPanel& frame, UiPanel* hidePanel, ScoreManager& score,
                         LevelManager& level) {
   score.finishResultsCanvas = &frame;
   score.hideFinishResultsCanvas = hidePanel;
-  SceneObject& f = frame.object();
+  SceneObject& f = cardOf(frame);
 
   row(scene, f, "finishScoreText", "Score", -kColumn, 0, score.finishScoreText);
   row(scene, f, "finishTimeText", "Time (s)", -kColumn, 1, score.finishTimeText);
@@ -48,16 +59,22 @@ void buildResultsScreen(Scene& scene, UiPanel& frame, UiPanel* hidePanel, ScoreM
   row(scene, f, "bonusFastClearText", "Fast clear bonus", kColumn, 2, score.bonusFastClearText);
   row(scene, f, "finishBonusTotalText", "Bonus total", kColumn, 3, score.finishBonusTotalText);
 
-  // The final score on the badge that takes the medal's colour.
+  // The final score on the badge that takes the medal's colour. The figure
+  // sits on a dark face inside a rim of that colour: white on the silver or
+  // the faint white badge itself would not read.
   UiImage& badge =
       element<UiImage>(scene, "finishBadgeIcon", f,
                        at({0.5f, 1}, {0, -kBadgeFromTop + kBadgeSize / 2}, {kBadgeSize, kBadgeSize}));
   badge.shape = ImageShape::Circle;
   badge.colour = score.whiteAlpha;
   score.finishBadgeIcon = &badge;
-  score.finishFinalScoreText = &label(scene, "finishFinalScoreText", badge.object(), fill(), "0", 60, true);
-  label(scene, "finishFinalScoreCaption", f, at({0.5f, 1}, {-kColumn, -kBadgeFromTop + 40}, {400, 60}),
-        "Final score", style::kHeadingSize, true, TextAlign::Centre, style::kGold);
+  UiImage& face = element<UiImage>(scene, "finishBadgeFace", badge.object(), fill(kBadgeRim));
+  face.shape = ImageShape::Circle;
+  face.colour = kBadgeFace;
+  score.finishFinalScoreText = &label(scene, "finishFinalScoreText", face.object(), fill(), "0", 56, true);
+  label(scene, "finishFinalScoreCaption", f,
+        at({0.5f, 1}, {-kColumn, -kBadgeFromTop + kCaptionHeight / 2}, {400, kCaptionHeight}), "Final score",
+        style::kHeadingSize, true, TextAlign::Centre, style::kGold);
 
   // The pause menu has buttons for these too; these are the second pair.
   button(

@@ -16,8 +16,9 @@ class ScoreManager;
 
 namespace hud {
 
-// `frame` is the results screen (1100 x 820 reference pixels, its title in
-// the top 130); `hidePanel` holds the button that hides and shows it.
+// `frame` is the results screen's panel, which dims the game; its card (1100 x
+// 820 reference pixels, its title in the top 130) is the panel's one child and
+// takes the contents. `hidePanel` holds the button that hides and shows it.
 void buildResultsScreen(Scene& scene, UiPanel& frame, UiPanel* hidePanel, ScoreManager& score,
                         LevelManager& level);
 
