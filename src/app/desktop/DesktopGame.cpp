@@ -120,8 +120,8 @@ bool DesktopGame::readScript(SimScript& script) const {
   return script.errors.empty();
 }
 
-// The script's frames are drawn and presented like any other, at the fixed
-// step; then `frames` more, the last of them written out.
+// The script's frames run at the fixed step; then `frames` more, the last of
+// them drawn and written out.
 int DesktopGame::playScript(const SimScript& script) {
   window_->setSwapInterval(0);
   host_->services().input.setScreenSize(window_->drawableSize());
@@ -134,13 +134,16 @@ int DesktopGame::playScript(const SimScript& script) {
   return shotWritten_ ? 0 : 1;
 }
 
+// Only the frame that is written out is drawn: a software renderer would
+// spend minutes drawing a whole scripted level nobody watches.
 void DesktopGame::scriptedFrame() {
   handleEvents();
   Runtime& runtime = host_->runtime();
   runtime.update(kScreenshotStep);
-  Vec2 pixels = draw();
-  if (shotDue_) shotWritten_ = writeScreenshot(pixels);
-  window_->swap();
+  if (shotDue_) {
+    shotWritten_ = writeScreenshot(draw());
+    window_->swap();
+  }
   runtime.endFrame();
 }
 
