@@ -8,6 +8,7 @@ PACKAGES=(
   libbullet-dev libopenal-dev libsdl2-dev libepoxy-dev libglm-dev libstb-dev
   nlohmann-json3-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
+  python3 locales
 )
 
 missing=()
