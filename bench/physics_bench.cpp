@@ -91,18 +91,18 @@ struct GameWorld {
     services.physics = &world;
     scene = std::make_unique<cueless::Scene>("Bench", 0, services);
     scene->begin();
-    cueless::PhysicsSpec boxSpec;
-    boxSpec.shape = cueless::ColliderShape::box(Vec3(2, 0.25f, 2));
+    cueless::PhysicsDesc boxBody;
+    boxBody.shape = cueless::ColliderShape::box(Vec3(2, 0.25f, 2));
     cueless::SceneObject& box = scene->create("Box");
     box.setPosition(Vec3(0, -0.25f, 0));
-    box.setPhysics(boxSpec);
-    cueless::PhysicsSpec ballSpec;
-    ballSpec.shape = cueless::ColliderShape::sphere(kRadius);
-    ballSpec.dynamic = true;
-    ballSpec.angularDrag = 0;
+    box.setPhysics(boxBody);
+    cueless::PhysicsDesc ballBody;
+    ballBody.shape = cueless::ColliderShape::sphere(kRadius);
+    ballBody.dynamic = true;
+    ballBody.angularDrag = 0;
     for (int i = 0; i < 16; ++i) {
       balls.push_back(&scene->create("Ball"));
-      balls.back()->setPhysics(ballSpec);
+      balls.back()->setPhysics(ballBody);
     }
     rack();
   }

@@ -16,7 +16,7 @@ struct SoundClip {
   float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
 };
 
-struct SoundSourceSpec {
+struct SoundSourceDesc {
   const SoundClip* clip = nullptr;
   float volume = 1.0f;
   float pitch = 1.0f;
@@ -49,7 +49,7 @@ class SoundSource {
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  virtual std::unique_ptr<SoundSource> createSource(SceneObject& owner, const SoundSourceSpec& spec) = 0;
+  virtual std::unique_ptr<SoundSource> createSource(SceneObject& owner, const SoundSourceDesc& desc) = 0;
   virtual void setVolume(float volume) = 0;  // the listener gain, 0..1
   virtual float volume() const = 0;
   virtual void setFrame(long frame) = 0;  // for the recording backend's log

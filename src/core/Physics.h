@@ -46,7 +46,7 @@ struct ColliderShape {
 ChildShape childShape(ColliderShape shape, Vec3 position, Quat rotation = identityQuat());
 
 // What a scene object's physics is made of. Copied with the object.
-struct PhysicsSpec {
+struct PhysicsDesc {
   ColliderShape shape;
   PhysicsMaterial material;
   bool isTrigger = false;        // a zone: raises enter and exit, never collides
@@ -111,7 +111,7 @@ struct PhysicsEvent {
 class PhysicsWorld {
  public:
   virtual ~PhysicsWorld() = default;
-  virtual std::unique_ptr<Body> createBody(SceneObject& owner, const PhysicsSpec& spec) = 0;
+  virtual std::unique_ptr<Body> createBody(SceneObject& owner, const PhysicsDesc& desc) = 0;
   // One fixed step of dt seconds; the step's events are appended to events.
   virtual void step(float dt, std::vector<PhysicsEvent>& events) = 0;
   // Straight down from origin, ignoring zones and the collider of ignore.

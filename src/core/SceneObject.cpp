@@ -122,33 +122,33 @@ void SceneObject::attachUi(std::unique_ptr<UiElement> element) {
   ui_ = std::move(element);
 }
 
-void SceneObject::setPhysics(PhysicsSpec spec) {
-  physicsSpec_ = std::move(spec);
+void SceneObject::setPhysics(PhysicsDesc desc) {
+  physicsDesc_ = std::move(desc);
   body_.reset();
   if (live_ && scene_->services().physics) {
-    body_ = scene_->services().physics->createBody(*this, *physicsSpec_);
+    body_ = scene_->services().physics->createBody(*this, *physicsDesc_);
     syncBodyEnabled();
   }
 }
 
-void SceneObject::setSoundSource(SoundSourceSpec spec) {
-  sourceSpec_ = spec;
+void SceneObject::setSoundSource(SoundSourceDesc desc) {
+  sourceDesc_ = desc;
   source_.reset();
-  if (live_ && scene_->services().audio) source_ = scene_->services().audio->createSource(*this, spec);
+  if (live_ && scene_->services().audio) source_ = scene_->services().audio->createSource(*this, desc);
 }
 
 void SceneObject::goLive() {
   if (live_) return;
   live_ = true;
   Services& services = scene_->services();
-  if (physicsSpec_ && services.physics) {
-    body_ = services.physics->createBody(*this, *physicsSpec_);
+  if (physicsDesc_ && services.physics) {
+    body_ = services.physics->createBody(*this, *physicsDesc_);
     if (localScale_ != Vec3(1)) body_->setScale(lossyScale());
     syncBodyEnabled();
   }
-  if (sourceSpec_ && services.audio) {
-    source_ = services.audio->createSource(*this, *sourceSpec_);
-    if (sourceSpec_->playOnAwake && sourceSpec_->clip) source_->play();
+  if (sourceDesc_ && services.audio) {
+    source_ = services.audio->createSource(*this, *sourceDesc_);
+    if (sourceDesc_->playOnAwake && sourceDesc_->clip) source_->play();
   }
 }
 
@@ -165,8 +165,8 @@ void SceneObject::copyFrom(const SceneObject& other) {
   localPosition_ = other.localPosition_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
-  physicsSpec_ = other.physicsSpec_;
-  sourceSpec_ = other.sourceSpec_;
+  physicsDesc_ = other.physicsDesc_;
+  sourceDesc_ = other.sourceDesc_;
   renderer_ = other.renderer_;
   camera_ = other.camera_;
   glow_ = other.glow_;

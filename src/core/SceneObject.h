@@ -76,15 +76,15 @@ class SceneObject {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Physics: the spec is kept for copies; the body exists while the object is live.
-  void setPhysics(PhysicsSpec spec);
-  const std::optional<PhysicsSpec>& physicsSpec() const { return physicsSpec_; }
+  // Physics: the description is kept for copies; the body exists while the object is live.
+  void setPhysics(PhysicsDesc desc);
+  const std::optional<PhysicsDesc>& physicsDesc() const { return physicsDesc_; }
   Body* body() const { return body_ && body_->isDynamic() ? body_.get() : nullptr; }
   Body* collider() const { return body_.get(); }
   // Physics side: the body moved; the transform follows without moving it back.
   void applyBodyPose(Vec3 position, Quat rotation);
 
-  void setSoundSource(SoundSourceSpec spec);
+  void setSoundSource(SoundSourceDesc desc);
   SoundSource* source() const { return source_.get(); }
 
   void setRenderer(MeshRenderer renderer) { renderer_ = std::move(renderer); }
@@ -133,9 +133,9 @@ class SceneObject {
   Quat localRotation_ = identityQuat();
   Vec3 localScale_{1};
   std::vector<std::unique_ptr<Component>> components_;
-  std::optional<PhysicsSpec> physicsSpec_;
+  std::optional<PhysicsDesc> physicsDesc_;
   std::unique_ptr<Body> body_;
-  std::optional<SoundSourceSpec> sourceSpec_;
+  std::optional<SoundSourceDesc> sourceDesc_;
   std::unique_ptr<SoundSource> source_;
   std::optional<MeshRenderer> renderer_;
   std::optional<Camera> camera_;

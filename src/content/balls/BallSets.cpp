@@ -15,16 +15,16 @@ struct BallLook {
   std::string name, tag, surface;
 };
 
-PhysicsSpec ballPhysics(float drag) {
-  PhysicsSpec spec;
-  spec.shape = ColliderShape::sphere(table::kBallRadius);
-  spec.material = materials::kBall;
-  spec.dynamic = true;
-  spec.mass = materials::kBallMass;
-  spec.drag = drag;
-  spec.maxAngularVelocity = materials::kBallMaxAngularVelocity;
-  spec.continuous = true;
-  return spec;
+PhysicsDesc ballPhysics(float drag) {
+  PhysicsDesc desc;
+  desc.shape = ColliderShape::sphere(table::kBallRadius);
+  desc.material = materials::kBall;
+  desc.dynamic = true;
+  desc.mass = materials::kBallMass;
+  desc.drag = drag;
+  desc.maxAngularVelocity = materials::kBallMaxAngularVelocity;
+  desc.continuous = true;
+  return desc;
 }
 
 std::shared_ptr<const MeshData> ballMesh() { return sphereMesh(table::kBallRadius, 48, 24); }

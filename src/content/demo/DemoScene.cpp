@@ -16,10 +16,10 @@ void addBox(Scene& scene) {
   SceneObject& box = scene.create("DemoBox");
   box.setTag("Table");
   box.setRotation(euler(8.0f, 0, 12.0f));  // tilted, so the balls roll off
-  PhysicsSpec spec;
-  spec.shape = ColliderShape::box({2.0f, 0.25f, 2.0f});
-  spec.material = {0.4f, 0.5f, 0.01f, 0.01f};
-  box.setPhysics(spec);
+  PhysicsDesc desc;
+  desc.shape = ColliderShape::box({2.0f, 0.25f, 2.0f});
+  desc.material = {0.4f, 0.5f, 0.01f, 0.01f};
+  box.setPhysics(desc);
 }
 
 void addBalls(Scene& scene) {
@@ -27,13 +27,13 @@ void addBalls(Scene& scene) {
     SceneObject& ball = scene.create("DemoBall" + std::to_string(i));
     ball.setTag(i % 2 ? "RedBall" : "YellowBall");
     ball.setPosition({-1.5f + (i % 4), 1.0f + (i / 4) * 0.7f, -1.5f + (i % 4) * 0.3f + (i / 4) * 0.6f});
-    PhysicsSpec spec;
-    spec.shape = ColliderShape::sphere(kBallRadius);
-    spec.material = {0.3f, 0.9f, 0.01f, 0.01f};
-    spec.dynamic = true;
-    spec.drag = 0.1f;
-    spec.continuous = true;
-    ball.setPhysics(spec);
+    PhysicsDesc desc;
+    desc.shape = ColliderShape::sphere(kBallRadius);
+    desc.material = {0.3f, 0.9f, 0.01f, 0.01f};
+    desc.dynamic = true;
+    desc.drag = 0.1f;
+    desc.continuous = true;
+    ball.setPhysics(desc);
   }
 }
 
@@ -41,10 +41,10 @@ void addFloorZone(Scene& scene) {
   SceneObject& floor = scene.create("FloorZone");
   floor.setTag("Floor");
   floor.setPosition({0, -6.0f, 0});
-  PhysicsSpec spec;
-  spec.shape = ColliderShape::box({40.0f, 1.0f, 40.0f});
-  spec.isTrigger = true;
-  floor.setPhysics(spec);
+  PhysicsDesc desc;
+  desc.shape = ColliderShape::box({40.0f, 1.0f, 40.0f});
+  desc.isTrigger = true;
+  floor.setPhysics(desc);
   floor.add<DemoSpawner>().dropPoint = {0, 2.5f, 0};
 }
 

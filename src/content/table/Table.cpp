@@ -78,18 +78,18 @@ SceneObject& part(Scene& scene, const std::string& name, const std::string& tag)
   return o;
 }
 
-PhysicsSpec staticCompound(std::vector<ChildShape> children, const PhysicsMaterial& material) {
-  PhysicsSpec spec;
-  spec.shape = ColliderShape::compound(std::move(children));
-  spec.material = material;
-  return spec;
+PhysicsDesc staticCompound(std::vector<ChildShape> children, const PhysicsMaterial& material) {
+  PhysicsDesc desc;
+  desc.shape = ColliderShape::compound(std::move(children));
+  desc.material = material;
+  return desc;
 }
 
-PhysicsSpec zone(Vec3 half) {
-  PhysicsSpec spec;
-  spec.shape = ColliderShape::box(half);
-  spec.isTrigger = true;
-  return spec;
+PhysicsDesc zone(Vec3 half) {
+  PhysicsDesc desc;
+  desc.shape = ColliderShape::box(half);
+  desc.isTrigger = true;
+  return desc;
 }
 
 // --- The bed --------------------------------------------------------------

@@ -83,9 +83,9 @@ Screen screen(Scene& scene, const std::string& name, SceneObject& parent, Vec2 p
 }
 
 void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
-                  const std::vector<ButtonSpec>& buttons) {
+                  const std::vector<ButtonDesc>& buttons) {
   float y = -top;
-  for (const ButtonSpec& b : buttons) {
+  for (const ButtonDesc& b : buttons) {
     button(scene, b.name, parent, at({0.5f, 1}, {0, y}, {width, style::kButtonHeight}), b.text, b.onClick,
            b.colour);
     y -= style::kButtonHeight + style::kGap;

@@ -74,12 +74,12 @@ struct Screen {
 Screen screen(Scene& scene, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
               const std::string& title);
 // A column of equal buttons down a screen, starting `top` below its top edge.
-struct ButtonSpec {
+struct ButtonDesc {
   std::string name, text;
   std::function<void()> onClick;
   Rgba colour = style::kButton;
 };
 void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
-                  const std::vector<ButtonSpec>& buttons);
+                  const std::vector<ButtonDesc>& buttons);
 
 }  // namespace cueless::ui

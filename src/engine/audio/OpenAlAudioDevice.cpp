@@ -71,9 +71,9 @@ void OpenAlAudioDevice::makeCurrent() {
   if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
 }
 
-std::unique_ptr<SoundSource> OpenAlAudioDevice::createSource(SceneObject&, const SoundSourceSpec& spec) {
+std::unique_ptr<SoundSource> OpenAlAudioDevice::createSource(SceneObject&, const SoundSourceDesc& desc) {
   makeCurrent();
-  return std::make_unique<OpenAlSoundSource>(*this, spec);
+  return std::make_unique<OpenAlSoundSource>(*this, desc);
 }
 
 void OpenAlAudioDevice::setVolume(float volume) {

@@ -29,7 +29,7 @@ class OpenAlAudioDevice : public AudioDevice {
   OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
   OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
 
-  std::unique_ptr<SoundSource> createSource(SceneObject& owner, const SoundSourceSpec& spec) override;
+  std::unique_ptr<SoundSource> createSource(SceneObject& owner, const SoundSourceDesc& desc) override;
   void setVolume(float volume) override;
   float volume() const override { return volume_; }
   void setFrame(long) override {}

@@ -19,8 +19,8 @@ void resumeIfPaused(ALuint voice) {
 
 }  // namespace
 
-OpenAlSoundSource::OpenAlSoundSource(OpenAlAudioDevice& device, const SoundSourceSpec& spec)
-    : device_(&device), clip_(spec.clip), volume_(spec.volume), pitch_(spec.pitch), loop_(spec.loop) {
+OpenAlSoundSource::OpenAlSoundSource(OpenAlAudioDevice& device, const SoundSourceDesc& desc)
+    : device_(&device), clip_(desc.clip), volume_(desc.volume), pitch_(desc.pitch), loop_(desc.loop) {
   device.makeCurrent();
   main_ = device.takeVoice();
   device.sources_.push_back(this);

@@ -13,7 +13,7 @@ class OpenAlAudioDevice;
 
 class OpenAlSoundSource : public SoundSource {
  public:
-  OpenAlSoundSource(OpenAlAudioDevice& device, const SoundSourceSpec& spec);
+  OpenAlSoundSource(OpenAlAudioDevice& device, const SoundSourceDesc& desc);
   ~OpenAlSoundSource() override;
   OpenAlSoundSource(const OpenAlSoundSource&) = delete;
   OpenAlSoundSource& operator=(const OpenAlSoundSource&) = delete;

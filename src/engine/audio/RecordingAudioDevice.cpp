@@ -12,8 +12,8 @@ RecordingAudioDevice::~RecordingAudioDevice() {
 }
 
 std::unique_ptr<SoundSource> RecordingAudioDevice::createSource(SceneObject& owner,
-                                                                const SoundSourceSpec& spec) {
-  auto source = std::make_unique<RecordingSoundSource>(*this, owner, spec);
+                                                                const SoundSourceDesc& desc) {
+  auto source = std::make_unique<RecordingSoundSource>(*this, owner, desc);
   sources_.push_back(source.get());
   return source;
 }

@@ -28,7 +28,7 @@ class RecordingAudioDevice : public AudioDevice {
   RecordingAudioDevice(const RecordingAudioDevice&) = delete;
   RecordingAudioDevice& operator=(const RecordingAudioDevice&) = delete;
 
-  std::unique_ptr<SoundSource> createSource(SceneObject& owner, const SoundSourceSpec& spec) override;
+  std::unique_ptr<SoundSource> createSource(SceneObject& owner, const SoundSourceDesc& desc) override;
   void setVolume(float volume) override;
   float volume() const override { return volume_; }
   void setFrame(long frame) override { frame_ = frame; }

@@ -6,13 +6,13 @@
 namespace cueless {
 
 RecordingSoundSource::RecordingSoundSource(RecordingAudioDevice& device, const SceneObject& owner,
-                                           const SoundSourceSpec& spec)
+                                           const SoundSourceDesc& desc)
     : device_(&device),
       owner_(owner),
-      clip_(spec.clip),
-      volume_(spec.volume),
-      pitch_(spec.pitch),
-      loop_(spec.loop) {}
+      clip_(desc.clip),
+      volume_(desc.volume),
+      pitch_(desc.pitch),
+      loop_(desc.loop) {}
 
 RecordingSoundSource::~RecordingSoundSource() {
   if (device_) device_->forget(this);

@@ -9,7 +9,7 @@ class RecordingAudioDevice;
 
 class RecordingSoundSource : public SoundSource {
  public:
-  RecordingSoundSource(RecordingAudioDevice& device, const SceneObject& owner, const SoundSourceSpec& spec);
+  RecordingSoundSource(RecordingAudioDevice& device, const SceneObject& owner, const SoundSourceDesc& desc);
   ~RecordingSoundSource() override;
   RecordingSoundSource(const RecordingSoundSource&) = delete;
   RecordingSoundSource& operator=(const RecordingSoundSource&) = delete;

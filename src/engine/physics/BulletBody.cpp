@@ -22,24 +22,24 @@ constexpr float kCcdSweptRadius = 0.9f;  // of the radius
 const btVector3 kZero(0, 0, 0);
 }  // namespace
 
-BulletBody::BulletBody(BulletPhysicsWorld& world, SceneObject& owner, const PhysicsSpec& spec,
+BulletBody::BulletBody(BulletPhysicsWorld& world, SceneObject& owner, const PhysicsDesc& desc,
                        std::uint32_t id)
     : world_(world),
       owner_(owner),
       id_(id),
-      rigid_(spec.dynamic || spec.kinematic),
-      trigger_(spec.isTrigger),
-      continuous_(spec.continuous),
-      kinematic_(spec.kinematic),
-      mass_(spec.mass),
-      drag_(spec.drag),
-      angularDrag_(spec.angularDrag),
-      maxAngularVelocity_(spec.maxAngularVelocity),
-      shape_(spec.shape) {
+      rigid_(desc.dynamic || desc.kinematic),
+      trigger_(desc.isTrigger),
+      continuous_(desc.continuous),
+      kinematic_(desc.kinematic),
+      mass_(desc.mass),
+      drag_(desc.drag),
+      angularDrag_(desc.angularDrag),
+      maxAngularVelocity_(desc.maxAngularVelocity),
+      shape_(desc.shape) {
   const Vec3 scale = owner.lossyScale();
   if (scale != Vec3(1)) shape_.setScale(scale);
 
-  const PhysicsMaterial& m = spec.material;
+  const PhysicsMaterial& m = desc.material;
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape_.shape());
   info.m_startWorldTransform = toBt(owner.position(), owner.rotation());
   info.m_friction = m.friction;
@@ -56,7 +56,7 @@ BulletBody::BulletBody(BulletPhysicsWorld& world, SceneObject& owner, const Phys
   if (trigger_)
     rigidBody_->setCollisionFlags(rigidBody_->getCollisionFlags() |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (!spec.useGravity) {
+  if (!desc.useGravity) {
     rigidBody_->setFlags(rigidBody_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rigidBody_->setGravity(kZero);
   }

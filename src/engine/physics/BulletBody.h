@@ -16,7 +16,7 @@ class BulletPhysicsWorld;
 
 class BulletBody final : public Body {
  public:
-  BulletBody(BulletPhysicsWorld& world, SceneObject& owner, const PhysicsSpec& spec, std::uint32_t id);
+  BulletBody(BulletPhysicsWorld& world, SceneObject& owner, const PhysicsDesc& desc, std::uint32_t id);
   ~BulletBody() override;
   BulletBody(const BulletBody&) = delete;
   BulletBody& operator=(const BulletBody&) = delete;

@@ -43,8 +43,8 @@ BulletPhysicsWorld::BulletPhysicsWorld()
 
 BulletPhysicsWorld::~BulletPhysicsWorld() = default;
 
-std::unique_ptr<Body> BulletPhysicsWorld::createBody(SceneObject& owner, const PhysicsSpec& spec) {
-  auto body = std::make_unique<BulletBody>(*this, owner, spec, nextId_++);
+std::unique_ptr<Body> BulletPhysicsWorld::createBody(SceneObject& owner, const PhysicsDesc& desc) {
+  auto body = std::make_unique<BulletBody>(*this, owner, desc, nextId_++);
   bodies_.push_back(body.get());
   return body;
 }

@@ -26,7 +26,7 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   BulletPhysicsWorld(const BulletPhysicsWorld&) = delete;
   BulletPhysicsWorld& operator=(const BulletPhysicsWorld&) = delete;
 
-  std::unique_ptr<Body> createBody(SceneObject& owner, const PhysicsSpec& spec) override;
+  std::unique_ptr<Body> createBody(SceneObject& owner, const PhysicsDesc& desc) override;
   void step(float dt, std::vector<PhysicsEvent>& events) override;
   std::optional<RayHit> raycastDown(Vec3 origin, float maxDistance,
                                     const SceneObject* ignore = nullptr) override;

@@ -165,13 +165,13 @@ void main() {
   occlusion(n, shadow, ao);
   float ndl = max(dot(n, l), 0.0);
   float shininess = exp2(1.0 + gloss * 11.0);
-  float spec = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (shininess + 8.0) / 25.13;
+  float highlight = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (shininess + 8.0) / 25.13;
   vec3 f0 = mix(vec3(0.04), base, metallic);
   float ndv = max(dot(n, v), 0.0);
   vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - ndv, 5.0) * gloss;
   vec3 diffuse = base * (1.0 - metallic);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * diffuse * ao;
-  vec3 direct = (diffuse * ndl + f0 * spec * ndl * gloss) * uLightColour * shadow;
+  vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss) * uLightColour * shadow;
   float reflectivity = metallic > 0.0 ? 1.0 : (mapping == 1 ? 0.0 : 0.3 * gloss * gloss);
   vec3 reflection = skyColour(reflect(-v, n)) * fresnel * reflectivity * mix(1.0, ao, 0.7);
   fragColour = vec4(toSrgb(ambient + direct + reflection), vColour.a);

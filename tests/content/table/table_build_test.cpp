@@ -20,11 +20,11 @@ TEST(TableBuild, PartsCarryTheTagsTheGameLooksFor) {
   EXPECT_EQ(parts.tableBase->tag(), "Wood");
   EXPECT_EQ(parts.pocketCover->tag(), "Metal");
   EXPECT_EQ(parts.floor->tag(), "Floor");
-  EXPECT_TRUE(parts.floor->physicsSpec()->isTrigger);
+  EXPECT_TRUE(parts.floor->physicsDesc()->isTrigger);
   for (std::size_t i = 0; i < parts.pockets.size(); ++i) {
     const SceneObject& pocket = *parts.pockets[i];
     EXPECT_EQ(pocket.tag(), "Pocket");
-    EXPECT_TRUE(pocket.physicsSpec()->isTrigger);
+    EXPECT_TRUE(pocket.physicsDesc()->isTrigger);
     const Vec2 centre = table::pocketLayouts()[i].hole.centre;
     EXPECT_FLOAT_EQ(pocket.position().x, centre.x);
     EXPECT_FLOAT_EQ(pocket.position().z, centre.y);
@@ -90,10 +90,10 @@ TEST(BallSets, TemplatesComeInRackOrderWithTheirTagsAndAllAlike) {
       const SceneObject& ball = *set[i];
       EXPECT_EQ(ball.tag(), c.tags[i]) << i;
       EXPECT_TRUE(ball.isTemplate());
-      const PhysicsSpec& spec = *ball.physicsSpec();
-      EXPECT_FLOAT_EQ(spec.shape.radius, table::kBallRadius);
-      EXPECT_FLOAT_EQ(spec.mass, set[0]->physicsSpec()->mass);
-      EXPECT_TRUE(spec.dynamic && spec.continuous);
+      const PhysicsDesc& desc = *ball.physicsDesc();
+      EXPECT_FLOAT_EQ(desc.shape.radius, table::kBallRadius);
+      EXPECT_FLOAT_EQ(desc.mass, set[0]->physicsDesc()->mass);
+      EXPECT_TRUE(desc.dynamic && desc.continuous);
       EXPECT_TRUE(ball.renderer()->castsShadow);
     }
   }

@@ -14,21 +14,21 @@ namespace cueless::testing {
 constexpr float kStep = 0.02f;
 constexpr float kBallRadius = 0.28575f;
 
-inline PhysicsSpec ballSpec(float radius = kBallRadius, bool gravity = true) {
-  PhysicsSpec spec;
-  spec.shape = ColliderShape::sphere(radius);
-  spec.dynamic = true;
-  spec.useGravity = gravity;
-  spec.angularDrag = 0;
-  spec.maxAngularVelocity = 100;
-  return spec;
+inline PhysicsDesc ballBody(float radius = kBallRadius, bool gravity = true) {
+  PhysicsDesc desc;
+  desc.shape = ColliderShape::sphere(radius);
+  desc.dynamic = true;
+  desc.useGravity = gravity;
+  desc.angularDrag = 0;
+  desc.maxAngularVelocity = 100;
+  return desc;
 }
 
-inline PhysicsSpec boxSpec(Vec3 halfExtents, bool trigger = false) {
-  PhysicsSpec spec;
-  spec.shape = ColliderShape::box(halfExtents);
-  spec.isTrigger = trigger;
-  return spec;
+inline PhysicsDesc boxBody(Vec3 halfExtents, bool trigger = false) {
+  PhysicsDesc desc;
+  desc.shape = ColliderShape::box(halfExtents);
+  desc.isTrigger = trigger;
+  return desc;
 }
 
 struct BulletScene {
@@ -41,14 +41,14 @@ struct BulletScene {
     scene = std::make_unique<Scene>("Physics", 0, services);
     scene->begin();
   }
-  SceneObject& add(const std::string& name, Vec3 position, const PhysicsSpec& spec) {
+  SceneObject& add(const std::string& name, Vec3 position, const PhysicsDesc& desc) {
     SceneObject& object = scene->create(name);
     object.setPosition(position);
-    object.setPhysics(spec);
+    object.setPhysics(desc);
     return object;
   }
   // A static floor whose top is at y = 0.
-  SceneObject& addFloor() { return add("Floor", Vec3(0, -0.5f, 0), boxSpec(Vec3(20, 0.5f, 20))); }
+  SceneObject& addFloor() { return add("Floor", Vec3(0, -0.5f, 0), boxBody(Vec3(20, 0.5f, 20))); }
   static BulletBody& bodyOf(const SceneObject& object) {
     return static_cast<BulletBody&>(*object.collider());
   }

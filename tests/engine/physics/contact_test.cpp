@@ -16,8 +16,8 @@ Vec3 seenFrom(const PhysicsEvent& e, const SceneObject& self) {
 
 TEST(Contacts, BeginIsRaisedOnceWithTheVelocitiesFromBeforeTheStep) {
   BulletScene s;
-  SceneObject& a = s.add("A", Vec3(0, 1, 0), ballSpec(kBallRadius, false));
-  SceneObject& b = s.add("B", Vec3(1.5f, 1, 0), ballSpec(kBallRadius, false));
+  SceneObject& a = s.add("A", Vec3(0, 1, 0), ballBody(kBallRadius, false));
+  SceneObject& b = s.add("B", Vec3(1.5f, 1, 0), ballBody(kBallRadius, false));
   b.body()->setVelocity(Vec3(0, 0, 0.5f));
   a.body()->setVelocity(Vec3(5, 0, 0));
   std::vector<PhysicsEvent> contacts;
@@ -44,7 +44,7 @@ TEST(Contacts, BeginIsRaisedOnceWithTheVelocitiesFromBeforeTheStep) {
 TEST(Contacts, ResolvedContactIsQuietUntilTheBodiesPartAndTouchAgain) {
   BulletScene s;
   SceneObject& floor = s.addFloor();
-  SceneObject& ball = s.add("Ball", Vec3(0, kBallRadius + 0.5f, 0), ballSpec());
+  SceneObject& ball = s.add("Ball", Vec3(0, kBallRadius + 0.5f, 0), ballBody());
   const std::vector<PhysicsEvent> landing = s.run(150);
   ASSERT_EQ(countOf(landing, Kind::ContactBegin), 1);
   EXPECT_NEAR(ball.position().y, kBallRadius, 0.01f);
@@ -68,8 +68,8 @@ TEST(Contacts, ResolvedContactIsQuietUntilTheBodiesPartAndTouchAgain) {
 TEST(Contacts, BodiesThatLeaveTheWorldDropTheirContacts) {
   BulletScene s;
   s.addFloor();
-  SceneObject& doomed = s.add("Doomed", Vec3(0, kBallRadius, 0), ballSpec());
-  SceneObject& hidden = s.add("Hidden", Vec3(2, kBallRadius, 0), ballSpec());
+  SceneObject& doomed = s.add("Doomed", Vec3(0, kBallRadius, 0), ballBody());
+  SceneObject& hidden = s.add("Hidden", Vec3(2, kBallRadius, 0), ballBody());
   ASSERT_EQ(countOf(s.run(10), Kind::ContactBegin), 2);
 
   s.scene->destroy(doomed);
@@ -98,11 +98,11 @@ TEST(Contacts, SceneDeliversTheContactToBothObjects) {
   Scene& scene = rt.start([](Scene& sc) {
     SceneObject& a = sc.create("A");
     a.setPosition(Vec3(0, 1, 0));
-    a.setPhysics(ballSpec(kBallRadius, false));
+    a.setPhysics(ballBody(kBallRadius, false));
     a.add<ContactRecorder>();
     SceneObject& b = sc.create("B");
     b.setPosition(Vec3(1, 1, 0));
-    b.setPhysics(ballSpec(kBallRadius, false));
+    b.setPhysics(ballBody(kBallRadius, false));
     b.add<ContactRecorder>();
   });
   SceneObject& a = *scene.find("A");

@@ -13,10 +13,10 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 TEST(Motion, DragDividesVelocityEveryStep) {
   BulletScene s;
-  PhysicsSpec spec = ballSpec(kBallRadius, false);
-  spec.drag = 0.7f;
-  spec.angularDrag = 0.3f;
-  Body& body = *s.add("Ball", Vec3(0), spec).body();
+  PhysicsDesc desc = ballBody(kBallRadius, false);
+  desc.drag = 0.7f;
+  desc.angularDrag = 0.3f;
+  Body& body = *s.add("Ball", Vec3(0), desc).body();
   body.setVelocity(Vec3(4, 0, -2));
   body.setAngularVelocity(Vec3(0, 3, 0));
   const int steps = 25;
@@ -30,7 +30,7 @@ TEST(Motion, DragDividesVelocityEveryStep) {
 
 TEST(Motion, AngularVelocityIsClampedToTheMaximum) {
   BulletScene s;
-  Body& body = *s.add("Ball", Vec3(0), ballSpec(kBallRadius, false)).body();
+  Body& body = *s.add("Ball", Vec3(0), ballBody(kBallRadius, false)).body();
   body.setMaxAngularVelocity(7);
   body.setAngularVelocity(Vec3(30, 0, 40));
   s.step();
@@ -49,9 +49,9 @@ class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(ForceModes, ChangeVelocityByTheirRuleAndWakeTheBody) {
   BulletScene s;
-  PhysicsSpec spec = ballSpec(kBallRadius, false);
-  spec.mass = 2;
-  SceneObject& ball = s.add("Ball", Vec3(0), spec);
+  PhysicsDesc desc = ballBody(kBallRadius, false);
+  desc.mass = 2;
+  SceneObject& ball = s.add("Ball", Vec3(0), desc);
   s.run(150);  // at rest long enough to fall asleep
   ASSERT_FALSE(BulletScene::bodyOf(ball).rigidBody().isActive());
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(All, ForceModes,
 
 TEST(Motion, MassChangeRecomputesInertiaAndKeepsGravity) {
   BulletScene s;
-  SceneObject& ball = s.add("Ball", Vec3(0, 5, 0), ballSpec());
+  SceneObject& ball = s.add("Ball", Vec3(0, 5, 0), ballBody());
   ball.body()->setMass(4);
   const btRigidBody& rb = BulletScene::bodyOf(ball).rigidBody();
   EXPECT_FLOAT_EQ(rb.getInvMass(), 0.25f);
@@ -98,7 +98,7 @@ TEST_P(Scaling, ScaleRescalesTheCollider) {
   SceneObject& ball = s.scene->create("Ball");
   ball.setPosition(Vec3(0, 0.25f, 0));
   if (GetParam().beforeCreation) ball.setLocalScale(Vec3(2));
-  ball.setPhysics(ballSpec(0.25f));
+  ball.setPhysics(ballBody(0.25f));
   s.run(20);
   if (!GetParam().beforeCreation) ball.setLocalScale(Vec3(2));
   s.run(100);
@@ -120,10 +120,10 @@ class Tunnelling : public ::testing::TestWithParam<float> {};
 TEST_P(Tunnelling, FastContinuousBallStopsAtAThinWall) {
   const float radius = GetParam();
   BulletScene s;
-  s.add("Wall", Vec3(3, 0, 0), boxSpec(Vec3(0.1f, 2, 2)));
-  PhysicsSpec spec = ballSpec(radius, false);
-  spec.continuous = true;
-  SceneObject& ball = s.add("Ball", Vec3(0), spec);
+  s.add("Wall", Vec3(3, 0, 0), boxBody(Vec3(0.1f, 2, 2)));
+  PhysicsDesc desc = ballBody(radius, false);
+  desc.continuous = true;
+  SceneObject& ball = s.add("Ball", Vec3(0), desc);
   ball.body()->setVelocity(Vec3(50, 0, 0));
   bool hit = false;
   for (int i = 0; i < 50; ++i) {
@@ -141,13 +141,13 @@ class Rebound : public ::testing::TestWithParam<float> {};
 TEST_P(Rebound, FastBallKeepsItsBounceOffAWall) {
   const float speed = GetParam();
   BulletScene s;
-  PhysicsSpec wall = boxSpec(Vec3(0.1f, 2, 2));
+  PhysicsDesc wall = boxBody(Vec3(0.1f, 2, 2));
   wall.material.restitution = 0.9f;
   s.add("Wall", Vec3(3, 0, 0), wall);
-  PhysicsSpec spec = ballSpec(kBallRadius, false);
-  spec.continuous = true;
-  spec.material.restitution = 0.9f;  // 0.81 combined
-  SceneObject& ball = s.add("Ball", Vec3(0), spec);
+  PhysicsDesc desc = ballBody(kBallRadius, false);
+  desc.continuous = true;
+  desc.material.restitution = 0.9f;  // 0.81 combined
+  SceneObject& ball = s.add("Ball", Vec3(0), desc);
   ball.body()->setVelocity(Vec3(speed, 0, 0));
   s.run(50);
   EXPECT_LT(ball.body()->velocity().x, -0.7f * speed);
@@ -167,7 +167,7 @@ class NonFinite : public ::testing::TestWithParam<PoisonCase> {};
 TEST_P(NonFinite, BodyIsResetAtRestAndTheWorldCarriesOn) {
   BulletScene s;
   s.addFloor();
-  SceneObject& ball = s.add("Ball", Vec3(0, kBallRadius, 0), ballSpec());
+  SceneObject& ball = s.add("Ball", Vec3(0, kBallRadius, 0), ballBody());
   s.run(5);
   const Vec3 before = ball.position();
   GetParam().poison(*ball.body());
@@ -179,7 +179,7 @@ TEST_P(NonFinite, BodyIsResetAtRestAndTheWorldCarriesOn) {
   EXPECT_NEAR(ball.position().y, before.y, 1e-3f);
   EXPECT_LT(magnitude(ball.body()->velocity()), 1e-3f);  // at rest on the floor
 
-  SceneObject& other = s.add("Other", Vec3(2, 1, 0), ballSpec());
+  SceneObject& other = s.add("Other", Vec3(2, 1, 0), ballBody());
   s.run(100);
   EXPECT_EQ(s.world.takeNonFiniteResets(), 0);
   EXPECT_NEAR(ball.position().y, kBallRadius, 0.01f);
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Motion, TeleportKeepsTheVelocityAndTheNextStepStartsThere) {
   BulletScene s;
-  SceneObject& ball = s.add("Ball", Vec3(0), ballSpec(kBallRadius, false));
+  SceneObject& ball = s.add("Ball", Vec3(0), ballBody(kBallRadius, false));
   ball.body()->setVelocity(Vec3(1, 0, 0));
   s.run(3);
   ball.setPose(Vec3(10, 2, 0), angleAxis(90, Vec3(0, 1, 0)));
@@ -212,10 +212,10 @@ TEST(Motion, TeleportKeepsTheVelocityAndTheNextStepStartsThere) {
 
 TEST(Motion, KinematicBodyHoldsUpBallsUntilItTurnsDynamic) {
   BulletScene s;
-  PhysicsSpec platformSpec = boxSpec(Vec3(1, 0.1f, 1));
-  platformSpec.kinematic = true;
-  SceneObject& platform = s.add("Platform", Vec3(0, 0, 0), platformSpec);
-  SceneObject& ball = s.add("Ball", Vec3(0, 0.1f + kBallRadius + 0.2f, 0), ballSpec());
+  PhysicsDesc platformBody = boxBody(Vec3(1, 0.1f, 1));
+  platformBody.kinematic = true;
+  SceneObject& platform = s.add("Platform", Vec3(0, 0, 0), platformBody);
+  SceneObject& ball = s.add("Ball", Vec3(0, 0.1f + kBallRadius + 0.2f, 0), ballBody());
   s.run(50);
   EXPECT_NEAR(platform.position().y, 0.0f, 1e-6f);
   EXPECT_NEAR(ball.position().y, 0.1f + kBallRadius, 0.01f);

@@ -7,8 +7,8 @@ namespace {
 
 struct RayScene : BulletScene {
   SceneObject& floor = addFloor();
-  SceneObject& zone = add("Zone", Vec3(0, 1, 0), boxSpec(Vec3(2, 0.9f, 2), true));
-  SceneObject& caster = add("Caster", Vec3(0, 1, 0), ballSpec(kBallRadius, false));
+  SceneObject& zone = add("Zone", Vec3(0, 1, 0), boxBody(Vec3(2, 0.9f, 2), true));
+  SceneObject& caster = add("Caster", Vec3(0, 1, 0), ballBody(kBallRadius, false));
 };
 
 TEST(RaycastDown, PassesTheCastersColliderAndZones) {

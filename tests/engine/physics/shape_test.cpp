@@ -44,10 +44,10 @@ class Grounds : public ::testing::TestWithParam<GroundCase> {};
 
 TEST_P(Grounds, BallComesToRestOnTheTopFace) {
   BulletScene s;
-  PhysicsSpec ground;
+  PhysicsDesc ground;
   ground.shape = GetParam().shape();
   s.add("Ground", GetParam().position, ground);
-  SceneObject& ball = s.add("Ball", Vec3(0.3f, kBallRadius + 0.3f, 0.2f), ballSpec());
+  SceneObject& ball = s.add("Ball", Vec3(0.3f, kBallRadius + 0.3f, 0.2f), ballBody());
   s.run(100);
   EXPECT_NEAR(ball.position().y, kBallRadius, 0.006f);
   EXPECT_NEAR(ball.position().x, 0.3f, 0.01f);

@@ -9,8 +9,8 @@ using Kind = PhysicsEvent::Kind;
 
 TEST(Zones, VisitorPassingThroughRaisesEnterThenExitAndNoContact) {
   BulletScene s;
-  SceneObject& zone = s.add("Zone", Vec3(2, 0, 0), boxSpec(Vec3(0.5f, 1, 1), true));
-  SceneObject& ball = s.add("Ball", Vec3(0, 0, 0), ballSpec(kBallRadius, false));
+  SceneObject& zone = s.add("Zone", Vec3(2, 0, 0), boxBody(Vec3(0.5f, 1, 1), true));
+  SceneObject& ball = s.add("Ball", Vec3(0, 0, 0), ballBody(kBallRadius, false));
   ball.body()->setVelocity(Vec3(3, 0, 0));
 
   const std::vector<PhysicsEvent> events = s.run(100);
@@ -27,8 +27,8 @@ TEST(Zones, VisitorPassingThroughRaisesEnterThenExitAndNoContact) {
 
 TEST(Zones, VisitorCrossingAThinZoneWithinOneStepRaisesBoth) {
   BulletScene s;
-  SceneObject& zone = s.add("Zone", Vec3(0, 0, 0), boxSpec(Vec3(0.05f, 1, 1), true));
-  SceneObject& ball = s.add("Ball", Vec3(-0.55f, 0, 0), ballSpec(0.05f, false));
+  SceneObject& zone = s.add("Zone", Vec3(0, 0, 0), boxBody(Vec3(0.05f, 1, 1), true));
+  SceneObject& ball = s.add("Ball", Vec3(-0.55f, 0, 0), ballBody(0.05f, false));
   ball.body()->setVelocity(Vec3(20, 0, 0));  // 0.1 per substep: inside for two substeps of the second step
 
   EXPECT_TRUE(s.step().empty());
@@ -43,8 +43,8 @@ TEST(Zones, VisitorCrossingAThinZoneWithinOneStepRaisesBoth) {
 TEST(Zones, VisitorThatStaysInsideRaisesNothingMore) {
   BulletScene s;
   s.addFloor();
-  s.add("Zone", Vec3(0, 0.5f, 0), boxSpec(Vec3(1, 0.5f, 1), true));
-  s.add("Ball", Vec3(0, 0.6f, 0), ballSpec());
+  s.add("Zone", Vec3(0, 0.5f, 0), boxBody(Vec3(1, 0.5f, 1), true));
+  s.add("Ball", Vec3(0, 0.6f, 0), ballBody());
   const std::vector<PhysicsEvent> events = s.run(200);  // lands and falls asleep inside
   EXPECT_EQ(countOf(events, Kind::ZoneEnter), 1);
   EXPECT_EQ(countOf(events, Kind::ZoneExit), 0);
