@@ -12,6 +12,7 @@ class Scene;
 struct Services;
 class FieldWriter;
 class Overlay;
+class WiringCheck;
 
 // A body of this component's object began touching another body.
 struct Contact {
@@ -56,6 +57,9 @@ class Component {
 
   // Every field of the component's data model that the state dump shows.
   virtual void writeFields(FieldWriter&) const {}
+  // The references this component must have once onCreate has run; the scene
+  // logs each one that is unset (docs/ARCHITECTURE.md, Wiring).
+  virtual void checkWiring(WiringCheck&) const {}
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }

@@ -4,6 +4,7 @@
 
 #include "core/Services.h"
 #include "core/Ui.h"
+#include "core/Wiring.h"
 
 namespace cueless {
 
@@ -79,6 +80,7 @@ void Scene::begin() {
   }
   sortByStartOrder(created);
   createComponents(created);
+  checkWiring();
 }
 
 void Scene::createComponents(const std::vector<Component*>& created) {
@@ -86,6 +88,25 @@ void Scene::createComponents(const std::vector<Component*>& created) {
     if (c->destroyed()) continue;
     pendingFirstFrame_.push_back(c);
     call(*c, [](Component& x) { x.onCreate(); });
+    pendingWiring_.push_back(c);
+  }
+}
+
+void Scene::checkWiring() {
+  for (const Component* c : pendingWiring_)
+    if (!c->destroyed()) logWiring(*c);
+  pendingWiring_.clear();
+}
+
+void Scene::logWiring(const Component& c) {
+  if (!services_.log) return;
+  WiringCheck check;
+  c.checkWiring(check);
+  for (std::string_view field : check.missing()) {
+    std::string line = wiringLine(c, field);
+    if (std::find(wiringLogged_.begin(), wiringLogged_.end(), line) != wiringLogged_.end()) continue;
+    services_.log->write(line);
+    wiringLogged_.push_back(std::move(line));
   }
 }
 
@@ -155,6 +176,9 @@ void Scene::cancelInvokes(const Component& owner) {
 }
 
 void Scene::runFirstFrames() {
+  // Components made by last frame's handlers are checked once their maker has
+  // had its say (an instance's fields may be set right after instantiate).
+  checkWiring();
   std::vector<Component*> ready;
   std::vector<Component*> waiting;
   for (Component* c : pendingFirstFrame_) (c->isActiveAndEnabled() ? ready : waiting).push_back(c);

@@ -23,9 +23,13 @@ class SequenceScheduler {
   long frame() const;
 
   SequenceId start(Component& owner, TimedSequence sequence);
+  // A sequence may stop itself (or one that started it): it finishes the step
+  // it is in, and its remaining steps are dropped.
   void stop(SequenceId id);
   void stopAll(const Component& owner);
   bool running(SequenceId id) const;
+  // The id the next start gives, known before its first step runs.
+  SequenceId nextId() const { return nextId_; }
   // Resumes every sequence whose wait has ended (step 5 of the frame).
   void resumeDue();
   std::size_t count() const { return running_.size(); }
@@ -36,10 +40,17 @@ class SequenceScheduler {
     const Component* owner;
     TimedSequence::Handle handle;
   };
+  // A sequence in the middle of a step; stopped ones are freed when the step ends.
+  struct Resuming {
+    TimedSequence::Handle handle;
+    bool stopped;
+  };
   bool due(const Running& r) const;
+  void resume(SequenceId id, TimedSequence::Handle handle);
   void finishIfDone(SequenceId id);
   const Services& services_;
   std::vector<Running> running_;
+  std::vector<Resuming> resuming_;  // innermost last
   SequenceId nextId_ = 1;
 };
 
@@ -106,7 +117,9 @@ class Scene {
   void cancelInvokes(const Component& owner);
 
   // Runtime side: the moments of one frame (DESIGN §2).
-  void begin();  // creates engine parts, then onCreate in start order
+  // Creates engine parts, then onCreate in start order, then the wiring checks.
+  void begin();
+  // Checks the wiring of components created since, then the first frames.
   void runFirstFrames();
   void runPhysicsStep();
   void dispatchPhysicsEvents(const std::vector<PhysicsEvent>& events);
@@ -135,6 +148,8 @@ class Scene {
   template <class F>
   void eachStarted(F&& handler);
   void createComponents(const std::vector<Component*>& created);
+  void checkWiring();
+  void logWiring(const Component& c);
   void flushDestroyed();
   void markDestroyed(SceneObject& object);
   SceneObject& copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& created);
@@ -148,6 +163,8 @@ class Scene {
   std::vector<SceneObject*> order_;                  // live objects in scene order
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingFirstFrame_;
+  std::vector<Component*> pendingWiring_;  // had onCreate, not yet checked
+  std::vector<std::string> wiringLogged_;  // each line once per scene
   std::vector<Invoke> invokes_;
   unsigned long nextInvokeId_ = 1;
   SequenceScheduler sequences_;

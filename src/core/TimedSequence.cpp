@@ -9,6 +9,19 @@
 #include "core/Scene.h"
 #include "core/Services.h"
 
+// Under AddressSanitizer a pooled frame is poisoned while it is free, so a
+// step that runs on after its sequence was freed is caught as a use after free.
+#if defined(__SANITIZE_ADDRESS__)
+#define CUELESS_POISON_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CUELESS_POISON_FRAMES 1
+#endif
+#endif
+#ifdef CUELESS_POISON_FRAMES
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace cueless {
 
 namespace {
@@ -19,11 +32,30 @@ constexpr double kTimeTolerance = 1e-6;
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 64;
 
+void markFree(void* frame, std::size_t bytes) {
+#ifdef CUELESS_POISON_FRAMES
+  __asan_poison_memory_region(frame, bytes);
+#else
+  (void)frame, (void)bytes;
+#endif
+}
+
+void markInUse(void* frame, std::size_t bytes) {
+#ifdef CUELESS_POISON_FRAMES
+  __asan_unpoison_memory_region(frame, bytes);
+#else
+  (void)frame, (void)bytes;
+#endif
+}
+
 struct FreeLists {
   std::vector<void*> lists[kClasses];
   ~FreeLists() {
-    for (auto& list : lists)
-      for (void* p : list) ::operator delete(p);
+    for (std::size_t c = 0; c < kClasses; ++c)
+      for (void* p : lists[c]) {
+        markInUse(p, c * kClassBytes);
+        ::operator delete(p);
+      }
   }
 };
 
@@ -42,6 +74,7 @@ void* SequenceFramePool::allocate(std::size_t bytes) {
   if (list.empty()) return ::operator new(c* kClassBytes);
   void* p = list.back();
   list.pop_back();
+  markInUse(p, c * kClassBytes);
   return p;
 }
 
@@ -51,6 +84,7 @@ void SequenceFramePool::release(void* frame, std::size_t bytes) {
     ::operator delete(frame);
     return;
   }
+  markFree(frame, c * kClassBytes);
   freeLists().lists[c].push_back(frame);
 }
 
@@ -95,9 +129,20 @@ SequenceId SequenceScheduler::start(Component& owner, TimedSequence sequence) {
   h.promise().scheduler = this;
   const SequenceId id = nextId_++;
   running_.push_back({id, &owner, h});
-  h.resume();  // the first step runs before start returns
-  finishIfDone(id);
+  resume(id, h);  // the first step runs before start returns
   return id;
+}
+
+void SequenceScheduler::resume(SequenceId id, TimedSequence::Handle handle) {
+  resuming_.push_back({handle, false});
+  handle.resume();
+  const bool stopped = resuming_.back().stopped;
+  resuming_.pop_back();
+  if (stopped) {
+    handle.destroy();
+    return;
+  }
+  finishIfDone(id);
 }
 
 void SequenceScheduler::finishIfDone(SequenceId id) {
@@ -113,6 +158,12 @@ void SequenceScheduler::stop(SequenceId id) {
   if (it == running_.end()) return;
   TimedSequence::Handle h = it->handle;
   running_.erase(it);
+  // A frame in the middle of a step cannot go yet: it goes when the step ends.
+  for (Resuming& r : resuming_) {
+    if (r.handle.address() != h.address()) continue;
+    r.stopped = true;
+    return;
+  }
   h.destroy();
 }
 
@@ -140,8 +191,7 @@ void SequenceScheduler::resumeDue() {
   for (SequenceId id : ready) {
     auto it = std::find_if(running_.begin(), running_.end(), [id](const Running& r) { return r.id == id; });
     if (it == running_.end()) continue;  // stopped by an earlier one
-    it->handle.resume();
-    finishIfDone(id);
+    resume(id, it->handle);
   }
 }
 

@@ -98,6 +98,18 @@ TEST(SimRunner, SameScriptAndSeedGiveTheSameOutput) {
   EXPECT_EQ(runScript(script, 4).dumps, runScript(script, 4).dumps);
 }
 
+// The first dump takes the sounds and log of the load; the next two see none.
+TEST(SimRunner, ALabelledDumpIsTheSameDumpWithItsLabel) {
+  const ScriptRun run = runScript("load Probe\ndump\ndump\ndump after-load\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 3u);
+  EXPECT_FALSE(run.dumps[1].contains("label"));
+  EXPECT_EQ(run.dumps[2]["label"], "after-load");
+  json unlabelled = run.dumps[2];
+  unlabelled.erase("label");
+  EXPECT_EQ(unlabelled, run.dumps[1]);
+}
+
 TEST(SimRunner, KeysGoDownOnceAndTapsLastTwoFrames) {
   const ScriptRun run = runScript(R"(load Probe
 key space down

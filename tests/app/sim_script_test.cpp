@@ -42,9 +42,10 @@ velocity PlayerBall 1 0 2
 ads ready
 ads none
 dump
+dump break-1.rest_2
 )");
   EXPECT_TRUE(s.errors.empty()) << s.errors.front().line << ": " << s.errors.front().what;
-  EXPECT_EQ(s.commands.size(), 27u);
+  EXPECT_EQ(s.commands.size(), 28u);
   EXPECT_EQ(s.commands.front().line, 2);
 }
 
@@ -70,7 +71,9 @@ TEST(SimScript, ReportsEveryBadLineWithItsNumber) {
       {"pref set K int 1.5", "not an int"},
       {"place Red#x 0 0 0", "NAME or TAG#K"},
       {"ads maybe", "ready or none"},
-      {"dump now", "dump takes nothing"},
+      {"dump a b", "dump takes nothing or one label"},
+      {"dump a/b", "dump label 'a/b'"},
+      {"dump x#1", "dump label 'x#1'"},
       {"toggle x maybe", "on or off"},
   };
   for (const Case& c : cases) {

@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <fstream>
 #include <iostream>
-#include <regex>
+#include <string_view>
 
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
@@ -14,11 +17,23 @@ namespace cueless {
 
 namespace {
 
+// One to five digits.
+bool parsePixels(std::string_view digits, float& out) {
+  if (digits.empty() || digits.size() > 5) return false;
+  if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return false;
+  int value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  out = static_cast<float>(value);
+  return true;
+}
+
+// WxH, e.g. 1920x1080.
 bool parseSize(const std::string& text, Vec2& size) {
-  static const std::regex form(R"((\d{1,5})x(\d{1,5}))");
-  std::smatch m;
-  if (!std::regex_match(text, m, form)) return false;
-  size = {std::stof(m[1]), std::stof(m[2])};
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const std::string_view all(text);
+  if (!parsePixels(all.substr(0, x), size.x) || !parsePixels(all.substr(x + 1), size.y)) return false;
   return size.x > 0 && size.y > 0;
 }
 

@@ -108,7 +108,7 @@ void SimRunner::execute(const SimCommand& c) {
     if (ScriptedAdService* ads = host_.scriptedAds()) ads->setReady(c.args[0] == "ready");
     return;
   }
-  if (n == "dump") return dump();
+  if (n == "dump") return dump(c);
 }
 
 void SimRunner::loadScene(const SimCommand& c) {
@@ -230,7 +230,11 @@ void SimRunner::place(const SimCommand& c, bool velocityOnly) {
   body->setAngularVelocity(Vec3(0));
 }
 
-void SimRunner::dump() { out_ << dumpState(host_, frame_).dump() << '\n'; }
+void SimRunner::dump(const SimCommand& c) {
+  nlohmann::json state = dumpState(host_, frame_);
+  if (!c.args.empty()) state["label"] = c.args[0];
+  out_ << state.dump() << '\n';
+}
 
 void SimRunner::sampleInput() {
   InputState& input = host_.services().input;

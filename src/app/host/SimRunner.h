@@ -56,7 +56,7 @@ class SimRunner {
   void toggle(const SimCommand& c);
   void pref(const SimCommand& c);
   void place(const SimCommand& c, bool velocityOnly);
-  void dump();
+  void dump(const SimCommand& c);
   void queueTouch(int id, TouchPhase phase, Vec2 position, bool endNextFrame = false);
   UiElement& element(const std::string& name, bool mustBeShown);
   SceneObject& select(const std::string& selector);

@@ -67,7 +67,7 @@ class Checker {
         {"place", &Checker::selectorAndVector},
         {"velocity", &Checker::selectorAndVector},
         {"ads", &Checker::ads},
-        {"dump", &Checker::noArgs},
+        {"dump", &Checker::dump},
     };
     auto rule = rules.find(c.name);
     if (rule == rules.end()) return "unknown command '" + c.name + "'";
@@ -206,7 +206,16 @@ class Checker {
     if (c.args.size() != 1 || (c.args[0] != "ready" && c.args[0] != "none")) return "ads takes ready or none";
     return "";
   }
-  std::string noArgs(SimCommand& c) const { return count(c, 0, "nothing"); }
+  // An optional label, echoed in the dump so a reader can find that line.
+  std::string dump(SimCommand& c) const {
+    if (c.args.empty()) return "";
+    if (c.args.size() != 1) return "dump takes nothing or one label";
+    const auto bad = std::find_if_not(c.args[0].begin(), c.args[0].end(), [](unsigned char ch) {
+      return std::isalnum(ch) || ch == '_' || ch == '.' || ch == '-';
+    });
+    if (bad != c.args[0].end()) return "dump label '" + c.args[0] + "' may hold only letters, digits, _ . -";
+    return "";
+  }
 
   const std::vector<std::string>& names_;
   const std::vector<int>& indices_;
