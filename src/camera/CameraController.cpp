@@ -6,6 +6,7 @@
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
+#include "core/Wiring.h"
 #include "flow/LevelManager.h"
 #include "flow/StartCountdown.h"
 #include "settings/Settings.h"
@@ -98,6 +99,14 @@ void CameraController::writeFields(FieldWriter& out) const {
   out.field("_camPlayRot", _camPlayRot);
   out.field("cameraIsSwooping", cameraIsSwooping);
   out.field("Countdown", Countdown);
+}
+
+void CameraController::checkWiring(WiringCheck& check) const {
+  check.require("cameraTouch", cameraTouch);
+  check.require("levelManager", levelManager);
+  check.require("settings", settings);
+  check.require("startCountdown", startCountdown);
+  check.require("cam", cam);
 }
 
 }  // namespace cueless

@@ -25,6 +25,7 @@ class CameraController : public ComponentOf<CameraController> {
   void onCreate() override;
   void onFirstFrame() override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   // The two halves of the swoop; the level manager starts and owns both.
   TimedSequence CoroutineMovePositionCamera();

@@ -5,6 +5,7 @@
 #include "core/FieldWriter.h"
 #include "core/Scene.h"
 #include "core/Services.h"
+#include "core/Wiring.h"
 #include "player/PlayerController.h"
 #include "player/VirtualJoystick.h"
 #include "settings/Settings.h"
@@ -145,6 +146,13 @@ void CameraTouch::writeFields(FieldWriter& out) const {
   out.field("invertX", invertX);
   out.field("invertY", invertY);
   out.field("camPlayPos", camPlayPos);
+}
+
+void CameraTouch::checkWiring(WiringCheck& check) const {
+  check.require("playerController", playerController);
+  check.require("settings", settings);
+  check.require("virtualJoystick", virtualJoystick);
+  check.require("lookAt", lookAt);
 }
 
 }  // namespace cueless

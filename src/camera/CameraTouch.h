@@ -23,6 +23,7 @@ class CameraTouch : public ComponentOf<CameraTouch> {
   void onFrame() override;
   void onLateFrame() override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   // The camera position from the current angles and distance.
   void SetCamPosition();

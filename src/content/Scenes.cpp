@@ -9,6 +9,7 @@
 #include "content/levels/LevelScene.h"
 #include "content/levels/MainMenuScene.h"
 #include "core/SceneLoader.h"
+#include "flow/GameMode.h"
 
 namespace cueless {
 
@@ -16,10 +17,12 @@ void registerScenes(SceneLoader& loader) {
   // One set of assets for the run, held by the builders that use it, so it
   // lives as long as the loader and outlasts every scene.
   auto assets = std::make_shared<ContentAssets>();
-  loader.add({"MainMenu", 0, buildMainMenuScene});
-  for (const LevelMode& mode : levelModes())
-    loader.add({mode.sceneName, mode.buildIndex,
-                [assets, index = mode.buildIndex](Scene& scene) { buildLevelScene(scene, index, *assets); }});
+  const GameMode& menu = gameMode(0);
+  loader.add({std::string(menu.sceneName), menu.buildIndex, buildMainMenuScene});
+  for (const LevelMode& level : levelModes())
+    loader.add(
+        {std::string(level.mode->sceneName), level.mode->buildIndex,
+         [assets, index = level.mode->buildIndex](Scene& scene) { buildLevelScene(scene, index, *assets); }});
   loader.add({"Demo", -1, buildDemoScene});
   loader.add({"Sandbox", -1, buildSandboxScene});
   loader.add({"SandboxTop", -1, buildSandboxTopScene});

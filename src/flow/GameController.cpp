@@ -4,13 +4,10 @@
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
+#include "core/Wiring.h"
 #include "settings/Settings.h"
 
 namespace cueless {
-
-namespace {
-constexpr int kIce = 5;
-}  // namespace
 
 void GameController::onCreate() {
   gameController = scene().findObjectOfType<GameController>();
@@ -18,6 +15,7 @@ void GameController::onCreate() {
   services().clock.setVSyncCount(0);
   currentScene = &scene();
   buildIndex = currentScene->buildIndex();
+  mode = &gameMode(buildIndex);
 }
 
 void GameController::onFirstFrame() {
@@ -48,30 +46,44 @@ bool GameController::clothColour(int setting, Rgba& colour) const {
   }
   if (setting != 0) return false;
   // The mode's own cloth; the menu shares UK 8 Ball's green.
-  switch (gameController ? gameController->buildIndex : buildIndex) {
-    case 0:
-    case 1:
+  const GameMode& running = gameController ? *gameController->mode : *mode;
+  switch (running.cloth) {
+    case ModeCloth::Green:
       colour = tableGreen;
       return true;
-    case 2:
+    case ModeCloth::Teal:
       colour = tableTeal;
       return true;
-    case 3:
+    case ModeCloth::Blue:
       colour = tableBlue;
       return true;
-    case 4:
+    case ModeCloth::Red:
       colour = tableRed;
       return true;
-    default:
+    case ModeCloth::None:
+    case ModeCloth::NeverPainted:
       return false;
   }
+  return false;
 }
 
 void GameController::TableClothSwitch() {
-  if (buildIndex == kIce) return;
+  if (mode->cloth == ModeCloth::NeverPainted) return;
   Rgba colour;
   if (!settings || !clothColour(settings->tableClothPlayerPrefs, colour)) return;
   if (tableCloth) tableCloth->setColour(colour);
+}
+
+const std::string& GameController::numberedTag(int n) const {
+  const std::string* tags[] = {&US1Ball, &US2Ball, &US3Ball, &US4Ball, &US5Ball,
+                               &US6Ball, &US7Ball, &US8Ball, &US9Ball};
+  return *tags[n - 1];
+}
+
+int GameController::ballNumber(const std::string& tag) const {
+  for (int n = 1; n <= 9; ++n)
+    if (tag == numberedTag(n)) return n;
+  return 0;
 }
 
 void GameController::FPSToggle30() { services().clock.setTargetFrameRate(30); }
@@ -90,6 +102,11 @@ void GameController::writeFields(FieldWriter& out) const {
         &US3Ball, &US4Ball, &US5Ball, &US6Ball, &US7Ball, &US8Ball, &US9Ball})
     out.field(*tag, std::string_view(*tag));
   out.field("wait1Second", wait1Second.seconds);
+}
+
+void GameController::checkWiring(WiringCheck& check) const {
+  check.require("settings", settings);
+  if (mode->cloth != ModeCloth::None) check.require("tableBed", tableBed);
 }
 
 }  // namespace cueless

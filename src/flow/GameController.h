@@ -1,6 +1,7 @@
 #pragma once
-// The running mode (the scene's build index), the tag strings every component
-// compares, the cloth palette and the cloth painting, and small UI actions.
+// The running mode (the record of the scene's build index in the mode table),
+// the tag strings every component compares, the cloth palette and the cloth
+// painting, and small UI actions.
 // Level data supplies: `tableBed`, the renderer of the table bed (its shared
 // surface is the cloth). One per scene; it starts before every other component.
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/TimedSequence.h"
+#include "flow/GameMode.h"
 
 namespace cueless {
 
@@ -23,6 +25,7 @@ class GameController : public ComponentOf<GameController> {
   void onCreate() override;
   void onFirstFrame() override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   // Paints the cloth in the chosen colour; never in Ice.
   void TableClothSwitch();
@@ -32,10 +35,17 @@ class GameController : public ComponentOf<GameController> {
   // and saves the emptied store.
   void ResetPlayerPrefs();
 
+  // The number of a numbered ball's tag ("US1Ball" … "US9Ball" give 1 … 9); 0 for any other tag.
+  int ballNumber(const std::string& tag) const;
+  // The tag field of ball number n (1 to 9).
+  const std::string& numberedTag(int n) const;
+
   GameController* gameController = nullptr;
   Settings* settings = nullptr;
   Scene* currentScene = nullptr;
   int buildIndex = 0;
+  // The running mode's record; game code asks it, never buildIndex.
+  const GameMode* mode = &gameMode(-1);
   MeshRenderer* tableBed = nullptr;
   Surface* tableCloth = nullptr;
 

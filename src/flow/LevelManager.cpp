@@ -13,7 +13,10 @@
 #include "core/SceneLoader.h"
 #include "core/Services.h"
 #include "core/Ui.h"
+#include "core/Wiring.h"
+#include "flow/AdvertPolicy.h"
 #include "flow/GameController.h"
+#include "flow/Racking.h"
 #include "flow/StartCountdown.h"
 #include "records/HighScores.h"
 #include "scoring/ScoreManager.h"
@@ -25,13 +28,6 @@ namespace cueless {
 int LevelManager::levelLoadCount = 0;
 float LevelManager::timeSinceLastAd = 0;
 int LevelManager::adsWatchedThisPlay = 0;
-
-namespace {
-constexpr std::size_t kTriangleBalls = 15;
-constexpr std::size_t kDiamondBalls = 9;
-constexpr float kAdSecondsAfterThreeStarts = 120.0f;
-constexpr float kAdSecondsAlways = 180.0f;
-}  // namespace
 
 void LevelManager::onCreate() {
   Scene& s = scene();
@@ -45,49 +41,12 @@ void LevelManager::onCreate() {
   source = object().source();
   highScoreLevelCanvasGroup = highScoreLevel ? highScoreLevel->uiAs<UiFader>() : nullptr;
 
-  const int mode = gameController ? gameController->buildIndex : -1;
-  if (mode == 1 || mode == 2 || mode == 4 || mode == 5) {
-    rackTriangle();
-  } else if (mode == 3) {
-    rackDiamond();
-  } else {
-    return;
-  }
+  if (!gameController) return;
+  const RackShape shape = gameController->mode->rack;
+  if (shape == RackShape::None) return;
+  rackBalls(s, services().random, shape, shape == RackShape::Diamond ? ballList9Ball : ballList8Ball,
+            ballPositionArray);
   ballScripts = s.findObjectsOfType<Ball>();
-}
-
-void LevelManager::placeBall(std::vector<const SceneObject*>& list, std::size_t entry, int spot) {
-  Random& random = services().random;
-  const float x = random.value(), y = random.value(), z = random.value(), w = random.value();
-  scene().instantiate(*list[entry], ballPositionArray[spot], normalisedQuat(quatXYZW(x, y, z, w)));
-}
-
-void LevelManager::fillRemaining(std::vector<const SceneObject*>& list, std::initializer_list<int> spots) {
-  for (int spot : spots) {
-    const auto entry = static_cast<std::size_t>(services().random.range(0, static_cast<int>(list.size())));
-    placeBall(list, entry, spot);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(entry));
-  }
-}
-
-void LevelManager::rackTriangle() {
-  std::vector<const SceneObject*>& list = ballList8Ball;
-  if (list.size() < kTriangleBalls) return;  // a short list cannot fill the triangle
-  placeBall(list, 7, 4);
-  placeBall(list, 0, 0);
-  list.erase(list.begin() + 7);
-  list.erase(list.begin());
-  fillRemaining(list, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
-}
-
-void LevelManager::rackDiamond() {
-  std::vector<const SceneObject*>& list = ballList9Ball;
-  if (list.size() < kDiamondBalls) return;  // a short list cannot fill the diamond
-  placeBall(list, 0, 0);
-  placeBall(list, 8, 4);
-  list.erase(list.begin());
-  list.erase(list.begin() + 7);
-  fillRemaining(list, {1, 2, 3, 5, 6, 7, 8});
 }
 
 void LevelManager::onFirstFrame() {
@@ -117,35 +76,32 @@ void LevelManager::onFirstFrame() {
 }
 
 void LevelManager::colourTable() {
-  const int mode = gameController ? gameController->buildIndex : -1;
+  if (!gameController || !gameController->mode->isLevel()) return;
   const Rgba* wood = nullptr;
-  switch (mode) {
-    case 1:
+  switch (gameController->mode->wood) {
+    case ModeWood::Standard:
       wood = &tableWoodStandard;
       break;
-    case 2:
-    case 4:
+    case ModeWood::Red:
       wood = &tableWoodRed;
       break;
-    case 3:
+    case ModeWood::Dark:
       wood = &tableWoodDark;
       break;
-    case 5:
+    case ModeWood::Unchanged:
       break;  // the Ice table keeps its own wood
-    default:
-      return;
   }
   if (wood && tableWood) tableWood->setColour(*wood);
   chooseTableMetal();
 }
 
 void LevelManager::chooseTableMetal() {
-  const HighScores::Mode* mode =
-      highScores && gameController ? HighScores::mode(gameController->buildIndex) : nullptr;
-  if (!mode) return;
+  const ModeRecords* records =
+      highScores && gameController ? highScores->records(*gameController->mode) : nullptr;
+  if (!records) return;
   const PreferenceStore& prefs = *services().prefs;
-  const float time = prefs.getFloat(highScores->*mode->bestTime);
-  const int score = prefs.getInt(highScores->*mode->bestScore);
+  const float time = prefs.getFloat(records->bestTime);
+  const int score = prefs.getInt(records->bestScore);
   // Both records must reach the medal; they may come from different games.
   auto earns = [&](int timeUnder, int scoreAtLeast) {
     return time < static_cast<float>(timeUnder) && score >= scoreAtLeast;
@@ -182,15 +138,7 @@ void LevelManager::TimeCount() {
 }
 
 void LevelManager::levelStartAdCheck() {
-  const bool due = (levelLoadCount >= 3 && timeSinceLastAd >= kAdSecondsAfterThreeStarts) ||
-                   timeSinceLastAd >= kAdSecondsAlways;
-  if (!due) {
-    ++levelLoadCount;
-    return;
-  }
-  levelLoadCount = 0;
-  timeSinceLastAd = 0;
-  ShowAd();
+  if (AdvertPolicy::levelStart(levelLoadCount, timeSinceLastAd)) ShowAd();
 }
 
 void LevelManager::ShowAd() {
@@ -320,6 +268,39 @@ void LevelManager::writeFields(FieldWriter& out) const {
   out.field("levelLoadCount", levelLoadCount);
   out.field("timeSinceLastAd", timeSinceLastAd);
   out.field("adsWatchedThisPlay", adsWatchedThisPlay);
+}
+
+void LevelManager::checkWiring(WiringCheck& check) const {
+  check.require("cameraController", cameraController);
+  check.require("cameraTouch", cameraTouch);
+  check.require("gameController", gameController);
+  check.require("highScores", highScores);
+  check.require("scoreManager", scoreManager);
+  check.require("settings", settings);
+  check.require("startCountdown", startCountdown);
+  check.require("pauseMenuCanvas", pauseMenuCanvas);
+  check.require("settingsCanvas", settingsCanvas);
+  check.require("controlsCanvas", controlsCanvas);
+  check.require("timerText", timerText);
+  check.require("virtualJoystickGO", virtualJoystickGO);
+  check.require("hideIcon", hideIcon);
+  check.require("countdownCanvas", countdownCanvas);
+  check.require("source", source);
+  check.require("pocketCover", pocketCover);
+  check.require("tableBase", tableBase);
+  check.require("highScoreLevelCanvas", highScoreLevelCanvas);
+  check.require("highScoreLevel", highScoreLevel);
+  check.require("highScoreLevelCanvasGroup", highScoreLevelCanvasGroup);
+  for (const auto& [name, clip] : {std::pair{"menuSelect", menuSelect},
+                                   {"menuSelectGlass", menuSelectGlass},
+                                   {"flyby", flyby},
+                                   {"floorHit", floorHit},
+                                   {"ballDrop", ballDrop},
+                                   {"tableMechanism", tableMechanism},
+                                   {"coinInsert", coinInsert},
+                                   {"chalkCue", chalkCue},
+                                   {"ballRack", ballRack}})
+    check.require(name, clip);
 }
 
 }  // namespace cueless

@@ -43,6 +43,7 @@ class LevelManager : public ComponentOf<LevelManager> {
   void onFirstFrame() override;
   void onFrame() override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   void LevelStartSetUI();
   // Shows the level clock, rounded to whole seconds.
@@ -137,11 +138,6 @@ class LevelManager : public ComponentOf<LevelManager> {
   static int adsWatchedThisPlay;
 
  private:
-  void rackTriangle();
-  void rackDiamond();
-  // Copies the template at list position `entry` to rack spot `spot`, turned at random.
-  void placeBall(std::vector<const SceneObject*>& list, std::size_t entry, int spot);
-  void fillRemaining(std::vector<const SceneObject*>& list, std::initializer_list<int> spots);
   void levelStartAdCheck();
   void colourTable();
   // The trim's medal colour from the mode's records.

@@ -4,6 +4,7 @@
 #include "core/FieldWriter.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
+#include "core/Wiring.h"
 #include "flow/LevelManager.h"
 #include "settings/Settings.h"
 
@@ -33,5 +34,15 @@ void StartCountdown::SetCountdownEnd() {
 }
 
 void StartCountdown::writeFields(FieldWriter& out) const { out.field("breakExit", breakExit); }
+
+void StartCountdown::checkWiring(WiringCheck& check) const {
+  check.require("levelManager", levelManager);
+  check.require("settings", settings);
+  check.require("animator", animator);
+  check.require("startBreak", startBreak);
+  check.require("countdownCanvas", countdownCanvas);
+  check.require("source", source);
+  check.require("countdownAudio", countdownAudio);
+}
 
 }  // namespace cueless

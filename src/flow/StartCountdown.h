@@ -23,6 +23,7 @@ class StartCountdown : public ComponentOf<StartCountdown> {
   void onCreate() override;
   void onFirstFrame() override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   void SetCountdownStart();
   void SetCountdownEnd();

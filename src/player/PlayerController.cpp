@@ -6,6 +6,7 @@
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
+#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "player/VirtualJoystick.h"
@@ -16,12 +17,9 @@
 namespace cueless {
 
 namespace {
-constexpr float kGroundProbe = 0.5f;    // units below the ball's centre
-constexpr float kMaxJumpRise = 3.0f;    // units/s upward beyond which a jump is refused
-constexpr float kDragMinSpeed = 0.05f;  // units/s below which the drag is kept
-constexpr int kNineBall = 3;
-constexpr int kRivalReds = 4;
-constexpr int kIce = 5;
+constexpr float kGroundProbe = 0.5f;        // units below the ball's centre
+constexpr float kMaxJumpRise = 3.0f;        // units/s upward beyond which a jump is refused
+constexpr float kDragMinSpeed = 0.05f;      // units/s below which the drag is kept
 constexpr float kContactDivisor = 10;       // units/s of impact for a full-volume contact
 constexpr float kIceRedDivisor = 50;        // snow is a dull, quiet thud...
 constexpr float kIceRedPitch = 0.25f;       // ...and a low one
@@ -129,7 +127,7 @@ void PlayerController::onContact(const Contact& contact) {
   if (!breakDone && isObjectBallTag(tag)) breakRack();
   tablePartContact(tag, speed);
   colouredBallContact(tag, speed);
-  if (gameController->buildIndex == kNineBall) numberedBallContact(tag, speed);
+  if (gameController->mode->rules == RuleFamily::NineBall) numberedBallContact(tag, speed);
 }
 
 // The first touch of any object ball scatters the whole rack.
@@ -160,18 +158,18 @@ void PlayerController::colouredBallContact(const std::string& tag, float speed) 
     shotTaken();
     contactSound(ballHit, speed, kContactDivisor);
   } else if (tag == g.RedBall) {
-    foul(&ScoreManager::redHit);
-    if (g.buildIndex == kIce) {
+    foul(ScoreEvent::redHit);
+    if (g.mode->redsGrow) {
       if (!soundOn() || !source) return;
       source->setPitch(kIceRedPitch);
       if (ballHit) source->playOneShot(*ballHit, speed / kIceRedDivisor);
       return;
     }
     // The reds chase the player in Rival Reds: touching one is never a shot.
-    if (g.buildIndex != kRivalReds) shotTaken();
+    if (!g.mode->redsChase) shotTaken();
     contactSound(ballHit, speed, kContactDivisor);
   } else if (tag == g.BlackBall) {
-    if (!onBlack()) foul(&ScoreManager::offBlackHit);
+    if (!onBlack()) foul(ScoreEvent::offBlackHit);
     shotTaken();
     contactSound(ballHit, speed, kContactDivisor);
   }
@@ -179,21 +177,17 @@ void PlayerController::colouredBallContact(const std::string& tag, float speed) 
 
 // 9 Ball: the ball that is on must be touched first; the 9 only once it is on.
 void PlayerController::numberedBallContact(const std::string& tag, float speed) {
-  const int number = numberOf(tag);
+  const int number = gameController->ballNumber(tag);
   if (number == 0) return;
   contactSound(ballHit, speed, kContactDivisor);
   shotTaken();
   const bool isCurrent = scoreManager && tag == scoreManager->ballCurrentTag;
-  if (number <= kLastRegular && !isCurrent) foul(&ScoreManager::offUSRegularHit);
-  if (number == kNine && !onBlack()) foul(&ScoreManager::offBlackHit);
+  if (number <= kLastRegular && !isCurrent) foul(ScoreEvent::offUSRegularHit);
+  if (number == kNine && !onBlack()) foul(ScoreEvent::offBlackHit);
 }
 
-void PlayerController::foul(int ScoreManager::*penalty) {
-  if (!scoreManager) return;
-  const int amount = scoreManager->*penalty;
-  scoreManager->ComboReset();
-  scoreManager->AddToScore(amount);
-  scoreManager->AddFouls(amount);
+void PlayerController::foul(ScoreEvent event) {
+  if (scoreManager) scoreManager->foul(event);
 }
 
 void PlayerController::shotTaken() {
@@ -208,16 +202,7 @@ void PlayerController::contactSound(const SoundClip* clip, float speed, float di
 
 bool PlayerController::isObjectBallTag(const std::string& tag) const {
   const GameController& g = *gameController;
-  return tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall || numberOf(tag) != 0;
-}
-
-int PlayerController::numberOf(const std::string& tag) const {
-  const GameController& g = *gameController;
-  const std::string* tags[] = {&g.US1Ball, &g.US2Ball, &g.US3Ball, &g.US4Ball, &g.US5Ball,
-                               &g.US6Ball, &g.US7Ball, &g.US8Ball, &g.US9Ball};
-  for (int k = 0; k < kNine; ++k)
-    if (tag == *tags[k]) return k + 1;
-  return 0;
+  return tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall || g.ballNumber(tag) != 0;
 }
 
 bool PlayerController::onBlack() const { return scoreManager && scoreManager->onBlack; }
@@ -226,7 +211,7 @@ bool PlayerController::onBlack() const { return scoreManager && scoreManager->on
 void PlayerController::onZoneEnter(SceneObject& zone) {
   if (!gameController || !zone.compareTag(gameController->Floor)) return;
   RespawnPlayer();
-  foul(&ScoreManager::playerOffTable);
+  foul(ScoreEvent::playerOffTable);
   if (soundOn() && levelManager) levelManager->FloorHitAudio();
 }
 
@@ -234,7 +219,7 @@ void PlayerController::onZoneEnter(SceneObject& zone) {
 void PlayerController::onZoneExit(SceneObject& zone) {
   if (!gameController || !zone.compareTag(gameController->Pocket)) return;
   RespawnPlayer();
-  foul(&ScoreManager::playerPocketed);
+  foul(ScoreEvent::playerPocketed);
   // A second drop while one sounds plays beside it.
   if (soundOn()) scene().start(*this, PocketAudioQueue());
 }
@@ -273,6 +258,27 @@ void PlayerController::writeFields(FieldWriter& out) const {
   out.field("lowPitchRange", lowPitchRange);
   out.field("highPitchRange", highPitchRange);
   out.field("waitForPocketSink", waitForPocketSink.seconds);
+}
+
+void PlayerController::checkWiring(WiringCheck& check) const {
+  check.require("gameController", gameController);
+  check.require("levelManager", levelManager);
+  check.require("scoreManager", scoreManager);
+  check.require("settings", settings);
+  check.require("moveJoystick", moveJoystick);
+  check.require("rb", rb);
+  check.require("cam", cam);
+  check.require("playerMat", playerMat);
+  check.require("halo", halo);
+  check.require("source", source);
+  for (const auto& [name, clip] : {std::pair{"jumpCueHit", jumpCueHit},
+                                   {"ballHit", ballHit},
+                                   {"tableHit", tableHit},
+                                   {"woodHit", woodHit},
+                                   {"metalHit", metalHit},
+                                   {"pocketSink", pocketSink},
+                                   {"fire", fire}})
+    check.require(name, clip);
 }
 
 }  // namespace cueless

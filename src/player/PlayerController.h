@@ -20,6 +20,7 @@ class Body;
 class GameController;
 class LevelManager;
 class ScoreManager;
+enum class ScoreEvent;
 class Settings;
 class SceneObject;
 class SoundSource;
@@ -40,6 +41,7 @@ class PlayerController : public ComponentOf<PlayerController> {
   void onZoneEnter(SceneObject& zone) override;
   void onZoneExit(SceneObject& zone) override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   // Jumps when the ball stands on something and is not already rising fast.
   void Jump();
@@ -96,13 +98,12 @@ class PlayerController : public ComponentOf<PlayerController> {
   void colouredBallContact(const std::string& tag, float speed);
   void numberedBallContact(const std::string& tag, float speed);
   // Breaks the combo and charges the penalty to the score and the foul display.
-  void foul(int ScoreManager::*penalty);
+  void foul(ScoreEvent event);
   void shotTaken();
   // A random pitch and a volume of the impact speed over `divisor`, no cap.
   void contactSound(const SoundClip* clip, float speed, float divisor);
   bool isObjectBallTag(const std::string& tag) const;
   // 1 to 9 for "US1Ball" … "US9Ball", else 0.
-  int numberOf(const std::string& tag) const;
   bool onBlack() const;
   bool soundOn() const;
 };

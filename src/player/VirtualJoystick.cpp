@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "core/Ui.h"
+#include "core/Wiring.h"
 #include "player/PlayerController.h"
 
 namespace cueless {
@@ -126,6 +127,15 @@ void VirtualJoystick::writeFields(FieldWriter& out) const {
   out.field("xMinus10y10", xMinus10y10);
   out.field("x1y0", x1y0);
   out.field("vector2Zero", vector2Zero);
+}
+
+void VirtualJoystick::checkWiring(WiringCheck& check) const {
+  check.require("playerController", playerController);
+  check.require("joystickContainerTransform", joystickContainerTransform);
+  check.require("joystickBackground", joystickBackground);
+  check.require("joystickCursor", joystickCursor);
+  check.require("ballsLeftContainerTransform", ballsLeftContainerTransform);
+  check.require("shotsTakenContainerTransform", shotsTakenContainerTransform);
 }
 
 }  // namespace cueless

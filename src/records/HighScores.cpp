@@ -2,14 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/FieldWriter.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "core/Ui.h"
+#include "core/Wiring.h"
 #include "flow/GameController.h"
+#include "flow/GameMode.h"
 #include "settings/Settings.h"
 
 namespace cueless {
@@ -18,39 +22,26 @@ namespace {
 constexpr int kNoRecord = 999;
 constexpr float kNoTime = 999.0f;
 
-using H = HighScores;
-// By build index 1 to 5: UK 8 Ball, US 8 Ball, 9 Ball, Rival Reds, Ice.
-const H::Mode kModes[] = {
-    {&H::bestScoreUK8Ball, &H::bestTimeUK8Ball, &H::finishFoulsUK8Ball, &H::bestComboUK8Ball,
-     &H::finishShotsUK8Ball, &H::bestScoreUK8BallText, &H::bestTimeUK8BallText, &H::finishFoulsUK8BallText,
-     &H::bestComboUK8BallText, &H::finishShotsUK8BallText, &H::trophyFinishFoulsUK8Ball,
-     &H::trophyBestComboUK8Ball, &H::trophyFinishShotsUK8Ball, &H::medalIconUK8Ball,
-     &H::UpdateHighScoresUK8Ball},
-    {&H::bestScoreUS8Ball, &H::bestTimeUS8Ball, &H::finishFoulsUS8Ball, &H::bestComboUS8Ball,
-     &H::finishShotsUS8Ball, &H::bestScoreUS8BallText, &H::bestTimeUS8BallText, &H::finishFoulsUS8BallText,
-     &H::bestComboUS8BallText, &H::finishShotsUS8BallText, &H::trophyFinishFoulsUS8Ball,
-     &H::trophyBestComboUS8Ball, &H::trophyFinishShotsUS8Ball, &H::medalIconUS8Ball,
-     &H::UpdateHighScoresUS8Ball},
-    {&H::bestScore9Ball, &H::bestTime9Ball, &H::finishFouls9Ball, &H::bestCombo9Ball, &H::finishShots9Ball,
-     &H::bestScore9BallText, &H::bestTime9BallText, &H::finishFouls9BallText, &H::bestCombo9BallText,
-     &H::finishShots9BallText, &H::trophyFinishFouls9Ball, &H::trophyBestCombo9Ball,
-     &H::trophyFinishShots9Ball, &H::medalIcon9Ball, &H::UpdateHighScores9Ball},
-    {&H::bestScoreRivalReds, &H::bestTimeRivalReds, &H::finishFoulsRivalReds, &H::bestComboRivalReds,
-     &H::finishShotsRivalReds, &H::bestScoreRivalRedsText, &H::bestTimeRivalRedsText,
-     &H::finishFoulsRivalRedsText, &H::bestComboRivalRedsText, &H::finishShotsRivalRedsText,
-     &H::trophyFinishFoulsRivalReds, &H::trophyBestComboRivalReds, &H::trophyFinishShotsRivalReds,
-     &H::medalIconRivalReds, &H::UpdateHighScoresRivalReds},
-    {&H::bestScoreIce, &H::bestTimeIce, &H::finishFoulsIce, &H::bestComboIce, &H::finishShotsIce,
-     &H::bestScoreIceText, &H::bestTimeIceText, &H::finishFoulsIceText, &H::bestComboIceText,
-     &H::finishShotsIceText, &H::trophyFinishFoulsIce, &H::trophyBestComboIce, &H::trophyFinishShotsIce,
-     &H::medalIconIce, &H::UpdateHighScoresIce},
-};
-constexpr int kUK8Ball = 1, kUS8Ball = 2, k9Ball = 3, kRivalReds = 4, kIce = 5;
+void setText(TextLabel* label, const std::string& text) {
+  if (label) label->text = text;
+}
 }  // namespace
 
-const HighScores::Mode* HighScores::mode(int buildIndex) {
-  if (buildIndex < kUK8Ball || buildIndex > kIce) return nullptr;
-  return &kModes[buildIndex - 1];
+ModeRecords::ModeRecords(const GameMode& m)
+    : mode(&m),
+      bestScore(name("BestScore")),
+      bestTime(name("BestTime")),
+      finishFouls(name("FinishFouls")),
+      bestCombo(name("BestCombo")),
+      finishShots(name("FinishShots")),
+      unlocksBallColours(m.poolMode) {}
+
+std::string ModeRecords::name(std::string_view prefix) const {
+  return fmt::format("{}{}", prefix, mode->recordSuffix);
+}
+
+HighScores::HighScores() {
+  for (const GameMode* m : levelGameModes()) modeRecords.emplace_back(*m);
 }
 
 std::string HighScores::timeText(float seconds) {
@@ -59,48 +50,71 @@ std::string HighScores::timeText(float seconds) {
   return fmt::format("{:.15g}", rounded);
 }
 
+// Settings runs at kCameraController + 2.
+int HighScores::startPriority() const { return startOrder::kCameraController + 1; }
+
 void HighScores::onCreate() {
   gameController = scene().findObjectOfType<GameController>();
   settings = scene().findObjectOfType<Settings>();
   SetDefaultHighscores();
 }
 
+// The menu's records screens show every mode; a level only its own.
 void HighScores::onFirstFrame() {
-  const int index = gameController ? gameController->buildIndex : -1;
-  if (index == 0) {
-    for (int m : {kUK8Ball, kUS8Ball, k9Ball}) refresh(*mode(m));
-    for (int m : {kUK8Ball, kUS8Ball, k9Ball}) putDashes(*mode(m));
-    for (int m : {kRivalReds, kIce}) refresh(*mode(m));
-    for (int m : {kRivalReds, kIce}) putDashes(*mode(m));
-    return;
+  const GameMode* running = gameController ? gameController->mode : nullptr;
+  if (running && running->rules == RuleFamily::MenuTable) {
+    for (const ModeRecords& m : modeRecords) {
+      refresh(m);
+      putDashes(m);
+    }
+  } else if (const ModeRecords* m = running ? records(*running) : nullptr) {
+    refresh(*m);
+    putDashes(*m);
   }
-  const Mode* m = mode(index);
-  if (!m) return;
-  (this->*m->update)();
-  putDashes(*m);
+  CheckPlayerUnlocks();
+}
+
+ModeRecords* HighScores::records(const GameMode& mode) {
+  if (mode.recordSuffix.empty()) return nullptr;
+  for (ModeRecords& m : modeRecords)
+    if (m.mode->recordSuffix == mode.recordSuffix) return &m;
+  return nullptr;
+}
+
+const ModeRecords* HighScores::records(const GameMode& mode) const {
+  return const_cast<HighScores*>(this)->records(mode);
+}
+
+ModeRecords& HighScores::recordsOf(std::string_view suffix) {
+  for (ModeRecords& m : modeRecords)
+    if (m.mode->recordSuffix == suffix) return m;
+  throw std::logic_error(fmt::format("no records for mode {}", suffix));
 }
 
 void HighScores::SetDefaultHighscores() {
   PreferenceStore& prefs = *services().prefs;
-  for (const Mode& m : kModes) {
-    if (!prefs.hasKey(this->*m.bestTime)) prefs.setFloat(this->*m.bestTime, kNoTime);
-    if (!prefs.hasKey(this->*m.finishFouls)) prefs.setInt(this->*m.finishFouls, kNoRecord);
-    if (!prefs.hasKey(this->*m.finishShots)) prefs.setInt(this->*m.finishShots, kNoRecord);
+  for (const ModeRecords& m : modeRecords) {
+    if (!prefs.hasKey(m.bestTime)) prefs.setFloat(m.bestTime, kNoTime);
+    if (!prefs.hasKey(m.finishFouls)) prefs.setInt(m.finishFouls, kNoRecord);
+    if (!prefs.hasKey(m.finishShots)) prefs.setInt(m.finishShots, kNoRecord);
   }
   if (!prefs.hasKey(mainMenuBestTime)) prefs.setFloat(mainMenuBestTime, kNoTime);
 }
 
-void HighScores::InitialiseHighScoresUK8Ball() { putDashes(*mode(kUK8Ball)); }
-void HighScores::InitialiseHighScoresUS8Ball() { putDashes(*mode(kUS8Ball)); }
-void HighScores::InitialiseHighScores9Ball() { putDashes(*mode(k9Ball)); }
-void HighScores::InitialiseHighScoresRivalReds() { putDashes(*mode(kRivalReds)); }
-void HighScores::InitialiseHighScoresIce() { putDashes(*mode(kIce)); }
+void HighScores::initialise(std::string_view suffix) { putDashes(recordsOf(suffix)); }
+void HighScores::update(std::string_view suffix) { refresh(recordsOf(suffix)); }
 
-void HighScores::UpdateHighScoresUK8Ball() { refresh(*mode(kUK8Ball)); }
-void HighScores::UpdateHighScoresUS8Ball() { refresh(*mode(kUS8Ball)); }
-void HighScores::UpdateHighScores9Ball() { refresh(*mode(k9Ball)); }
-void HighScores::UpdateHighScoresRivalReds() { refresh(*mode(kRivalReds)); }
-void HighScores::UpdateHighScoresIce() { refresh(*mode(kIce)); }
+void HighScores::InitialiseHighScoresUK8Ball() { initialise("UK8Ball"); }
+void HighScores::InitialiseHighScoresUS8Ball() { initialise("US8Ball"); }
+void HighScores::InitialiseHighScores9Ball() { initialise("9Ball"); }
+void HighScores::InitialiseHighScoresRivalReds() { initialise("RivalReds"); }
+void HighScores::InitialiseHighScoresIce() { initialise("Ice"); }
+
+void HighScores::UpdateHighScoresUK8Ball() { update("UK8Ball"); }
+void HighScores::UpdateHighScoresUS8Ball() { update("US8Ball"); }
+void HighScores::UpdateHighScores9Ball() { update("9Ball"); }
+void HighScores::UpdateHighScoresRivalReds() { update("RivalReds"); }
+void HighScores::UpdateHighScoresIce() { update("Ice"); }
 
 // Saved at once: a kill right after the erase must not bring the records back.
 void HighScores::ResetPlayerPrefs() {
@@ -108,36 +122,134 @@ void HighScores::ResetPlayerPrefs() {
   services().prefs->save();
 }
 
-void HighScores::refresh(const Mode& m) {
+void HighScores::refresh(const ModeRecords& m) {
   const PreferenceStore& prefs = *services().prefs;
-  setText(this->*m.bestScoreText, fmt::format("{}", prefs.getInt(this->*m.bestScore)));
-  setText(this->*m.bestTimeText, timeText(prefs.getFloat(this->*m.bestTime)));
-  setText(this->*m.finishFoulsText, fmt::format("{}", prefs.getInt(this->*m.finishFouls)));
-  setText(this->*m.bestComboText, fmt::format("{}", prefs.getInt(this->*m.bestCombo)));
-  setText(this->*m.finishShotsText, fmt::format("{}", prefs.getInt(this->*m.finishShots)));
+  const int score = prefs.getInt(m.bestScore);
+  const float time = prefs.getFloat(m.bestTime);
+  const int fouls = prefs.getInt(m.finishFouls);
+  const int combo = prefs.getInt(m.bestCombo);
+  const int shots = prefs.getInt(m.finishShots);
+  setText(m.bestScoreText, fmt::format("{}", score));
+  setText(m.bestTimeText, timeText(time));
+  setText(m.finishFoulsText, fmt::format("{}", fouls));
+  setText(m.bestComboText, fmt::format("{}", combo));
+  setText(m.finishShotsText, fmt::format("{}", shots));
+
+  // The score's medal shows twice: on its label and on the mode's medal icon.
+  if (m.bestScoreText) paint(m.bestScoreText->colour, scoreMedal(score));
+  if (m.medalIcon) paint(m.medalIcon->colour, scoreMedal(score));
+  if (m.bestTimeText) paint(m.bestTimeText->colour, timeMedal(time));
+  if (m.trophyFinishFouls) paint(m.trophyFinishFouls->colour, foulsMedal(fouls));
+  if (m.trophyBestCombo) paint(m.trophyBestCombo->colour, comboMedal(combo, *m.mode));
+  if (m.trophyFinishShots) paint(m.trophyFinishShots->colour, shotsMedal(shots));
 }
 
-void HighScores::putDashes(const Mode& m) {
+void HighScores::putDashes(const ModeRecords& m) {
   const PreferenceStore& prefs = *services().prefs;
-  if (prefs.getFloat(this->*m.bestTime) >= kNoTime) setText(this->*m.bestTimeText, dash);
-  if (prefs.getInt(this->*m.bestScore) <= 0) setText(this->*m.bestScoreText, dash);
-  if (prefs.getInt(this->*m.finishFouls) >= kNoRecord) setText(this->*m.finishFoulsText, dash);
-  if (prefs.getInt(this->*m.bestCombo) <= 0) setText(this->*m.bestComboText, dash);
-  if (prefs.getInt(this->*m.finishShots) >= kNoRecord) setText(this->*m.finishShotsText, dash);
+  if (prefs.getFloat(m.bestTime) >= kNoTime) setText(m.bestTimeText, dash);
+  if (prefs.getInt(m.bestScore) <= 0) setText(m.bestScoreText, dash);
+  if (prefs.getInt(m.finishFouls) >= kNoRecord) setText(m.finishFoulsText, dash);
+  if (prefs.getInt(m.bestCombo) <= 0) setText(m.bestComboText, dash);
+  if (prefs.getInt(m.finishShots) >= kNoRecord) setText(m.finishShotsText, dash);
 }
 
-void HighScores::setText(TextLabel* label, const std::string& text) {
-  if (label) label->text = text;
+void HighScores::paint(Rgba& colour, Medal medal) const {
+  switch (medal) {
+    case Medal::Gold:
+      colour = goldTrophy;
+      return;
+    case Medal::Silver:
+      colour = silverTrophy;
+      return;
+    case Medal::Bronze:
+      colour = bronzeTrophy;
+      return;
+    case Medal::None:
+      return;
+  }
+}
+
+// A best score of 0 or less is no record, whatever the thresholds.
+Medal HighScores::scoreMedal(int score) const {
+  if (score < 1) return Medal::None;
+  if (score >= scoreThresholdGold) return Medal::Gold;
+  if (score >= scoreThresholdSilver) return Medal::Silver;
+  if (score >= scoreThresholdBronze) return Medal::Bronze;
+  return Medal::None;
+}
+
+// A time of 0 or less is no real clear.
+Medal HighScores::timeMedal(float seconds) const {
+  if (!(seconds > 0)) return Medal::None;
+  if (seconds < static_cast<float>(timeThresholdGold)) return Medal::Gold;
+  if (seconds < static_cast<float>(timeThresholdSilver)) return Medal::Silver;
+  if (seconds < static_cast<float>(timeThresholdBronze)) return Medal::Bronze;
+  return Medal::None;
+}
+
+// Bronze is for exactly the bronze count, not for that many or fewer.
+Medal HighScores::foulsMedal(int fouls) const {
+  if (fouls == finishFoulsThresholdGold) return Medal::Gold;
+  if (fouls > finishFoulsThresholdGold && fouls <= finishFoulsThresholdSilver) return Medal::Silver;
+  if (fouls == finishFoulsThresholdBronze) return Medal::Bronze;
+  return Medal::None;
+}
+
+// 9 Ball has a combo gold of its own.
+Medal HighScores::comboMedal(int combo, const GameMode& mode) const {
+  const int gold = mode.rules == RuleFamily::NineBall ? bestCombo9BallThresholdGold : bestComboThresholdGold;
+  if (combo >= gold) return Medal::Gold;
+  if (combo >= bestComboThresholdSilver) return Medal::Silver;
+  if (combo >= bestComboThresholdBronze) return Medal::Bronze;
+  return Medal::None;
+}
+
+Medal HighScores::shotsMedal(int shots) const {
+  if (shots <= finishShotsThresholdGold) return Medal::Gold;
+  if (shots <= finishShotsThresholdSilver) return Medal::Silver;
+  if (shots <= finishShotsThresholdBronze) return Medal::Bronze;
+  return Medal::None;
+}
+
+void HighScores::CheckPlayerUnlocks() {
+  if (!settings) return;  // the flags' key names are the settings'
+  PreferenceStore& prefs = *services().prefs;
+  const struct {
+    const std::string& flag;
+    int scoreAtLeast, timeUnder;
+  } tiers[] = {
+      {settings->playerUnlockBronze, scoreThresholdBronze, timeThresholdBronze},
+      {settings->playerUnlockSilver, scoreThresholdSilver, timeThresholdSilver},
+      {settings->playerUnlockGold, scoreThresholdGold, timeThresholdGold},
+  };
+  for (const auto& tier : tiers) {
+    if (prefs.getInt(tier.flag) != 0) continue;  // once set, a flag stays set
+    if (earnsTier(tier.scoreAtLeast, tier.timeUnder)) prefs.setInt(tier.flag, 1);
+  }
+}
+
+// Every pool mode's best score and best time reach the tier; they may come
+// from different games.
+bool HighScores::earnsTier(int scoreAtLeast, int timeUnder) const {
+  const PreferenceStore& prefs = *services().prefs;
+  return std::all_of(modeRecords.begin(), modeRecords.end(), [&](const ModeRecords& m) {
+    return !m.unlocksBallColours || (prefs.getInt(m.bestScore) >= scoreAtLeast &&
+                                     prefs.getFloat(m.bestTime) < static_cast<float>(timeUnder));
+  });
+}
+
+void HighScores::checkWiring(WiringCheck& check) const {
+  check.require("gameController", gameController);
+  check.require("settings", settings);
 }
 
 void HighScores::writeFields(FieldWriter& out) const {
-  for (const Mode& m : kModes)
-    for (auto key : {m.bestScore, m.bestTime, m.finishFouls, m.bestCombo, m.finishShots}) {
-      const std::string& value = this->*key;
+  for (const ModeRecords& m : modeRecords)
+    for (const std::string* key : {&m.bestScore, &m.bestTime, &m.finishFouls, &m.bestCombo, &m.finishShots}) {
       // The field's name is its key with a lower-case first letter.
-      std::string name = value;
+      std::string name = *key;
       name[0] = static_cast<char>(name[0] - 'A' + 'a');
-      out.field(name, std::string_view(value));
+      out.field(name, std::string_view(*key));
     }
   const std::pair<const char*, int> thresholds[] = {
       {"scoreThresholdBronze", scoreThresholdBronze},

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "core/Audio.h"
 #include "core/FieldWriter.h"
@@ -10,6 +11,7 @@
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "core/Ui.h"
+#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "records/HighScores.h"
@@ -18,9 +20,46 @@
 namespace cueless {
 
 namespace {
-constexpr int kNineBall = 3;
 constexpr int kNineBallNumbered = 8;  // balls 1 to 8 come before the 9
-constexpr int kYellows = 7;
+
+// Each event: its value field, the value the first frame sets, and the
+// colour group of its foul label (a foul shows red or black when its value
+// equals one of that group's, white otherwise).
+enum class LabelGroup { White, Red, Black };
+struct EventRecord {
+  const char* name;
+  int ScoreManager::*field;
+  int value;
+  LabelGroup label;
+};
+using S = ScoreManager;
+constexpr EventRecord kEvents[] = {
+    {"yellowHit", &S::yellowHit, 0, LabelGroup::White},
+    {"redHit", &S::redHit, -2, LabelGroup::Red},
+    {"offBlackHit", &S::offBlackHit, -10, LabelGroup::Black},
+    {"onBlackHit", &S::onBlackHit, 0, LabelGroup::White},
+    {"playerPocketed", &S::playerPocketed, -10, LabelGroup::White},
+    {"playerOffTable", &S::playerOffTable, -10, LabelGroup::White},
+    {"yellowPocketed", &S::yellowPocketed, 10, LabelGroup::White},
+    {"redPocketed", &S::redPocketed, -5, LabelGroup::Red},
+    {"offBlackPocketed", &S::offBlackPocketed, -10, LabelGroup::Black},
+    {"onBlackPocketed", &S::onBlackPocketed, 10, LabelGroup::White},
+    {"yellowOffTable", &S::yellowOffTable, -5, LabelGroup::White},
+    {"redOffTable", &S::redOffTable, -5, LabelGroup::Red},
+    {"blackOffTable", &S::blackOffTable, -10, LabelGroup::Black},
+    {"onUSRegularHit", &S::onUSRegularHit, 0, LabelGroup::White},
+    {"offUSRegularHit", &S::offUSRegularHit, -5, LabelGroup::White},
+    {"on9BallHit", &S::on9BallHit, 0, LabelGroup::White},
+    {"off9BallHit", &S::off9BallHit, -10, LabelGroup::White},
+    {"onUSRegularPocketed", &S::onUSRegularPocketed, 10, LabelGroup::White},
+    {"offUSRegularPocketed", &S::offUSRegularPocketed, -5, LabelGroup::White},
+    {"on9BallPocketed", &S::on9BallPocketed, 20, LabelGroup::White},
+    {"off9BallPocketed", &S::off9BallPocketed, -10, LabelGroup::White},
+    {"USRegularOffTable", &S::USRegularOffTable, -5, LabelGroup::White},
+    {"any9BallOffTable", &S::any9BallOffTable, -10, LabelGroup::White},
+};
+static_assert(std::size(kEvents) == static_cast<std::size_t>(ScoreEvent::any9BallOffTable) + 1,
+              "one record per event, in the order of ScoreEvent");
 
 void setText(TextLabel* label, const std::string& text) {
   if (label) label->text = text;
@@ -50,9 +89,8 @@ void ScoreManager::onFirstFrame() {
   pointsToScore = 0;
   setText(pointsToScoreText, fmt::format("{}", pointsToScore));
   setEventValues();
-  const int mode = gameController ? gameController->buildIndex : -1;
-  if (mode == 1 || mode == 2 || mode == 4 || mode == 5) ballsLeft = kYellows;
-  if (mode == kNineBall) ballsLeft = kNineBallNumbered;
+  if (gameController && gameController->mode->ballsBeforeLast > 0)
+    ballsLeft = gameController->mode->ballsBeforeLast;
   BallsLeftCounter();
   if (scoreText) scoreText->colour = white;
   if (badgeIcon) badgeIcon->colour = whiteAlpha;
@@ -61,29 +99,23 @@ void ScoreManager::onFirstFrame() {
 }
 
 void ScoreManager::setEventValues() {
-  yellowHit = 0;
-  redHit = -2;
-  offBlackHit = -10;
-  onBlackHit = 0;
-  playerPocketed = -10;
-  playerOffTable = -10;
-  yellowPocketed = 10;
-  redPocketed = -5;
-  offBlackPocketed = -10;
-  onBlackPocketed = 10;
-  yellowOffTable = -5;
-  redOffTable = -5;
-  blackOffTable = -10;
-  onUSRegularHit = 0;
-  offUSRegularHit = -5;
-  on9BallHit = 0;
-  off9BallHit = -10;
-  onUSRegularPocketed = 10;
-  offUSRegularPocketed = -5;
-  on9BallPocketed = 20;
-  off9BallPocketed = -10;
-  USRegularOffTable = -5;
-  any9BallOffTable = -10;
+  for (const EventRecord& e : kEvents) this->*e.field = e.value;
+}
+
+int ScoreManager::value(ScoreEvent event) const { return this->*kEvents[static_cast<int>(event)].field; }
+
+void ScoreManager::foul(ScoreEvent event) {
+  const int v = value(event);
+  ComboReset();
+  AddFouls(v);
+  AddToScore(v);
+}
+
+void ScoreManager::goodPot(ScoreEvent event) {
+  const int v = value(event);
+  Combo();
+  AddPoints(v);
+  AddToScore(v);
 }
 
 // The in-play displays, or the results screen with its hide button.
@@ -117,12 +149,10 @@ void ScoreManager::SetScore() { setText(scoreText, fmt::format("{}", score)); }
 
 void ScoreManager::AddPoints(int pointAmount) {
   pointsToScore = pointAmount;
-  if (setPointsCoroutineIsRunning) scene().stop(setPointsCoroutine);
-  setPointsCoroutine = scene().start(*this, SetPoints());
+  setPointsCoroutine.restart(*this, SetPoints());
 }
 
 TimedSequence ScoreManager::SetPoints() {
-  setPointsCoroutineIsRunning = true;
   pointsToScoreShow = true;
   if (combo != 0) pointsToScore *= combo;
   if (pointsToScoreText) {
@@ -133,35 +163,33 @@ TimedSequence ScoreManager::SetPoints() {
   pointsToScoreShow = false;
   if (pointsToScoreText) pointsToScoreText->enabled = false;
   pointsToScore = 0;
-  setPointsCoroutineIsRunning = false;
 }
 
 void ScoreManager::AddFouls(int foulAmount) {
   fouls = foulAmount;
   FoulCounter();
-  if (setFoulsCoroutineIsRunning) scene().stop(setFoulsCoroutine);
-  setFoulsCoroutine = scene().start(*this, SetFouls());
+  setFoulsCoroutine.restart(*this, SetFouls());
 }
 
 TimedSequence ScoreManager::SetFouls() {
-  setFoulsCoroutineIsRunning = true;
   foulsShow = true;
   if (foulsText) {
     foulsText->enabled = true;
     foulsText->text = fmt::format("{}", fouls);
-    if (fouls == redHit || fouls == redPocketed || fouls == redOffTable) {
-      foulsText->colour = red;
-    } else if (fouls == offBlackHit || fouls == offBlackPocketed || fouls == blackOffTable) {
-      foulsText->colour = black;
-    } else {
-      foulsText->colour = white;
-    }
+    foulsText->colour = foulLabelColour();
   }
   co_await waitFor10Seconds;
   foulsShow = false;
   if (foulsText) foulsText->enabled = false;
   fouls = 0;
-  setFoulsCoroutineIsRunning = false;
+}
+
+// Red before black, by value: a foul of another event with a red group's value shows red too.
+Rgba ScoreManager::foulLabelColour() const {
+  for (LabelGroup group : {LabelGroup::Red, LabelGroup::Black})
+    for (const EventRecord& e : kEvents)
+      if (e.label == group && fouls == this->*e.field) return group == LabelGroup::Red ? red : black;
+  return white;
 }
 
 void ScoreManager::FoulCounter() { ++foulCount; }
@@ -174,12 +202,10 @@ void ScoreManager::ShotTaken() {
 void ScoreManager::Combo() {
   comboTimeLeft = comboTimeLimit;
   // An open run is extended, not closed: the combo keeps its value.
-  if (comboMultiplierCoroutineIsRunning) scene().stop(comboMultiplierCoroutine);
-  comboMultiplierCoroutine = scene().start(*this, ComboMultiplier());
+  comboMultiplierCoroutine.restart(*this, ComboMultiplier());
 }
 
 TimedSequence ScoreManager::ComboMultiplier() {
-  comboMultiplierCoroutineIsRunning = true;
   comboActive = true;
   ++combo;
   SetBestCombo();
@@ -190,11 +216,10 @@ TimedSequence ScoreManager::ComboMultiplier() {
   comboActive = false;
   combo = 0;
   setText(comboText, fmt::format("{}", combo));
-  comboMultiplierCoroutineIsRunning = false;
 }
 
 void ScoreManager::ComboReset() {
-  if (comboMultiplierCoroutineIsRunning) scene().stop(comboMultiplierCoroutine);
+  comboMultiplierCoroutine.stop();
   combo = 0;
   comboActive = false;
   setText(comboText, fmt::format("{}", combo));
@@ -221,25 +246,24 @@ TimedSequence ScoreManager::BallsLeftCounterColourChange() {
 
 bool ScoreManager::ballsLeftColour(Rgba& colour) {
   if (!gameController) return false;
-  const int mode = gameController->buildIndex;
-  if (mode == 1 || mode == 2 || mode == 4 || mode == 5) {
+  const GameMode& mode = *gameController->mode;
+  if (mode.rules == RuleFamily::EightBall) {
     const bool yellowsOn = ballsLeft >= 1;
     if (ballsLeftText) ballsLeftText->enabled = yellowsOn;
-    colour = !yellowsOn ? black : mode == 2 ? ballsLeftUS1Yellow : ballsLeftUKYellow;
+    colour = !yellowsOn                                ? black
+             : mode.yellowIcon == YellowIcon::USYellow ? ballsLeftUS1Yellow
+                                                       : ballsLeftUKYellow;
     return true;
   }
-  if (mode != kNineBall) return false;
+  if (mode.rules != RuleFamily::NineBall) return false;
   // 9 Ball shows the icon's colour only.
   if (ballsLeftText) ballsLeftText->enabled = false;
   if (ballsLeft < 0 || ballsLeft > kNineBallNumbered) return false;
-  const std::string* tags[] = {&gameController->US1Ball, &gameController->US2Ball, &gameController->US3Ball,
-                               &gameController->US4Ball, &gameController->US5Ball, &gameController->US6Ball,
-                               &gameController->US7Ball, &gameController->US8Ball};
   const Rgba colours[] = {ballsLeftUS1Yellow, ballsLeftUS2Blue,   ballsLeftUS3Red,
                           ballsLeftUS4Purple, ballsLeftUS5Orange, ballsLeftUS6Green,
                           ballsLeftUS7Brown,  ballsLeftUS8Black,  ballsLeftUS9Ball};
   const int next = kNineBallNumbered - ballsLeft;  // 0 for ball 1 … 8 for the 9 ball
-  if (next < kNineBallNumbered) ballCurrentTag = *tags[next];
+  if (next < kNineBallNumbered) ballCurrentTag = gameController->numberedTag(next + 1);
   colour = colours[next];
   return true;
 }
@@ -320,22 +344,23 @@ void ScoreManager::FinalScore() {
 
 // Each record of the mode takes the new figure only when it is better.
 void ScoreManager::keepRecords() {
-  const HighScores::Mode* mode = HighScores::mode(gameController ? gameController->buildIndex : -1);
-  if (!mode || !highScores) return;
+  const ModeRecords* records =
+      highScores && gameController ? highScores->records(*gameController->mode) : nullptr;
+  if (!records) return;
   PreferenceStore& prefs = *services().prefs;
-  const HighScores& h = *highScores;
-  if (finishFinalScore > prefs.getInt(h.*mode->bestScore)) prefs.setInt(h.*mode->bestScore, finishFinalScore);
+  const ModeRecords& r = *records;
+  if (finishFinalScore > prefs.getInt(r.bestScore)) prefs.setInt(r.bestScore, finishFinalScore);
   // Records erased during the level (the pause menu's settings can) read as
   // absent, not as a time or count of 0 that nothing could beat.
   const auto lowerInt = [&prefs](const std::string& key, int value) {
     if (!prefs.hasKey(key) || value < prefs.getInt(key)) prefs.setInt(key, value);
   };
-  if (!prefs.hasKey(h.*mode->bestTime) || finishTime < prefs.getFloat(h.*mode->bestTime))
-    prefs.setFloat(h.*mode->bestTime, finishTime);
-  lowerInt(h.*mode->finishFouls, finishFouls);
-  if (bestCombo > prefs.getInt(h.*mode->bestCombo)) prefs.setInt(h.*mode->bestCombo, bestCombo);
-  lowerInt(h.*mode->finishShots, finishShots);
-  (highScores->*mode->update)();
+  if (!prefs.hasKey(r.bestTime) || finishTime < prefs.getFloat(r.bestTime))
+    prefs.setFloat(r.bestTime, finishTime);
+  lowerInt(r.finishFouls, finishFouls);
+  if (bestCombo > prefs.getInt(r.bestCombo)) prefs.setInt(r.bestCombo, bestCombo);
+  lowerInt(r.finishShots, finishShots);
+  highScores->refresh(r);
 }
 
 void ScoreManager::applaud(const SoundClip* clip, float volume) {
@@ -346,32 +371,7 @@ bool ScoreManager::soundOn() const { return !settings || settings->soundPlayerPr
 
 void ScoreManager::writeFields(FieldWriter& out) const {
   out.field("plus", plus);
-  const std::pair<const char*, int> values[] = {
-      {"yellowHit", yellowHit},
-      {"redHit", redHit},
-      {"offBlackHit", offBlackHit},
-      {"onBlackHit", onBlackHit},
-      {"playerPocketed", playerPocketed},
-      {"playerOffTable", playerOffTable},
-      {"yellowPocketed", yellowPocketed},
-      {"redPocketed", redPocketed},
-      {"offBlackPocketed", offBlackPocketed},
-      {"onBlackPocketed", onBlackPocketed},
-      {"yellowOffTable", yellowOffTable},
-      {"redOffTable", redOffTable},
-      {"blackOffTable", blackOffTable},
-      {"onUSRegularHit", onUSRegularHit},
-      {"offUSRegularHit", offUSRegularHit},
-      {"on9BallHit", on9BallHit},
-      {"off9BallHit", off9BallHit},
-      {"onUSRegularPocketed", onUSRegularPocketed},
-      {"offUSRegularPocketed", offUSRegularPocketed},
-      {"on9BallPocketed", on9BallPocketed},
-      {"off9BallPocketed", off9BallPocketed},
-      {"USRegularOffTable", USRegularOffTable},
-      {"any9BallOffTable", any9BallOffTable},
-  };
-  for (const auto& [name, value] : values) out.field(name, value);
+  for (const EventRecord& e : kEvents) out.field(e.name, this->*e.field);
   out.field("score", score);
   out.field("ballCurrentTag", ballCurrentTag);
   out.field("pointsToScore", pointsToScore);
@@ -390,9 +390,9 @@ void ScoreManager::writeFields(FieldWriter& out) const {
   out.field("onBlack", onBlack);
   out.field("waitFor1Second", waitFor1Second.seconds);
   out.field("waitFor10Seconds", waitFor10Seconds.seconds);
-  out.field("comboMultiplierCoroutineIsRunning", comboMultiplierCoroutineIsRunning);
-  out.field("setPointsCoroutineIsRunning", setPointsCoroutineIsRunning);
-  out.field("setFoulsCoroutineIsRunning", setFoulsCoroutineIsRunning);
+  out.field("comboMultiplierCoroutineIsRunning", comboMultiplierCoroutine.running());
+  out.field("setPointsCoroutineIsRunning", setPointsCoroutine.running());
+  out.field("setFoulsCoroutineIsRunning", setFoulsCoroutine.running());
   out.field("finishScore", finishScore);
   out.field("finishTime", finishTime);
   out.field("finishShots", finishShots);
@@ -403,6 +403,50 @@ void ScoreManager::writeFields(FieldWriter& out) const {
   out.field("bonusNoFouls", bonusNoFouls);
   out.field("bonusFastClear", bonusFastClear);
   out.field("levelComplete", levelComplete);
+}
+
+void ScoreManager::checkWiring(WiringCheck& check) const {
+  check.require("gameController", gameController);
+  check.require("highScores", highScores);
+  check.require("levelManager", levelManager);
+  check.require("settings", settings);
+  check.require("source", source);
+  check.require("comboCanvasGO", comboCanvasGO);
+  for (const auto& [name, panel] : {std::pair{"finishResultsCanvas", finishResultsCanvas},
+                                    {"hideFinishResultsCanvas", hideFinishResultsCanvas},
+                                    {"scoreCanvas", scoreCanvas},
+                                    {"timerCanvas", timerCanvas},
+                                    {"staticCanvas", staticCanvas},
+                                    {"ballsLeftCanvas", ballsLeftCanvas},
+                                    {"shotsTakenCanvas", shotsTakenCanvas},
+                                    {"comboCanvas", comboCanvas}})
+    check.require(name, panel);
+  for (const auto& [name, label] : {std::pair{"scoreText", scoreText},
+                                    {"pointsToScoreText", pointsToScoreText},
+                                    {"shotsTakenText", shotsTakenText},
+                                    {"foulsText", foulsText},
+                                    {"comboText", comboText},
+                                    {"comboXIcon", comboXIcon},
+                                    {"ballsLeftText", ballsLeftText},
+                                    {"finishScoreText", finishScoreText},
+                                    {"finishTimeText", finishTimeText},
+                                    {"finishShotsText", finishShotsText},
+                                    {"finishFoulsText", finishFoulsText},
+                                    {"finishBonusTotalText", finishBonusTotalText},
+                                    {"finishFinalScoreText", finishFinalScoreText},
+                                    {"finishBestComboText", finishBestComboText},
+                                    {"bonusLowShotsText", bonusLowShotsText},
+                                    {"bonusNoFoulsText", bonusNoFoulsText},
+                                    {"bonusFastClearText", bonusFastClearText}})
+    check.require(name, label);
+  for (const auto& [name, image] : {std::pair{"badgeIcon", badgeIcon},
+                                    {"finishBadgeIcon", finishBadgeIcon},
+                                    {"comboTimer", comboTimer},
+                                    {"ballsLeftIcon", ballsLeftIcon}})
+    check.require(name, image);
+  check.require("clappingSoft", clappingSoft);
+  check.require("clappingMedium", clappingMedium);
+  check.require("clappingAndCheering", clappingAndCheering);
 }
 
 }  // namespace cueless

@@ -16,6 +16,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/SequenceSlot.h"
 #include "core/TimedSequence.h"
 
 namespace cueless {
@@ -31,6 +32,33 @@ class UiImage;
 class UiPanel;
 struct SoundClip;
 
+// Every event the rules score, in the order of ScoreManager's value fields.
+enum class ScoreEvent {
+  yellowHit,
+  redHit,
+  offBlackHit,
+  onBlackHit,
+  playerPocketed,
+  playerOffTable,
+  yellowPocketed,
+  redPocketed,
+  offBlackPocketed,
+  onBlackPocketed,
+  yellowOffTable,
+  redOffTable,
+  blackOffTable,
+  onUSRegularHit,
+  offUSRegularHit,
+  on9BallHit,
+  off9BallHit,
+  onUSRegularPocketed,
+  offUSRegularPocketed,
+  on9BallPocketed,
+  off9BallPocketed,
+  USRegularOffTable,
+  any9BallOffTable,
+};
+
 class ScoreManager : public ComponentOf<ScoreManager> {
  public:
   std::string_view typeName() const override { return "ScoreManager"; }
@@ -38,6 +66,16 @@ class ScoreManager : public ComponentOf<ScoreManager> {
   void onFirstFrame() override;
   void onFrame() override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
+
+  // The one way the rules charge a foul: the combo run closes, the foul is
+  // counted and shown, and the score changes by exactly the event's value.
+  void foul(ScoreEvent event);
+  // The one way the rules score a good pot: the combo is raised first, so the
+  // points shown and added are the event's value times the raised combo.
+  void goodPot(ScoreEvent event);
+  // The event's point value as set at the first frame.
+  int value(ScoreEvent event) const;
 
   // Adds the amount, times the running combo when one is open.
   void AddToScore(int addToScore);
@@ -159,12 +197,10 @@ class ScoreManager : public ComponentOf<ScoreManager> {
   Wait waitFor1Second{1.0f};
   Wait waitFor10Seconds{10.0f};
 
-  SequenceId comboMultiplierCoroutine = 0;
-  SequenceId setPointsCoroutine = 0;
-  SequenceId setFoulsCoroutine = 0;
-  bool comboMultiplierCoroutineIsRunning = false;
-  bool setPointsCoroutineIsRunning = false;
-  bool setFoulsCoroutineIsRunning = false;
+  // The running sequences; each "...IsRunning" of the dump is its slot's running().
+  SequenceSlot comboMultiplierCoroutine;
+  SequenceSlot setPointsCoroutine;
+  SequenceSlot setFoulsCoroutine;
 
   int finishScore = 0;
   float finishTime = 0;  // seconds
@@ -193,6 +229,7 @@ class ScoreManager : public ComponentOf<ScoreManager> {
 
  private:
   void setEventValues();
+  Rgba foulLabelColour() const;
   void showPlay(bool on);
   // The colour of the balls-left icon and, in 9 Ball, the next tag; false
   // when the mode or the count has none.

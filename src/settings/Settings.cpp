@@ -5,8 +5,10 @@
 #include "core/FieldWriter.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
+#include "core/SceneObject.h"
 #include "core/Services.h"
 #include "core/Ui.h"
+#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "player/VirtualJoystick.h"
 
@@ -19,18 +21,104 @@ bool landscape(ScreenOrientation o) {
 bool portrait(ScreenOrientation o) {
   return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
 }
+
+// A coloured cloth toggle, its swatch and the palette colour it is painted.
+struct Swatch {
+  UiToggle* Settings::*toggle;
+  UiImage* Settings::*circle;
+  Rgba GameController::*colour;
+};
+using S = Settings;
+using G = GameController;
+constexpr Swatch kSwatches[] = {
+    {&S::tableClothGreenToggle, &S::tableClothGreenCircle, &G::tableGreen},
+    {&S::tableClothTealToggle, &S::tableClothTealCircle, &G::tableTeal},
+    {&S::tableClothBlueToggle, &S::tableClothBlueCircle, &G::tableBlue},
+    {&S::tableClothYellowToggle, &S::tableClothYellowCircle, &G::tableYellow},
+    {&S::tableClothOrangeToggle, &S::tableClothOrangeCircle, &G::tableOrange},
+    {&S::tableClothRedToggle, &S::tableClothRedCircle, &G::tableRed},
+    {&S::tableClothPinkToggle, &S::tableClothPinkCircle, &G::tablePink},
+    {&S::tableClothPurpleToggle, &S::tableClothPurpleCircle, &G::tablePurple},
+    {&S::tableClothDarkBlueToggle, &S::tableClothDarkBlueCircle, &G::tableDarkBlue},
+    {&S::tableClothBlackToggle, &S::tableClothBlackCircle, &G::tableBlack},
+};
+
+// The first image at or under an object, depth first.
+UiImage* firstImage(const SceneObject& object) {
+  if (auto* image = object.uiAs<UiImage>()) return image;
+  for (const SceneObject* child : object.children())
+    if (UiImage* image = firstImage(*child)) return image;
+  return nullptr;
+}
+
+// Turns on the toggle of `value` alone; a value that has no toggle changes nothing.
+template <std::size_t N>
+void showChoice(const std::array<UiToggle*, N>& group, int value) {
+  if (value < 0 || value >= static_cast<int>(N)) return;
+  for (std::size_t k = 0; k < N; ++k)
+    if (group[k]) group[k]->setIsOnWithoutNotify(static_cast<int>(k) == value);
+}
+
+// The index of the first toggle that is on; -1 when none is.
+template <std::size_t N>
+int firstOn(const std::array<UiToggle*, N>& group) {
+  for (std::size_t k = 0; k < N; ++k)
+    if (group[k] && group[k]->isOn()) return static_cast<int>(k);
+  return -1;
+}
+
+// One choice out of the group: turning a toggle on turns the others off, and
+// turning off the one that is on puts it back.
+template <std::size_t N>
+void keepOneOn(const std::array<UiToggle*, N>& group, UiToggle& changed) {
+  if (!changed.isOn()) {
+    if (firstOn(group) < 0) changed.setIsOnWithoutNotify(true);
+    return;
+  }
+  for (UiToggle* t : group)
+    if (t && t != &changed) t->setIsOnWithoutNotify(false);
+}
 }  // namespace
 
 void Settings::onCreate() {
   cameraTouch = scene().findObjectOfType<CameraTouch>();
   gameController = scene().findObjectOfType<GameController>();
   virtualJoystick = scene().findObjectOfType<VirtualJoystick>();
+  findSwatches();
   SetDefaultSettings();
 }
 
 void Settings::onFirstFrame() {
+  paintSwatches();
   GetSettings();
   SetSettings();
+  GetPlayerColourToggles();
+  SetPlayerColourSettings();
+  GetTableClothToggles();
+  SetTableClothSettings();
+  UnlockPlayerToggles();
+}
+
+void Settings::findSwatches() {
+  for (const Swatch& s : kSwatches)
+    if (UiToggle* toggle = this->*s.toggle) this->*s.circle = firstImage(toggle->object());
+}
+
+// The palette is filled at the GameController's first frame, which runs first.
+void Settings::paintSwatches() {
+  if (!gameController) return;
+  for (const Swatch& s : kSwatches)
+    if (UiImage* circle = this->*s.circle) circle->colour = gameController->*s.colour;
+}
+
+std::array<UiToggle*, 4> Settings::ballToggles() const {
+  return {playerDefaultToggle, playerBronzeToggle, playerSilverToggle, playerGoldToggle};
+}
+
+std::array<UiToggle*, 11> Settings::clothToggles() const {
+  return {tableClothDefaultToggle, tableClothGreenToggle,    tableClothTealToggle, tableClothBlueToggle,
+          tableClothYellowToggle,  tableClothOrangeToggle,   tableClothRedToggle,  tableClothPinkToggle,
+          tableClothPurpleToggle,  tableClothDarkBlueToggle, tableClothBlackToggle};
 }
 
 void Settings::SetDefaultSettings() {
@@ -129,6 +217,56 @@ void Settings::FPSSettings() {
     gameController->FPSToggle60();
   }
 }
+
+void Settings::GetPlayerColourToggles() { showChoice(ballToggles(), services().prefs->getInt(playerColour)); }
+
+void Settings::SetPlayerColourSettings() {
+  const int chosen = firstOn(ballToggles());
+  if (chosen >= 0) store(playerColour, chosen);
+}
+
+void Settings::GetTableClothToggles() { showChoice(clothToggles(), services().prefs->getInt(tableCloth)); }
+
+void Settings::SetTableClothSettings() {
+  const int chosen = firstOn(clothToggles());
+  if (chosen >= 0) {
+    store(tableCloth, chosen);
+    tableClothPlayerPrefs = chosen;
+  }
+  if (gameController) gameController->TableClothSwitch();
+}
+
+// A flag other than 0 or 1 leaves its toggle and lock as they are.
+void Settings::UnlockPlayerToggles() {
+  const PreferenceStore& prefs = *services().prefs;
+  const struct {
+    const std::string& flag;
+    UiToggle* toggle;
+    UiImage* lock;
+  } tiers[] = {
+      {playerUnlockBronze, playerBronzeToggle, playerBronzeLocked},
+      {playerUnlockSilver, playerSilverToggle, playerSilverLocked},
+      {playerUnlockGold, playerGoldToggle, playerGoldLocked},
+  };
+  for (const auto& tier : tiers) {
+    const int flag = prefs.getInt(tier.flag);
+    if (flag != 0 && flag != 1) continue;
+    if (tier.toggle) tier.toggle->interactable = flag == 1;
+    if (tier.lock) tier.lock->enabled = flag == 0;
+  }
+}
+
+void Settings::ballToggleChanged(UiToggle& changed) {
+  keepOneOn(ballToggles(), changed);
+  SetPlayerColourSettings();
+}
+
+void Settings::clothToggleChanged(UiToggle& changed) {
+  keepOneOn(clothToggles(), changed);
+  SetTableClothSettings();
+}
+
+void Settings::checkWiring(WiringCheck& check) const { check.require("gameController", gameController); }
 
 void Settings::writeFields(FieldWriter& out) const {
   out.field("joystickAlignment", joystickAlignment);

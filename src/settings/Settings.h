@@ -1,9 +1,16 @@
 #pragma once
-// The persisted settings and the settings screen's five dropdowns: joystick
-// side, camera inversion, camera distance, sound, frame rate.
+// The persisted settings and the settings screen: five dropdowns (joystick
+// side, camera inversion, camera distance, sound, frame rate), the player's
+// ball colour with its locks, and the table cloth's colour.
 // Level data supplies: the dropdowns `joystickAlignmentToggle`,
 // `cameraInvertToggle`, `cameraDistanceToggle`, `soundToggle`, `fpsToggle`
-// (option k stands for stored value k). One per scene.
+// (option k stands for stored value k); the ball toggles `playerDefaultToggle`
+// … `playerGoldToggle` with the lock overlays `playerBronzeLocked` …
+// `playerGoldLocked`; the cloth toggles `tableClothDefaultToggle` …
+// `tableClothBlackToggle`, each coloured one holding an image (its swatch,
+// found at creation). Each group of toggles is one choice: a toggle's change
+// goes to ballToggleChanged() or clothToggleChanged(). One per scene.
+#include <array>
 #include <string>
 
 #include "core/Component.h"
@@ -14,17 +21,21 @@ class CameraTouch;
 class GameController;
 class VirtualJoystick;
 class UiDropdown;
+class UiImage;
+class UiToggle;
 
 class Settings : public ComponentOf<Settings> {
  public:
   std::string_view typeName() const override { return "Settings"; }
-  // Right after the cameras, so that every opening sound of the scene already
-  // hears the stored sound setting, while the level-start camera still sees
-  // the stored distance as it was.
-  int startPriority() const override { return startOrder::kCameraController + 1; }
+  // Right after the cameras and the records, so that every opening sound of
+  // the scene already hears the stored sound setting, while the level-start
+  // camera still sees the stored distance as it was, and the ball colours
+  // unlocked at this scene start are offered at once.
+  int startPriority() const override { return startOrder::kCameraController + 2; }
   void onCreate() override;
   void onFirstFrame() override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   void SetDefaultSettings();
   void GetSettings();
@@ -36,6 +47,21 @@ class Settings : public ComponentOf<Settings> {
   void CameraDistanceSettings();
   void SoundSettings();
   void FPSSettings();
+  // Stores the ball colour of the first ball toggle that is on.
+  void SetPlayerColourSettings();
+  // Stores the cloth colour of the first cloth toggle that is on, then
+  // repaints the cloth.
+  void SetTableClothSettings();
+  // Locks each coloured ball toggle whose unlock flag is 0 and unlocks it at
+  // 1; which toggle is on never changes. Run at the first frame, after the
+  // records' unlock check.
+  void UnlockPlayerToggles();
+
+  // A toggle of a group changed: a toggle turned on turns the rest of its
+  // group off, and the one that is on cannot be turned off by itself; then
+  // the choice is stored.
+  void ballToggleChanged(UiToggle& changed);
+  void clothToggleChanged(UiToggle& changed);
 
   CameraTouch* cameraTouch = nullptr;
   GameController* gameController = nullptr;
@@ -58,6 +84,37 @@ class Settings : public ComponentOf<Settings> {
   UiDropdown* soundToggle = nullptr;
   UiDropdown* fpsToggle = nullptr;
 
+  UiToggle* playerDefaultToggle = nullptr;
+  UiToggle* playerBronzeToggle = nullptr;
+  UiToggle* playerSilverToggle = nullptr;
+  UiToggle* playerGoldToggle = nullptr;
+  UiImage* playerBronzeLocked = nullptr;
+  UiImage* playerSilverLocked = nullptr;
+  UiImage* playerGoldLocked = nullptr;
+
+  // In the order of the stored value, 0 to 10.
+  UiToggle* tableClothDefaultToggle = nullptr;
+  UiToggle* tableClothGreenToggle = nullptr;
+  UiToggle* tableClothTealToggle = nullptr;
+  UiToggle* tableClothBlueToggle = nullptr;
+  UiToggle* tableClothYellowToggle = nullptr;
+  UiToggle* tableClothOrangeToggle = nullptr;
+  UiToggle* tableClothRedToggle = nullptr;
+  UiToggle* tableClothPinkToggle = nullptr;
+  UiToggle* tableClothPurpleToggle = nullptr;
+  UiToggle* tableClothDarkBlueToggle = nullptr;
+  UiToggle* tableClothBlackToggle = nullptr;
+  UiImage* tableClothGreenCircle = nullptr;
+  UiImage* tableClothTealCircle = nullptr;
+  UiImage* tableClothBlueCircle = nullptr;
+  UiImage* tableClothYellowCircle = nullptr;
+  UiImage* tableClothOrangeCircle = nullptr;
+  UiImage* tableClothRedCircle = nullptr;
+  UiImage* tableClothPinkCircle = nullptr;
+  UiImage* tableClothPurpleCircle = nullptr;
+  UiImage* tableClothDarkBlueCircle = nullptr;
+  UiImage* tableClothBlackCircle = nullptr;
+
   int soundPlayerPrefs = 0;  // 0 sound on, 1 off
   int tableClothPlayerPrefs = 0;
 
@@ -67,6 +124,12 @@ class Settings : public ComponentOf<Settings> {
   void GetCameraDistance();
   void GetSound();
   void GetFPS();
+  void GetPlayerColourToggles();
+  void GetTableClothToggles();
+  void findSwatches();
+  void paintSwatches();
+  std::array<UiToggle*, 4> ballToggles() const;
+  std::array<UiToggle*, 11> clothToggles() const;
   // Selects the stored option when it is one the dropdown has.
   void load(UiDropdown* dropdown, const std::string& key, int options);
   static int selected(const UiDropdown* dropdown);

@@ -5,6 +5,7 @@
 #include "core/Physics.h"
 #include "core/Scene.h"
 #include "core/Services.h"
+#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "player/PlayerController.h"
@@ -14,8 +15,6 @@
 namespace cueless {
 
 namespace {
-constexpr int kUS8Ball = 2;
-constexpr int kIce = 5;
 constexpr float kIceRedPitch = 0.25f;
 constexpr float kIceRedVolumeDivisor = 50;
 constexpr float kVolumeDivisor = 10;
@@ -31,7 +30,7 @@ void Ball::onCreate() {
   scoreManager = s.findObjectOfType<ScoreManager>();
   settings = s.findObjectOfType<Settings>();
   source = object().source();
-  if (gameController && gameController->buildIndex == kUS8Ball) retagForUS8Ball();
+  if (gameController && gameController->mode->retagsNumberedBalls) retagForUS8Ball();
   rb = object().body();
 }
 
@@ -48,12 +47,8 @@ void Ball::retagForUS8Ball() {
 }
 
 bool Ball::isNumberedTag(const std::string& tag, int first, int last) const {
-  const std::string* tags[] = {&gameController->US1Ball, &gameController->US2Ball, &gameController->US3Ball,
-                               &gameController->US4Ball, &gameController->US5Ball, &gameController->US6Ball,
-                               &gameController->US7Ball, &gameController->US8Ball, &gameController->US9Ball};
-  for (int n = first; n <= last; ++n)
-    if (tag == *tags[n - 1]) return true;
-  return false;
+  const int n = gameController->ballNumber(tag);
+  return n >= first && n <= last;
 }
 
 void Ball::onFirstFrame() {
@@ -71,7 +66,7 @@ void Ball::onContact(const Contact& collision) {
   const float speed = magnitude(collision.relativeVelocity);
   if (tag == g.RedBall) {
     // Snow on snow: a dull, quiet thud.
-    if (g.buildIndex == kIce) {
+    if (g.mode->redsGrow) {
       contactSound(ballHit, kIceRedPitch, speed / kIceRedVolumeDivisor);
     } else {
       contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
@@ -96,24 +91,21 @@ void Ball::onZoneEnter(SceneObject& other) {
   const GameController& g = *gameController;
   const std::string& tag = object().tag();
   if (tag == g.YellowBall) {
-    fellOff(&ScoreManager::yellowOffTable, &Ball::RespawnYellow);
+    fellOff(ScoreEvent::yellowOffTable, &Ball::RespawnYellow);
   } else if (tag == g.RedBall) {
-    fellOff(&ScoreManager::redOffTable, &Ball::RespawnRed);
+    fellOff(ScoreEvent::redOffTable, &Ball::RespawnRed);
   } else if (tag == g.BlackBall) {
-    fellOff(&ScoreManager::blackOffTable, &Ball::RespawnBlack);
+    fellOff(ScoreEvent::blackOffTable, &Ball::RespawnBlack);
   } else if (isNumberedTag(tag, 1, 8)) {
-    fellOff(&ScoreManager::USRegularOffTable, &Ball::RespawnUS);
+    fellOff(ScoreEvent::USRegularOffTable, &Ball::RespawnUS);
   } else if (tag == g.US9Ball) {
-    fellOff(&ScoreManager::any9BallOffTable, &Ball::RespawnBlack);
+    fellOff(ScoreEvent::any9BallOffTable, &Ball::RespawnBlack);
   }
 }
 
-void Ball::fellOff(int ScoreManager::*foul, void (Ball::*respawn)()) {
+void Ball::fellOff(ScoreEvent foul, void (Ball::*respawn)()) {
   if (scoreManager) {
-    const int value = scoreManager->*foul;
-    scoreManager->ComboReset();
-    scoreManager->AddFouls(value);
-    scoreManager->AddToScore(value);
+    scoreManager->foul(foul);
     if (soundOn() && levelManager) levelManager->FloorHitAudio();
   }
   (this->*respawn)();
@@ -177,6 +169,19 @@ void Ball::writeFields(FieldWriter& out) const {
   out.field("respawnMiddleFront", respawnMiddleFront);
   out.field("lowPitchRange", lowPitchRange);
   out.field("highPitchRange", highPitchRange);
+}
+
+void Ball::checkWiring(WiringCheck& check) const {
+  check.require("gameController", gameController);
+  check.require("settings", settings);
+  check.require("rb", rb);
+  check.require("source", source);
+  check.require("ballHit", ballHit);
+  check.require("tableHit", tableHit);
+  if (!gameController || !gameController->mode->isLevel()) return;
+  check.require("levelManager", levelManager);
+  check.require("playerController", playerController);
+  check.require("scoreManager", scoreManager);
 }
 
 }  // namespace cueless

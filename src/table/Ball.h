@@ -15,6 +15,7 @@ class GameController;
 class LevelManager;
 class PlayerController;
 class ScoreManager;
+enum class ScoreEvent;
 class Settings;
 class SoundSource;
 struct SoundClip;
@@ -27,6 +28,7 @@ class Ball : public ComponentOf<Ball> {
   void onContact(const Contact& collision) override;
   void onZoneEnter(SceneObject& other) override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   void RespawnYellow();
   void RespawnRed();
@@ -64,7 +66,7 @@ class Ball : public ComponentOf<Ball> {
  private:
   void retagForUS8Ball();
   // Charges a fall off the table (where the score is kept) and returns the ball.
-  void fellOff(int ScoreManager::*foul, void (Ball::*respawn)());
+  void fellOff(ScoreEvent foul, void (Ball::*respawn)());
   void respawnAt(const Vec3* spot);
   void contactSound(const SoundClip* clip, float pitch, float volume);
   float randomPitch();

@@ -5,8 +5,10 @@
 #include "core/FieldWriter.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
+#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
+#include "flow/MainMenu.h"
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
 #include "table/Ball.h"
@@ -14,11 +16,8 @@
 namespace cueless {
 
 namespace {
-constexpr int kNineBall = 3;
 constexpr int kLastNumbered = 8;  // balls 1 to 8 come before the 9
 constexpr int kNine = 9;
-
-bool eightBallStyle(int mode) { return mode == 1 || mode == 2 || mode == 4 || mode == 5; }
 }  // namespace
 
 void Pocket::onCreate() {
@@ -27,65 +26,61 @@ void Pocket::onCreate() {
   levelManager = s.findObjectOfType<LevelManager>();
   scoreManager = s.findObjectOfType<ScoreManager>();
   settings = s.findObjectOfType<Settings>();
+  if (gameController && gameController->mode->rules == RuleFamily::MenuTable)
+    mainMenu = s.findObjectOfType<MainMenu>();
   source = object().source();
 }
 
 void Pocket::onFirstFrame() {
-  const int mode = gameController ? gameController->buildIndex : -1;
-  if (mode == 0 || eightBallStyle(mode)) {
+  const RuleFamily rules = gameController ? gameController->mode->rules : RuleFamily::None;
+  if (gameController && gameController->mode->hasBlack()) {
     black = scene().findWithTag(gameController->BlackBall);
     ballBlackScript = black ? black->get<Ball>() : nullptr;
-  } else if (mode == kNineBall) {
+  } else if (rules == RuleFamily::NineBall) {
     Ball** scripts[] = {&US1BallScript, &US2BallScript, &US3BallScript, &US4BallScript, &US5BallScript,
                         &US6BallScript, &US7BallScript, &US8BallScript, &US9BallScript};
-    const std::string* tags[] = {
-        &gameController->US1Ball, &gameController->US2Ball, &gameController->US3Ball,
-        &gameController->US4Ball, &gameController->US5Ball, &gameController->US6Ball,
-        &gameController->US7Ball, &gameController->US8Ball, &gameController->US9Ball};
-    for (int k = 0; k < kNine; ++k) {
-      SceneObject* ball = scene().findWithTag(*tags[k]);
-      *scripts[k] = ball ? ball->get<Ball>() : nullptr;
+    for (int n = 1; n <= kNine; ++n) {
+      SceneObject* ball = scene().findWithTag(gameController->numberedTag(n));
+      *scripts[n - 1] = ball ? ball->get<Ball>() : nullptr;
     }
   }
   waitForPocketSink = Wait{pocketSink ? pocketSink->length() : 0.0f};
 }
 
-int Pocket::number(const std::string& tag) const {
+bool Pocket::isObjectBall(const std::string& tag) const {
   const GameController& g = *gameController;
-  const std::string* tags[] = {&g.US1Ball, &g.US2Ball, &g.US3Ball, &g.US4Ball, &g.US5Ball,
-                               &g.US6Ball, &g.US7Ball, &g.US8Ball, &g.US9Ball};
-  for (int k = 0; k < kNine; ++k)
-    if (tag == *tags[k]) return k + 1;
-  return 0;
+  if (g.mode->hasBlack()) return tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall;
+  if (g.mode->rules == RuleFamily::NineBall) return g.ballNumber(tag) != 0;
+  return false;
 }
 
 void Pocket::onZoneEnter(SceneObject& other) {
-  if (!gameController) return;
-  const GameController& g = *gameController;
-  const std::string& tag = other.tag();
-  bool ofInterest = false;
-  if (g.buildIndex == 0 || eightBallStyle(g.buildIndex)) {
-    ofInterest = tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall;
-  } else if (g.buildIndex == kNineBall) {
-    ofInterest = number(tag) != 0;
-  }
+  if (!gameController || !isObjectBall(other.tag())) return;
   // A sink still sounding plays on; only its handle is lost.
-  if (ofInterest && soundOn()) pocketAudioQueueCoroutine = scene().start(*this, PocketAudioQueue());
+  if (soundOn()) pocketAudioQueueCoroutine.start(*this, PocketAudioQueue());
 }
 
 TimedSequence Pocket::PocketAudioQueue() {
-  pocketAudioQueueCoroutineIsRunning = true;
   if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
   co_await waitForPocketSink;
   if (source && pocketMechanism) source->playOneShot(*pocketMechanism, 1.0f);
-  pocketAudioQueueCoroutineIsRunning = false;
 }
 
 void Pocket::onZoneExit(SceneObject& other) {
   if (!gameController) return;
-  const int mode = gameController->buildIndex;
-  if (eightBallStyle(mode)) eightBallRules(other);
-  if (mode == kNineBall) nineBallRules(other);
+  switch (gameController->mode->rules) {
+    case RuleFamily::EightBall:
+      eightBallRules(other);
+      break;
+    case RuleFamily::NineBall:
+      nineBallRules(other);
+      break;
+    case RuleFamily::MenuTable:
+      if (mainMenu) menuTableRules(other);
+      break;
+    case RuleFamily::None:
+      break;
+  }
 }
 
 // Removal waits until this handler returns, so the ball's tag stays readable.
@@ -95,7 +90,7 @@ void Pocket::eightBallRules(SceneObject& ball) {
   const std::string& tag = ball.tag();
   if (tag == g.YellowBall) {
     if (sm) {
-      goodPot(&ScoreManager::yellowPocketed);
+      sm->goodPot(ScoreEvent::yellowPocketed);
       --sm->ballsLeft;
       sm->BallsLeftCounter();
       if (soundOn()) play(successPocket);
@@ -104,21 +99,21 @@ void Pocket::eightBallRules(SceneObject& ball) {
     scene().destroy(ball);
   } else if (tag == g.RedBall) {
     if (sm) {
-      foulPot(&ScoreManager::redPocketed);
+      sm->foul(ScoreEvent::redPocketed);
       if (!sm->levelComplete && soundOn()) play(foulPocket);
     }
     scene().destroy(ball);
   } else if (tag == g.BlackBall && sm && sm->onBlack) {
-    goodPot(&ScoreManager::onBlackPocketed);
+    sm->goodPot(ScoreEvent::onBlackPocketed);
     if (sm->ballsLeftIcon) sm->ballsLeftIcon->enabled = false;
     if (soundOn()) play(successPocket);
     scene().destroy(ball);
     sm->FinishResult();
   } else if (tag == g.BlackBall && sm) {
-    foulPot(&ScoreManager::offBlackPocketed);
+    sm->foul(ScoreEvent::offBlackPocketed);
     if (soundOn()) play(foulPocket);
     if (ballBlackScript) ballBlackScript->RespawnBlack();
-    returnSound();
+    returnSound(levelSource(), levelMechanism());
   }
 }
 
@@ -126,9 +121,9 @@ void Pocket::eightBallRules(SceneObject& ball) {
 void Pocket::nineBallRules(SceneObject& ball) {
   ScoreManager* sm = scoreManager;
   const std::string& tag = ball.tag();
-  const int n = number(tag);
+  const int n = gameController->ballNumber(tag);
   if (sm && tag == sm->ballCurrentTag) {
-    goodPot(&ScoreManager::onUSRegularPocketed);
+    sm->goodPot(ScoreEvent::onUSRegularPocketed);
     --sm->ballsLeft;
     if (soundOn()) play(successPocket);
     // Its first step names the next ball before the call returns.
@@ -137,50 +132,63 @@ void Pocket::nineBallRules(SceneObject& ball) {
     scene().destroy(ball);
   } else if (n >= 1 && n <= kLastNumbered) {
     if (sm) {
-      foulPot(&ScoreManager::offUSRegularPocketed);
+      sm->foul(ScoreEvent::offUSRegularPocketed);
       if (!sm->levelComplete && soundOn()) play(foulPocket);
     }
     Ball* scripts[] = {US1BallScript, US2BallScript, US3BallScript, US4BallScript,
                        US5BallScript, US6BallScript, US7BallScript, US8BallScript};
     if (scripts[n - 1]) scripts[n - 1]->RespawnUS();
-    returnSound();
+    returnSound(levelSource(), levelMechanism());
   }
   if (n != kNine || !sm) return;
   if (sm->onBlack) {
-    goodPot(&ScoreManager::on9BallPocketed);
+    sm->goodPot(ScoreEvent::on9BallPocketed);
     if (sm->ballsLeftIcon) sm->ballsLeftIcon->enabled = false;
     if (soundOn()) play(successPocket);
     sm->FinishResult();
     scene().destroy(ball);
     return;
   }
-  foulPot(&ScoreManager::off9BallPocketed);
+  sm->foul(ScoreEvent::off9BallPocketed);
   if (soundOn()) play(foulPocket);
   if (US9BallScript) US9BallScript->RespawnBlack();
-  returnSound();
+  returnSound(levelSource(), levelMechanism());
 }
 
-// The combo is raised first, so the points shown and added use it.
-void Pocket::goodPot(int ScoreManager::*value) {
-  const int v = scoreManager->*value;
-  scoreManager->Combo();
-  scoreManager->AddPoints(v);
-  scoreManager->AddToScore(v);
+// The menu table counts its yellows for the menu; the black, once on, ends the run.
+void Pocket::menuTableRules(SceneObject& ball) {
+  const GameController& g = *gameController;
+  const std::string& tag = ball.tag();
+  if (tag == g.YellowBall) {
+    --mainMenu->ballsLeft;
+    if (soundOn()) play(successPocket);
+    scene().destroy(ball);
+  }
+  if (tag == g.RedBall) {
+    if (soundOn()) play(foulPocket);
+    scene().destroy(ball);
+  }
+  if (tag != g.BlackBall) return;
+  if (mainMenu->onBlack) {
+    if (soundOn()) play(successPocket);
+    scene().destroy(ball);
+    scene().start(*this, mainMenu->MainMenuClear());
+    return;
+  }
+  if (soundOn()) play(foulPocket);
+  if (ballBlackScript) ballBlackScript->RespawnBlack();
+  returnSound(mainMenu->source, mainMenu->tableMechanism);
 }
 
-// The run is closed first, so the score changes by exactly the value.
-void Pocket::foulPot(int ScoreManager::*value) {
-  const int v = scoreManager->*value;
-  scoreManager->ComboReset();
-  scoreManager->AddFouls(v);
-  scoreManager->AddToScore(v);
+SoundSource* Pocket::levelSource() const { return levelManager ? levelManager->source : nullptr; }
+const SoundClip* Pocket::levelMechanism() const {
+  return levelManager ? levelManager->tableMechanism : nullptr;
 }
 
-void Pocket::returnSound() {
-  if (pocketAudioQueueCoroutineIsRunning) scene().stop(pocketAudioQueueCoroutine);
-  if (!soundOn() || !levelManager) return;
-  if (levelManager->source && levelManager->tableMechanism)
-    levelManager->source->playOneShot(*levelManager->tableMechanism, 1.0f);
+void Pocket::returnSound(SoundSource* mechanismSource, const SoundClip* mechanism) {
+  pocketAudioQueueCoroutine.stop();
+  if (!soundOn() || !mechanismSource || !mechanism) return;
+  mechanismSource->playOneShot(*mechanism, 1.0f);
 }
 
 void Pocket::play(const SoundClip* clip) {
@@ -202,7 +210,23 @@ bool Pocket::soundOn() const { return !settings || settings->soundPlayerPrefs ==
 void Pocket::writeFields(FieldWriter& out) const {
   out.field("waitForPocketSink", waitForPocketSink.seconds);
   out.field("ballsLeftIcon", ballsLeftIcon);
-  out.field("pocketAudioQueueCoroutineIsRunning", pocketAudioQueueCoroutineIsRunning);
+  out.field("pocketAudioQueueCoroutineIsRunning", pocketAudioQueueCoroutine.running());
+}
+
+void Pocket::checkWiring(WiringCheck& check) const {
+  check.require("gameController", gameController);
+  check.require("settings", settings);
+  check.require("source", source);
+  check.require("pocketSink", pocketSink);
+  check.require("pocketMechanism", pocketMechanism);
+  check.require("successPocket", successPocket);
+  check.require("foulPocket", foulPocket);
+  if (!gameController) return;
+  if (gameController->mode->rules == RuleFamily::MenuTable) check.require("mainMenu", mainMenu);
+  if (!gameController->mode->isLevel()) return;
+  check.require("levelManager", levelManager);
+  check.require("scoreManager", scoreManager);
+  check.require("animatorBallsLeftIcon", animatorBallsLeftIcon);
 }
 
 }  // namespace cueless

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Component.h"
+#include "core/SequenceSlot.h"
 #include "core/TimedSequence.h"
 
 namespace cueless {
@@ -18,6 +19,7 @@ class AnimPlayer;
 class Ball;
 class GameController;
 class LevelManager;
+class MainMenu;
 class ScoreManager;
 class Settings;
 class SoundSource;
@@ -31,6 +33,7 @@ class Pocket : public ComponentOf<Pocket> {
   void onZoneEnter(SceneObject& other) override;
   void onZoneExit(SceneObject& other) override;
   void writeFields(FieldWriter& out) const override;
+  void checkWiring(WiringCheck& check) const override;
 
   // The sink, then the ball-return mechanism.
   TimedSequence PocketAudioQueue();
@@ -38,6 +41,7 @@ class Pocket : public ComponentOf<Pocket> {
 
   GameController* gameController = nullptr;
   LevelManager* levelManager = nullptr;
+  MainMenu* mainMenu = nullptr;          // the menu table only
   ScoreManager* scoreManager = nullptr;  // none in the menu
   Settings* settings = nullptr;
   AnimPlayer* animatorBallsLeftIcon = nullptr;
@@ -59,20 +63,22 @@ class Pocket : public ComponentOf<Pocket> {
   const SoundClip* foulPocket = nullptr;
   Wait waitForPocketSink{0};
   std::string ballsLeftIcon = "BallsLeftIcon";
-  SequenceId pocketAudioQueueCoroutine = 0;
-  bool pocketAudioQueueCoroutineIsRunning = false;
+  // The latest sink sequence; "pocketAudioQueueCoroutineIsRunning" is its running().
+  SequenceSlot pocketAudioQueueCoroutine;
 
  private:
   void eightBallRules(SceneObject& ball);
   void nineBallRules(SceneObject& ball);
-  void goodPot(int ScoreManager::*value);
-  void foulPot(int ScoreManager::*value);
-  // Cuts the latest sink sound short and sounds the ball coming back.
-  void returnSound();
+  void menuTableRules(SceneObject& ball);
+  // Whether a ball of this tag drops into the pocket under the mode's rules.
+  bool isObjectBall(const std::string& tag) const;
+  // Cuts the latest sink sound short and sounds the ball coming back on the
+  // table's mechanism (the level's, or the menu's).
+  void returnSound(SoundSource* mechanismSource, const SoundClip* mechanism);
+  SoundSource* levelSource() const;
+  const SoundClip* levelMechanism() const;
   void play(const SoundClip* clip);
   void playBallsLeftIcon();
-  // The number (1 to 9) of a numbered ball's tag; 0 for any other tag.
-  int number(const std::string& tag) const;
   bool soundOn() const;
 };
 

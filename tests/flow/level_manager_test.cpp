@@ -250,6 +250,14 @@ struct AdCase {
 
 class AdvertPolicy : public ::testing::TestWithParam<AdCase> {};
 
+// The log without the wiring lines of the small test level (it has no HUD).
+std::vector<std::string> gameLines(const std::vector<std::string>& log) {
+  std::vector<std::string> lines;
+  for (const std::string& line : log)
+    if (line.rfind("wiring: ", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
 TEST_P(AdvertPolicy, AtALevelStart) {
   const AdCase c = GetParam();
   LevelFixture level;
@@ -263,7 +271,7 @@ TEST_P(AdvertPolicy, AtALevelStart) {
   const bool shown = c.point && c.ready;
   EXPECT_EQ(level.engine.ads.shown, shown ? 1 : 0);
   EXPECT_EQ(LevelManager::adsWatchedThisPlay, shown ? 5 : 4);
-  EXPECT_EQ(level.engine.log.lines,
+  EXPECT_EQ(gameLines(level.engine.log.lines),
             shown ? std::vector<std::string>{"ads watched = 5"} : std::vector<std::string>{});
   EXPECT_EQ(LevelManager::levelLoadCount, c.point ? 0 : c.loads + 1);
   EXPECT_NEAR(LevelManager::timeSinceLastAd, c.point ? 1.0f / 60 : c.seconds + 1.0f / 60, 1e-3f);

@@ -30,8 +30,8 @@ TEST(TableMetal, ReadsTheRecordsUnderTheKeysHighScoresHolds) {
   level.engine.prefs.setInt("BestScoreAlt", 400);
   level.load("RivalReds");
   HighScores& records = level.get<HighScores>();
-  records.bestTimeRivalReds = "BestTimeAlt";
-  records.bestScoreRivalReds = "BestScoreAlt";
+  records.records(gameMode(4))->bestTime = "BestTimeAlt";
+  records.records(gameMode(4))->bestScore = "BestScoreAlt";
   level.engine.frame();
   EXPECT_EQ(level.engine.services.surfaces.get("Metal").colour(), Rgba::bytes(255, 150, 0));
 }

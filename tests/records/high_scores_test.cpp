@@ -10,20 +10,43 @@ namespace {
 using testing::ScoringFixture;
 
 const char* const kModes[] = {"UK8Ball", "US8Ball", "9Ball", "RivalReds", "Ice"};
+constexpr Rgba kSceneColour = Rgba::bytes(1, 2, 3, 4);  // what the scene data gave an element
 
-TEST(RecordKeys, AreThePrefixAndTheModesSceneName) {
-  const HighScores records;
-  for (int index = 1; index <= 5; ++index) {
-    const HighScores::Mode& m = *HighScores::mode(index);
-    const std::string scene = kModes[index - 1];
-    EXPECT_EQ(records.*m.bestScore, "BestScore" + scene);
-    EXPECT_EQ(records.*m.bestTime, "BestTime" + scene);
-    EXPECT_EQ(records.*m.finishFouls, "FinishFouls" + scene);
-    EXPECT_EQ(records.*m.bestCombo, "BestCombo" + scene);
-    EXPECT_EQ(records.*m.finishShots, "FinishShots" + scene);
+std::vector<TextLabel * ModeRecords::*> labelFields() {
+  return {&ModeRecords::bestScoreText, &ModeRecords::bestTimeText, &ModeRecords::finishFoulsText,
+          &ModeRecords::bestComboText, &ModeRecords::finishShotsText};
+}
+
+Rgba colourOf(const HighScores& h, Medal medal) {
+  switch (medal) {
+    case Medal::Gold:
+      return h.goldTrophy;
+    case Medal::Silver:
+      return h.silverTrophy;
+    case Medal::Bronze:
+      return h.bronzeTrophy;
+    case Medal::None:
+      break;
   }
-  EXPECT_EQ(HighScores::mode(0), nullptr);
-  EXPECT_EQ(HighScores::mode(6), nullptr);
+  return kSceneColour;
+}
+
+TEST(RecordKeys, AreThePrefixAndTheModesSceneNameAndOnlyLevelsHaveThem) {
+  const HighScores records;
+  ASSERT_EQ(records.modeRecords.size(), 5u);
+  for (int index = 1; index <= 5; ++index) {
+    const ModeRecords& m = *records.records(gameMode(index));
+    const std::string scene = kModes[index - 1];
+    EXPECT_EQ(m.mode, &gameMode(index));
+    EXPECT_EQ(m.bestScore, "BestScore" + scene);
+    EXPECT_EQ(m.bestTime, "BestTime" + scene);
+    EXPECT_EQ(m.finishFouls, "FinishFouls" + scene);
+    EXPECT_EQ(m.bestCombo, "BestCombo" + scene);
+    EXPECT_EQ(m.finishShots, "FinishShots" + scene);
+    EXPECT_EQ(m.unlocksBallColours, index <= 3) << scene;
+  }
+  EXPECT_EQ(records.records(gameMode(0)), nullptr);
+  EXPECT_EQ(records.records(gameMode(6)), nullptr);
   EXPECT_EQ(records.mainMenuBestTime, "MainMenuBestTime");
 }
 
@@ -52,13 +75,20 @@ TEST(RecordDefaults, CompleteAStoreAndLeaveItsValues) {
   EXPECT_EQ(level.engine.prefs.getInt("FinishFoulsUK8Ball"), 999);
 }
 
-TEST(RecordsScreen, ShowsADashForEveryRecordOfAFreshStore) {
+TEST(RecordsScreen, AFreshStoreShowsADashForEveryRecordAndRecoloursNothing) {
   ScoringFixture level;
-  level.start("UK8Ball");
-  const HighScores& records = level.get<HighScores>();
-  const HighScores::Mode& m = *HighScores::mode(1);
-  for (auto text : {m.bestScoreText, m.bestTimeText, m.finishFoulsText, m.bestComboText, m.finishShotsText})
-    EXPECT_EQ((records.*text)->text, "-") << (records.*text)->object().name();
+  level.engine.load("UK8Ball");
+  ModeRecords& m = *level.get<HighScores>().records(gameMode(1));
+  for (UiImage* image : {m.medalIcon, m.trophyFinishFouls, m.trophyBestCombo, m.trophyFinishShots})
+    image->colour = kSceneColour;
+  for (auto text : labelFields()) (m.*text)->colour = kSceneColour;
+  level.engine.frame();
+  for (auto text : labelFields()) {
+    EXPECT_EQ((m.*text)->text, "-") << (m.*text)->object().name();
+    EXPECT_EQ((m.*text)->colour, kSceneColour) << (m.*text)->object().name();
+  }
+  for (UiImage* image : {m.medalIcon, m.trophyFinishFouls, m.trophyBestCombo, m.trophyFinishShots})
+    EXPECT_EQ(image->colour, kSceneColour) << image->object().name();
 }
 
 TEST(RecordsScreen, ShowsStoredRecordsAndDashesOnlyTheMissing) {
@@ -79,16 +109,16 @@ TEST(RecordsScreen, ShowsStoredRecordsAndDashesOnlyTheMissing) {
     prefs.setInt("BestCombo9Ball", c.combo);
     prefs.setInt("FinishShots9Ball", c.shots);
     level.start("9Ball");
-    const HighScores& r = level.get<HighScores>();
-    EXPECT_EQ(r.bestTime9BallText->text, c.timeText) << c.time;
-    EXPECT_EQ(r.bestScore9BallText->text, c.scoreText) << c.score;
-    EXPECT_EQ(r.finishFouls9BallText->text, c.foulsText) << c.fouls;
-    EXPECT_EQ(r.bestCombo9BallText->text, c.comboText) << c.combo;
-    EXPECT_EQ(r.finishShots9BallText->text, c.shotsText) << c.shots;
+    const ModeRecords& r = *level.get<HighScores>().records(gameMode(3));
+    EXPECT_EQ(r.bestTimeText->text, c.timeText) << c.time;
+    EXPECT_EQ(r.bestScoreText->text, c.scoreText) << c.score;
+    EXPECT_EQ(r.finishFoulsText->text, c.foulsText) << c.fouls;
+    EXPECT_EQ(r.bestComboText->text, c.comboText) << c.combo;
+    EXPECT_EQ(r.finishShotsText->text, c.shotsText) << c.shots;
   }
 }
 
-// The menu's records screen shows every mode; a level only its own.
+// The menu's records screens show every mode; a level only its own.
 TEST(RecordsScreen, TheMenuFillsEveryModeALevelOnlyItsOwn) {
   struct Case {
     const char* scene;
@@ -96,26 +126,31 @@ TEST(RecordsScreen, TheMenuFillsEveryModeALevelOnlyItsOwn) {
   };
   for (const Case c : {Case{"MainMenu", {1, 1, 1, 1, 1}}, {"RivalReds", {0, 0, 0, 1, 0}}, {"Sandbox", {0}}}) {
     ScoringFixture level;
+    level.engine.prefs.setInt("BestScoreUK8Ball", 250);  // the menu paints its medal too
     level.engine.load(c.scene);
     HighScores& records = level.get<HighScores>();
-    // Labels of every mode, so that an untouched one shows.
+    // Elements for every mode, so that an untouched one shows.
     std::vector<std::unique_ptr<TextLabel>> labels;
-    for (int index = 1; index <= 5; ++index) {
-      const HighScores::Mode& m = *HighScores::mode(index);
-      for (auto text :
-           {m.bestScoreText, m.bestTimeText, m.finishFoulsText, m.bestComboText, m.finishShotsText}) {
+    std::vector<std::unique_ptr<UiImage>> icons;
+    for (ModeRecords& m : records.modeRecords) {
+      for (auto text : labelFields()) {
         labels.push_back(std::make_unique<TextLabel>());
         labels.back()->text = "untouched";
-        records.*text = labels.back().get();
+        m.*text = labels.back().get();
       }
+      icons.push_back(std::make_unique<UiImage>());
+      icons.back()->colour = kSceneColour;
+      m.medalIcon = icons.back().get();
     }
     level.engine.frame();
-    for (int index = 1; index <= 5; ++index) {
-      const HighScores::Mode& m = *HighScores::mode(index);
-      const char* expected = c.filled[index - 1] ? "-" : "untouched";
-      for (auto text :
-           {m.bestScoreText, m.bestTimeText, m.finishFoulsText, m.bestComboText, m.finishShotsText})
-        EXPECT_EQ((records.*text)->text, expected) << c.scene << " mode " << index;
+    for (int k = 0; k < 5; ++k) {
+      const ModeRecords& m = records.modeRecords[static_cast<std::size_t>(k)];
+      const std::string expected = !c.filled[k] ? "untouched" : k == 0 ? "250" : "-";
+      EXPECT_EQ(m.bestScoreText->text, expected) << c.scene << " " << kModes[k];
+      EXPECT_EQ(m.finishShotsText->text, c.filled[k] ? "-" : "untouched") << c.scene << " " << kModes[k];
+      const bool medal = c.filled[k] && k == 0;
+      EXPECT_EQ(m.medalIcon->colour, medal ? records.silverTrophy : kSceneColour)
+          << c.scene << " " << kModes[k];
     }
   }
 }
@@ -125,11 +160,186 @@ TEST(RecordsScreen, AfterARefreshShowsEveryRecordAsANumber) {
   level.start("Ice");
   HighScores& records = level.get<HighScores>();
   records.UpdateHighScoresIce();
-  EXPECT_EQ(records.bestScoreIceText->text, "0");
-  EXPECT_EQ(records.bestTimeIceText->text, "999");
-  EXPECT_EQ(records.finishFoulsIceText->text, "999");
-  EXPECT_EQ(records.bestComboIceText->text, "0");
-  EXPECT_EQ(records.finishShotsIceText->text, "999");
+  const ModeRecords& m = *records.records(gameMode(5));
+  EXPECT_EQ(m.bestScoreText->text, "0");
+  EXPECT_EQ(m.bestTimeText->text, "999");
+  EXPECT_EQ(m.finishFoulsText->text, "999");
+  EXPECT_EQ(m.bestComboText->text, "0");
+  EXPECT_EQ(m.finishShotsText->text, "999");
+}
+
+// Each record's medal, through the refresh: gold, silver, bronze tested in
+// that order, the first that holds colours the record's element.
+struct MedalCase {
+  int buildIndex;
+  const char* prefix;  // the record's key without the mode
+  float value;
+  Medal medal;
+};
+
+class Medals : public ::testing::TestWithParam<MedalCase> {};
+
+TEST_P(Medals, ColourTheRecordsElement) {
+  const MedalCase c = GetParam();
+  ScoringFixture level;
+  level.start(std::string(gameMode(c.buildIndex).sceneName));
+  HighScores& records = level.get<HighScores>();
+  ModeRecords& m = *records.records(gameMode(c.buildIndex));
+  const std::string prefix = c.prefix;
+  const std::string key = prefix + std::string(gameMode(c.buildIndex).recordSuffix);
+  if (prefix == "BestTime") {
+    level.engine.prefs.setFloat(key, c.value);
+  } else {
+    level.engine.prefs.setInt(key, static_cast<int>(c.value));
+  }
+  std::vector<Rgba*> coloured;
+  if (prefix == "BestScore") coloured = {&m.bestScoreText->colour, &m.medalIcon->colour};
+  if (prefix == "BestTime") coloured = {&m.bestTimeText->colour};
+  if (prefix == "FinishFouls") coloured = {&m.trophyFinishFouls->colour};
+  if (prefix == "BestCombo") coloured = {&m.trophyBestCombo->colour};
+  if (prefix == "FinishShots") coloured = {&m.trophyFinishShots->colour};
+  for (Rgba* colour : coloured) *colour = kSceneColour;
+  records.refresh(m);
+  for (const Rgba* colour : coloured) EXPECT_EQ(*colour, colourOf(records, c.medal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Score, Medals,
+                         ::testing::Values(MedalCase{1, "BestScore", 300, Medal::Gold},
+                                           MedalCase{1, "BestScore", 299, Medal::Silver},
+                                           MedalCase{1, "BestScore", 200, Medal::Silver},
+                                           MedalCase{1, "BestScore", 100, Medal::Bronze},
+                                           MedalCase{1, "BestScore", 99, Medal::None},
+                                           MedalCase{1, "BestScore", 0, Medal::None},
+                                           MedalCase{1, "BestScore", -400, Medal::None}));
+INSTANTIATE_TEST_SUITE_P(Time, Medals,
+                         ::testing::Values(MedalCase{2, "BestTime", 59.99f, Medal::Gold},
+                                           MedalCase{2, "BestTime", 60, Medal::Silver},
+                                           MedalCase{2, "BestTime", 74.99f, Medal::Silver},
+                                           MedalCase{2, "BestTime", 75, Medal::Bronze},
+                                           MedalCase{2, "BestTime", 100, Medal::None},
+                                           MedalCase{2, "BestTime", 999, Medal::None},
+                                           MedalCase{2, "BestTime", 0, Medal::None},
+                                           MedalCase{2, "BestTime", -3, Medal::None}));
+INSTANTIATE_TEST_SUITE_P(Fouls, Medals,
+                         ::testing::Values(MedalCase{4, "FinishFouls", 0, Medal::Gold},
+                                           MedalCase{4, "FinishFouls", 1, Medal::Silver},
+                                           MedalCase{4, "FinishFouls", 2, Medal::Silver},
+                                           MedalCase{4, "FinishFouls", 3, Medal::Bronze},
+                                           MedalCase{4, "FinishFouls", 4, Medal::None},
+                                           MedalCase{4, "FinishFouls", 999, Medal::None},
+                                           MedalCase{4, "FinishFouls", -1, Medal::None}));
+INSTANTIATE_TEST_SUITE_P(
+    Combo, Medals,
+    ::testing::Values(MedalCase{1, "BestCombo", 8, Medal::Gold}, MedalCase{2, "BestCombo", 8, Medal::Gold},
+                      MedalCase{4, "BestCombo", 8, Medal::Gold}, MedalCase{5, "BestCombo", 8, Medal::Gold},
+                      MedalCase{3, "BestCombo", 8, Medal::Silver}, MedalCase{3, "BestCombo", 9, Medal::Gold},
+                      MedalCase{5, "BestCombo", 6, Medal::Silver},
+                      MedalCase{5, "BestCombo", 5, Medal::Bronze},
+                      MedalCase{5, "BestCombo", 4, Medal::Bronze},
+                      MedalCase{5, "BestCombo", 3, Medal::None}));
+INSTANTIATE_TEST_SUITE_P(Shots, Medals,
+                         ::testing::Values(MedalCase{3, "FinishShots", 15, Medal::Gold},
+                                           MedalCase{3, "FinishShots", 16, Medal::Silver},
+                                           MedalCase{3, "FinishShots", 20, Medal::Silver},
+                                           MedalCase{3, "FinishShots", 25, Medal::Bronze},
+                                           MedalCase{3, "FinishShots", 26, Medal::None},
+                                           MedalCase{3, "FinishShots", 999, Medal::None},
+                                           MedalCase{3, "FinishShots", -2, Medal::Gold}));
+
+TEST(Medals, ARefreshWithoutAMedalKeepsTheEarlierOneAndABetterOneReplacesIt) {
+  ScoringFixture level;
+  level.start("UK8Ball");
+  HighScores& records = level.get<HighScores>();
+  const ModeRecords& m = *records.records(gameMode(1));
+  testing::MemoryPrefs& prefs = level.engine.prefs;
+  prefs.setInt("FinishShotsUK8Ball", 22);
+  records.UpdateHighScoresUK8Ball();
+  EXPECT_EQ(m.trophyFinishShots->colour, records.bronzeTrophy);
+  // Only a store edit can make a record worse; its earlier medal stays shown.
+  prefs.setInt("FinishShotsUK8Ball", 40);
+  records.UpdateHighScoresUK8Ball();
+  EXPECT_EQ(m.trophyFinishShots->colour, records.bronzeTrophy);
+  prefs.setInt("FinishShotsUK8Ball", 12);
+  records.UpdateHighScoresUK8Ball();
+  EXPECT_EQ(m.trophyFinishShots->colour, records.goldTrophy);
+  EXPECT_EQ(m.finishShotsText->text, "12");
+}
+
+TEST(Medals, ALevelTouchesOnlyItsOwnModesElements) {
+  ScoringFixture level;
+  for (const std::string mode : kModes) level.engine.prefs.setInt("BestScore" + mode, 300);
+  level.engine.load("US8Ball");
+  HighScores& records = level.get<HighScores>();
+  UiImage foreign;
+  foreign.colour = kSceneColour;
+  records.records(gameMode(1))->medalIcon = &foreign;
+  level.engine.frame();
+  EXPECT_EQ(foreign.colour, kSceneColour);
+  EXPECT_EQ(records.records(gameMode(2))->medalIcon->colour, records.goldTrophy);
+}
+
+// The unlock check at scene start: each tier needs its score and its time in
+// all three pool modes.
+struct UnlockCase {
+  const char* what;
+  int scores[3];
+  float times[3];
+  int flags[3];     // bronze, silver, gold before
+  int expected[3];  // and after
+};
+
+class Unlocks : public ::testing::TestWithParam<UnlockCase> {};
+
+TEST_P(Unlocks, SetTheFlagsOfTheTiersEarned) {
+  const UnlockCase c = GetParam();
+  ScoringFixture level;
+  testing::MemoryPrefs& prefs = level.engine.prefs;
+  for (int k = 0; k < 3; ++k) {
+    prefs.setInt(std::string("BestScore") + kModes[k], c.scores[k]);
+    prefs.setFloat(std::string("BestTime") + kModes[k], c.times[k]);
+  }
+  // The other modes play no part.
+  for (int k = 3; k < 5; ++k) {
+    prefs.setInt(std::string("BestScore") + kModes[k], 0);
+    prefs.setFloat(std::string("BestTime") + kModes[k], 999);
+  }
+  const char* const flags[] = {"PlayerUnlockBronze", "PlayerUnlockSilver", "PlayerUnlockGold"};
+  for (int k = 0; k < 3; ++k) prefs.setInt(flags[k], c.flags[k]);
+  level.start("RivalReds");
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(prefs.getInt(flags[k]), c.expected[k]) << c.what << " " << flags[k];
+  EXPECT_EQ(prefs.saves, 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiers, Unlocks,
+    ::testing::Values(
+        UnlockCase{
+            "gold records earn every tier at once", {300, 300, 300}, {59, 59, 59}, {0, 0, 0}, {1, 1, 1}},
+        UnlockCase{
+            "9 Ball's time of 100 blocks all three", {300, 300, 300}, {59, 59, 100}, {0, 0, 0}, {0, 0, 0}},
+        UnlockCase{"bronze alone", {100, 150, 199}, {99.9f, 80, 75}, {0, 0, 0}, {1, 0, 0}},
+        UnlockCase{"silver needs both in every mode", {200, 299, 250}, {74, 74, 60}, {0, 0, 0}, {1, 1, 0}},
+        UnlockCase{"a score short in one mode", {300, 300, 299}, {50, 50, 50}, {0, 0, 0}, {1, 1, 0}},
+        UnlockCase{"no records", {0, 0, 0}, {999, 999, 999}, {0, 0, 0}, {0, 0, 0}},
+        UnlockCase{"a set flag stays set", {0, 0, 0}, {999, 999, 999}, {1, 1, 1}, {1, 1, 1}},
+        UnlockCase{
+            "a flag that is not 0 is left alone", {300, 300, 300}, {10, 10, 10}, {2, 0, -1}, {2, 1, -1}}));
+
+TEST(Unlocks, AColourEarnedAtSceneStartIsOfferedOnThatScenesSettingsScreen) {
+  ScoringFixture level;
+  for (int k = 0; k < 3; ++k) {
+    level.engine.prefs.setInt(std::string("BestScore") + kModes[k], 150);
+    level.engine.prefs.setFloat(std::string("BestTime") + kModes[k], 90);
+  }
+  level.engine.load("MainMenu");
+  Settings& settings = level.get<Settings>();
+  UiToggle bronze;
+  UiImage lock;
+  settings.playerBronzeToggle = &bronze;
+  settings.playerBronzeLocked = &lock;
+  level.engine.frame();
+  EXPECT_TRUE(bronze.interactable);
+  EXPECT_FALSE(lock.enabled);
 }
 
 TEST(TimeText, RoundsToTwoDecimalsHalfToEvenWithoutTrailingZeros) {

@@ -158,12 +158,12 @@ TEST_F(Finish, WritesOnlyBetterRecordsAndAlwaysSavesAndRefreshes) {
   EXPECT_EQ(prefs.getInt("BestComboUK8Ball"), 3);             // higher
   EXPECT_EQ(prefs.getInt("FinishShotsUK8Ball"), 20);          // fewer
   EXPECT_EQ(prefs.saves, savesBefore + 1);
-  const HighScores& records = level.get<HighScores>();
-  EXPECT_EQ(records.bestScoreUK8BallText->text, "500");
-  EXPECT_EQ(records.bestTimeUK8BallText->text, "65.4");
-  EXPECT_EQ(records.finishFoulsUK8BallText->text, "0");
-  EXPECT_EQ(records.bestComboUK8BallText->text, "3");
-  EXPECT_EQ(records.finishShotsUK8BallText->text, "20");
+  const ModeRecords& records = *level.get<HighScores>().records(gameMode(1));
+  EXPECT_EQ(records.bestScoreText->text, "500");
+  EXPECT_EQ(records.bestTimeText->text, "65.4");
+  EXPECT_EQ(records.finishFoulsText->text, "0");
+  EXPECT_EQ(records.bestComboText->text, "3");
+  EXPECT_EQ(records.finishShotsText->text, "20");
 }
 
 TEST_F(Finish, AFirstClearBeatsTheDefaultsOfEachMode) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fixtures/ScoringScene.h"
 
 namespace cueless {
@@ -107,6 +109,54 @@ TEST_F(ComboRun, AFoulBetweenTwoGoodPotsStartsANewRun) {
   EXPECT_EQ(score.combo, 1);
   EXPECT_EQ(score.score, 10 - 5 + 10);
   EXPECT_EQ(score.pointsToScoreText->text, "+10");
+}
+
+// A run closed from outside (a red touched) leaves no sequence marked running.
+TEST_F(ComboRun, AResetStopsTheRunsSequenceAndSaysSo) {
+  ScoreManager& score = level.score();
+  level.pot("Yellow1");
+  EXPECT_TRUE(score.comboMultiplierCoroutine.running());
+  EXPECT_TRUE(score.setPointsCoroutine.running());
+  level.contact("PlayerBall", "Red1", {1, 0, 0});
+  EXPECT_EQ(score.combo, 0);
+  EXPECT_FALSE(score.comboActive);
+  EXPECT_FALSE(score.comboMultiplierCoroutine.running());
+  EXPECT_TRUE(score.setFoulsCoroutine.running());
+  level.play(10.1f);
+  EXPECT_FALSE(score.setPointsCoroutine.running());
+  EXPECT_FALSE(score.setFoulsCoroutine.running());
+}
+
+// Every foul, whoever notices it, is charged the same way.
+TEST_F(ComboRun, AFoulFromAPocketABallOrThePlayerIsChargedAlike) {
+  ScoreManager& score = level.score();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int value;
+  };
+  const Case cases[] = {
+      {"red potted", [&] { level.pot("Red1"); }, -5},
+      {"red off the table", [&] { level.fallOff("Red2"); }, -5},
+      {"red touched",
+       [&] {
+         level.contact("PlayerBall", "Red3", {1, 0, 0});
+       },
+       -2},
+      {"player off the table", [&] { level.fallOff("PlayerBall"); }, -10},
+  };
+  int fouls = 0;
+  for (const Case& c : cases) {
+    level.pot("Yellow" + std::to_string(fouls + 1));  // an open run, which the foul closes
+    const int before = score.score;
+    c.act();
+    ++fouls;
+    EXPECT_EQ(score.score, before + c.value) << c.what;
+    EXPECT_EQ(score.combo, 0) << c.what;
+    EXPECT_EQ(score.foulCount, fouls) << c.what;
+    EXPECT_EQ(score.fouls, c.value) << c.what;
+    EXPECT_TRUE(score.foulsText->enabled) << c.what;
+  }
 }
 
 TEST_F(ComboRun, TheGaugeEmptiesOverTheWindowAndKeepsItsLastFill) {

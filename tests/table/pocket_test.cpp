@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures/ScoringScene.h"
 
 namespace cueless {
@@ -157,7 +159,7 @@ TEST_F(UKPockets, WithSoundOffNothingSoundsAndTheRulesHold) {
   EXPECT_EQ(score.score, 10 - 5 - 10);
   EXPECT_EQ(score.foulCount, 2);
   EXPECT_TRUE(level.sounds().empty());
-  EXPECT_FALSE(level.get<Pocket>().pocketAudioQueueCoroutineIsRunning);
+  EXPECT_FALSE(level.get<Pocket>().pocketAudioQueueCoroutine.running());
 }
 
 // The player's ball is judged by its own component, never by the pocket.
@@ -271,6 +273,49 @@ TEST(NineBallWithoutAScoreKeeper, PutsNumberedBallsBackAndLeavesTheNine) {
   level.pot("Ball9");
   EXPECT_TRUE(sameVec(level.object("Ball1").position(), {0, 0, -10}));
   EXPECT_TRUE(sameVec(level.object("Ball9").position(), {1, -2, 3}));
+}
+
+// The menu's small table: no score, the menu counts the yellows and ends the run on the black.
+class MenuTableRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    level.data.balls = testing::ukBalls();
+    level.data.scoreKeeper = false;
+    level.data.mainMenu = true;
+    level.start("MainMenu");
+  }
+  MainMenu& menu() { return level.get<MainMenu>(); }
+  ScoringFixture level;
+};
+
+TEST_F(MenuTableRules, YellowsCountDownAndRedsGoWithoutScore) {
+  level.pot("Yellow1");
+  level.pot("Red1", "PocketB");
+  EXPECT_EQ(menu().ballsLeft, 6);
+  EXPECT_TRUE(gone(level, "Yellow1"));
+  EXPECT_TRUE(gone(level, "Red1"));
+  EXPECT_EQ(level.sounds(),
+            (std::vector<std::string>{"pocketSink", "successPocket", "pocketSink", "foulPocket"}));
+}
+
+TEST_F(MenuTableRules, AnEarlyBlackReturnsOnTheMenusMechanism) {
+  level.pot("Black");
+  EXPECT_FALSE(gone(level, "Black"));
+  EXPECT_TRUE(sameVec(level.object("Black").position(), {0, 0, 2.7f}));
+  EXPECT_EQ(level.sounds(), (std::vector<std::string>{"pocketSink", "foulPocket", "menuTableMechanism"}));
+}
+
+TEST_F(MenuTableRules, TheBlackOnceOnClearsTheTable) {
+  for (int k = 1; k <= 7; ++k) level.pot("Yellow" + std::to_string(k));
+  level.engine.frame();  // the menu's next frame puts the black on
+  ASSERT_TRUE(menu().onBlack);
+  level.sounds();
+  level.pot("Black");
+  EXPECT_TRUE(gone(level, "Black"));
+  const std::vector<std::string> sounds = level.sounds();
+  EXPECT_EQ(sounds.front(), "pocketSink");
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "successPocket"), sounds.end());
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "clapping"), sounds.end());
 }
 
 }  // namespace

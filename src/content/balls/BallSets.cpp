@@ -83,7 +83,7 @@ SceneObject& createPlayerBall(Scene& scene, Vec3 position, const std::string& na
   ball.setTag(tag);
   ball.setPosition(position);
   // Its controller sets the drag from the speed; until then it has none.
-  dress(ball, ballMesh(), surfaces.get("playerBall"), 0.0f);
+  dress(ball, ballMesh(), materials::freshPlayerBall(surfaces), 0.0f);
   ball.setGlow(Glow{false, Rgba::bytes(255, 120, 20), 4 * table::kBallRadius});
   return ball;
 }

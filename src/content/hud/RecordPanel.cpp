@@ -1,5 +1,6 @@
 #include "content/hud/RecordPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/ui/UiKit.h"
@@ -11,10 +12,24 @@ namespace {
 
 using namespace ui;
 
+constexpr int kRows = 5;
 constexpr float kRowStep = 66;
-constexpr Vec2 kRowSize{540, 58};
+constexpr float kRowHeight = 58;
+constexpr float kMinWidth = 400;
+constexpr float kValueWidth = 160;
 constexpr float kIconSize = 46;
+constexpr float kPad = 24;
+constexpr float kValueGap = 20;                            // between the value and the icon
 constexpr Rgba kNoMedal = Rgba::bytes(255, 255, 255, 70);  // a record without a medal
+
+struct Row {
+  const std::string& key;
+  TextLabel* ModeRecords::*text;
+  UiImage* ModeRecords::*icon;  // the medal icon or a trophy; null for none
+  const char* caption;
+  const char* iconName;
+  const char* iconField;  // the icon's field name without the mode's suffix
+};
 
 // The field name of a key: its first letter in lower case.
 std::string fieldName(const std::string& key) {
@@ -23,45 +38,44 @@ std::string fieldName(const std::string& key) {
   return name;
 }
 
-struct Row {
-  std::string HighScores::*key;
-  TextLabel* HighScores::*text;
-  UiImage* HighScores::*icon;  // the medal icon or a trophy
-  const char* caption;
-  const char* iconName;
-};
-
 }  // namespace
 
-void buildRecordPanel(Scene& scene, SceneObject& panelObject, HighScores& records, int buildIndex,
-                      float top) {
-  const HighScores::Mode* m = HighScores::mode(buildIndex);
+float recordRowsHeight() { return (kRows - 1) * kRowStep + kRowHeight; }
+
+void buildRecordPanel(Scene& scene, SceneObject& parent, HighScores& records, const GameMode& mode, float top,
+                      float width) {
+  ModeRecords* m = records.records(mode);
   if (!m) return;
-  const std::string suffix = (records.*m->bestScore).substr(std::string("BestScore").size());
-  const Row rows[] = {
-      {m->bestScore, m->bestScoreText, m->medalIcon, "Best score", "medal"},
-      {m->bestTime, m->bestTimeText, nullptr, "Best time (s)", ""},
-      {m->finishFouls, m->finishFoulsText, m->trophyFinishFouls, "Fewest fouls", "trophy"},
-      {m->bestCombo, m->bestComboText, m->trophyBestCombo, "Best combo", "trophy"},
-      {m->finishShots, m->finishShotsText, m->trophyFinishShots, "Fewest shots", "trophy"},
+  width = std::max(width, kMinWidth);
+  const Row rows[kRows] = {
+      {m->bestScore, &ModeRecords::bestScoreText, &ModeRecords::medalIcon, "Best score", "medal",
+       "medalIcon"},
+      {m->bestTime, &ModeRecords::bestTimeText, nullptr, "Best time (s)", "", ""},
+      {m->finishFouls, &ModeRecords::finishFoulsText, &ModeRecords::trophyFinishFouls, "Fewest fouls",
+       "trophy", "trophyFinishFouls"},
+      {m->bestCombo, &ModeRecords::bestComboText, &ModeRecords::trophyBestCombo, "Best combo", "trophy",
+       "trophyBestCombo"},
+      {m->finishShots, &ModeRecords::finishShotsText, &ModeRecords::trophyFinishShots, "Fewest shots",
+       "trophy", "trophyFinishShots"},
   };
+  const float captionWidth = width - kValueWidth - kIconSize - kValueGap - 2 * kPad;
   float y = -top;
   for (const Row& r : rows) {
-    const std::string name = fieldName(records.*r.key);
+    const std::string name = fieldName(r.key);
     UiPanel& card =
-        panel(scene, name + "Row", panelObject, at({0.5f, 1}, {0, y}, kRowSize), style::kCard, 18);
-    label(scene, name + "Caption", card.object(), at({0, 0.5f}, {24, 0}, {280, kRowSize.y}), r.caption,
-          style::kBodySize, false, TextAlign::Left, style::kMuted);
-    records.*r.text = &label(scene, name + "Text", card.object(), at({1, 0.5f}, {-90, 0}, {160, kRowSize.y}),
-                             "-", style::kBodySize, true, TextAlign::Right);
+        panel(scene, name + "Row", parent, at({0.5f, 1}, {0, y}, {width, kRowHeight}), style::kCard, 18);
+    label(scene, name + "Caption", card.object(), at({0, 0.5f}, {kPad, 0}, {captionWidth, kRowHeight}),
+          r.caption, style::kBodySize, false, TextAlign::Left, style::kMuted);
+    (*m).*r.text = &label(scene, name + "Text", card.object(),
+                          at({1, 0.5f}, {-(kPad + kIconSize + kValueGap), 0}, {kValueWidth, kRowHeight}), "-",
+                          style::kBodySize, true, TextAlign::Right);
     if (r.icon) {
-      const std::string iconField = r.icon == m->medalIcon ? "medalIcon" + suffix : "trophy" + records.*r.key;
-      UiImage& icon =
-          element<UiImage>(scene, iconField, card.object(), at({1, 0.5f}, {-24, 0}, {kIconSize, kIconSize}));
+      UiImage& icon = element<UiImage>(scene, m->name(r.iconField), card.object(),
+                                       at({1, 0.5f}, {-kPad, 0}, {kIconSize, kIconSize}));
       icon.shape = ImageShape::Icon;
       icon.icon = r.iconName;
       icon.colour = kNoMedal;
-      records.*r.icon = &icon;
+      (*m).*r.icon = &icon;
     }
     y -= kRowStep;
   }

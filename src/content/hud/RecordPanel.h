@@ -1,23 +1,33 @@
 #pragma once
-// One mode's records on a panel: best score with its medal icon, best time,
-// fewest fouls, best combo and fewest shots, the last three with a trophy.
-// Every element carries the name of the HighScores field it is wired to
-// (`bestScoreUK8BallText`, `trophyFinishFoulsUK8Ball`, `medalIconUK8Ball`).
+// One mode's records as five rows: best score with the mode's medal icon,
+// best time, fewest fouls, best combo and fewest shots, the last three with a
+// trophy. Every element carries the name of the records field it is wired to
+// (`bestScoreUK8BallText`, `trophyFinishFoulsUK8Ball`, `medalIconUK8Ball`), so
+// a scene holds each mode's rows once.
 //
 // A level fills its record panel with its own mode:
-//   hud::buildRecordPanel(scene, screens.highScoreLevelCanvas->object(), highScores, buildIndex);
-// The menu's records screen calls it once per mode, each under a panel of its own.
+//   hud::buildRecordPanel(scene, screens.highScoreLevelCanvas->object(), highScores, gameMode(1));
+// A records screen lays modes side by side, one column each, under columns of
+// its own, e.g. three of width 520 on a 1920-wide screen:
+//   for (const GameMode* m : modes) hud::buildRecordPanel(scene, column(m), highScores, *m, 40, 520);
 #include "core/Scene.h"
 
 namespace cueless {
 
 class HighScores;
+struct GameMode;
 
 namespace hud {
 
-// Rows start `top` reference pixels below the panel's top edge, 66 apart.
-// A build index that is no mode builds nothing.
-void buildRecordPanel(Scene& scene, SceneObject& panel, HighScores& records, int buildIndex, float top = 190);
+// The height of the five rows, in reference pixels (stack columns by it).
+float recordRowsHeight();
+
+// Builds the rows under `parent`, centred across it and starting `top`
+// reference pixels below its top edge, each `width` wide (at least 400: the
+// caption, the value and the icon keep their sizes, the caption takes what is
+// left). A mode without records builds nothing.
+void buildRecordPanel(Scene& scene, SceneObject& parent, HighScores& records, const GameMode& mode,
+                      float top = 190, float width = 540);
 
 }  // namespace hud
 }  // namespace cueless

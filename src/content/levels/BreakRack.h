@@ -3,12 +3,11 @@
 // off: its "BreakExit" animation raises it clear of the table and ends by
 // removing it (StartBreak::BreakDelete()).
 #include "core/Scene.h"
+#include "flow/GameMode.h"
 
 namespace cueless {
 
 class AnimPlayer;
-
-enum class RackShape { Triangle, Diamond };
 
 // Seconds the rack takes to lift off before it is removed.
 inline constexpr float kBreakExitSeconds = 1.2f;

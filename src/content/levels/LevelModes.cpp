@@ -3,19 +3,19 @@
 namespace cueless {
 
 const std::vector<LevelMode>& levelModes() {
-  static const std::vector<LevelMode> kModes = {
-      {"UK8Ball", 1, "UK 8 Ball", TableStyle::standard(), makeUKBallSet, RackShape::Triangle, "sky:day"},
-      {"US8Ball", 2, "US 8 Ball", TableStyle::standard(), makeUSBallSet, RackShape::Triangle, "sky:dusk"},
-      {"9Ball", 3, "9 Ball", TableStyle::standard(), makeNineBallSet, RackShape::Diamond, "sky:night"},
-      {"RivalReds", 4, "Rival Reds", TableStyle::standard(), makeUKBallSet, RackShape::Triangle, "sky:dusk"},
-      {"Ice", 5, "Ice", TableStyle::ice(), makeUKBallSet, RackShape::Triangle, "sky:day"},
+  static const std::vector<LevelMode> kLevels = {
+      {&gameMode(1), TableStyle::standard(), makeUKBallSet, "sky:day"},
+      {&gameMode(2), TableStyle::standard(), makeUSBallSet, "sky:dusk"},
+      {&gameMode(3), TableStyle::standard(), makeNineBallSet, "sky:night"},
+      {&gameMode(4), TableStyle::standard(), makeUKBallSet, "sky:dusk"},
+      {&gameMode(5), TableStyle::ice(), makeUKBallSet, "sky:day"},
   };
-  return kModes;
+  return kLevels;
 }
 
 const LevelMode* levelMode(int buildIndex) {
-  for (const LevelMode& mode : levelModes())
-    if (mode.buildIndex == buildIndex) return &mode;
+  for (const LevelMode& level : levelModes())
+    if (level.mode->buildIndex == buildIndex) return &level;
   return nullptr;
 }
 

@@ -100,7 +100,7 @@ void addBallTemplates(Scene& scene, const LevelMode& mode, ContentAssets& assets
     b.ballHit = assets.clip("ballHit");
     b.tableHit = assets.clip("tableHit");
   });
-  auto& list = mode.rack == RackShape::Diamond ? level.ballList9Ball : level.ballList8Ball;
+  auto& list = mode.mode->rack == RackShape::Diamond ? level.ballList9Ball : level.ballList8Ball;
   list.assign(set.begin(), set.end());
 }
 
@@ -154,8 +154,9 @@ void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, Anim
   ui::PauseScreens screens;
   ui::buildResultsFrame(scene, canvasObject, level, screens);
   hud::buildResultsScreen(scene, *screens.finishResultsCanvas, screens.hideFinishResultsCanvas, score, level);
-  ui::buildPauseScreens(scene, canvasObject, level, *flow.settings, *flow.game, mode.title, screens);
-  hud::buildRecordPanel(scene, screens.highScoreLevelCanvas->object(), *flow.records, mode.buildIndex);
+  ui::buildPauseScreens(scene, canvasObject, level, *flow.settings, *flow.game, std::string(mode.mode->title),
+                        screens);
+  hud::buildRecordPanel(scene, screens.highScoreLevelCanvas->object(), *flow.records, *mode.mode);
   level.pauseMenuCanvas = screens.pauseMenuCanvas;
   level.settingsCanvas = screens.settingsCanvas;
   level.controlsCanvas = screens.controlsCanvas;
@@ -181,7 +182,7 @@ void buildLevelScene(Scene& scene, int buildIndex, ContentAssets& assets) {
   addBallTemplates(scene, *mode, assets, *flow.level);
   addPockets(table, assets);
   wireTable(table, flow);
-  AnimPlayer& rack = buildBreakRack(scene, mode->rack);
+  AnimPlayer& rack = buildBreakRack(scene, mode->mode->rack);
   addScreens(scene, *mode, assets, rack, flow);
   scene.setSky(&scene.services().surfaces.get(mode->sky));
 }

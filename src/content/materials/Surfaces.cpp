@@ -14,16 +14,23 @@ struct Look {
   float metallic = 0.0f;
 };
 
-void define(SurfaceRegistry& surfaces, const std::string& name, const Look& look,
-            const std::function<void(Surface&)>& extra = {}) {
-  if (surfaces.find(name)) return;
-  Surface& s = surfaces.get(name);
+void apply(Surface& s, const Look& look) {
   s.setColour(look.colour);
   s.texture = look.texture;
   s.setGlossiness(look.glossiness);
   s.setMetallic(look.metallic);
+}
+
+void define(SurfaceRegistry& surfaces, const std::string& name, const Look& look,
+            const std::function<void(Surface&)>& extra = {}) {
+  if (surfaces.find(name)) return;
+  Surface& s = surfaces.get(name);
+  apply(s, look);
   if (extra) extra(s);
 }
+
+constexpr float kBallGloss = 0.9f;
+const Look kPlayerBall{Rgba::bytes(250, 250, 245), "", kBallGloss};
 
 void defineTable(SurfaceRegistry& surfaces) {
   define(surfaces, "tableCloth", {Rgba::bytes(40, 130, 60), "cloth", 0.1f});
@@ -38,11 +45,11 @@ void defineTable(SurfaceRegistry& surfaces) {
 }
 
 void defineBalls(SurfaceRegistry& surfaces) {
-  constexpr float kGloss = 0.9f;
+  constexpr float kGloss = kBallGloss;
   define(surfaces, "ballYellow", {Rgba::bytes(250, 200, 20), "", kGloss});
   define(surfaces, "ballRed", {Rgba::bytes(200, 25, 25), "", kGloss});
   define(surfaces, "ballBlack", {Rgba::bytes(18, 18, 18), "ball:8", kGloss});
-  define(surfaces, "playerBall", {Rgba::bytes(250, 250, 245), "", kGloss});
+  define(surfaces, "playerBall", kPlayerBall);
   for (int n = 1; n <= 15; ++n)
     define(surfaces, fmt::format("ballUS{}", n), {poolBallColour(n), fmt::format("ball:{}", n), kGloss});
   for (int n = 1; n <= 9; ++n)
@@ -75,6 +82,13 @@ Rgba poolBallColour(int number) {
   };
   if (number < 1 || number > 15) return Rgba::bytes(255, 255, 255);
   return kColours[number % 8 == 0 ? 0 : (number > 8 ? number - 8 : number)];
+}
+
+Surface& freshPlayerBall(SurfaceRegistry& surfaces) {
+  Surface& s = surfaces.get("playerBall");
+  apply(s, kPlayerBall);
+  s.disableFeature("_METALLICGLOSSMAP");
+  return s;
 }
 
 void defineSurfaces(SurfaceRegistry& surfaces) {

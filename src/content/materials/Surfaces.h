@@ -11,6 +11,11 @@ namespace cueless::materials {
 
 void defineSurfaces(SurfaceRegistry& surfaces);
 
+// The player's ball surface with the look the level data gives it, put back
+// for each scene's ball: the colour setting repaints it at the scene's start,
+// so no metal or colour of an earlier scene carries over.
+Surface& freshPlayerBall(SurfaceRegistry& surfaces);
+
 // The printed colour of pool ball `number` (1..15; 9..15 repeat 1..7).
 Rgba poolBallColour(int number);
 

@@ -4,21 +4,40 @@
 
 #include "content/ui/UiKit.h"
 #include "flow/GameController.h"
+#include "player/PlayerController.h"
 #include "settings/Settings.h"
 
 namespace cueless::ui {
 
 namespace {
 
-constexpr Vec2 kSize{1240, 920};
+// Two columns: the five choices and the records on the left, the ball and
+// cloth colours on the right.
+constexpr Vec2 kSize{1840, 1040};
 constexpr float kFirstRow = 150;  // below the screen's top edge
 constexpr float kRowHeight = 84;
 constexpr float kRowStep = kRowHeight + 16;
-constexpr float kLabelWidth = 400;
-constexpr float kControlWidth = 720;
-constexpr float kSide = 50;  // margin of the rows from the screen's sides
-constexpr float kConfirmTextSize = 32;
+constexpr float kSide = 50;  // margin of the columns from the screen's sides
+constexpr float kLabelWidth = 350;
+constexpr float kControlLeft = kSide + kLabelWidth + 10;
+constexpr float kControlWidth = 610;
+constexpr float kConfirmTextSize = 26;
 constexpr const char* kAsk = "Erase all records";
+
+// The colour column: headings, then rows of toggle tiles, each a box to tick
+// with its ball or cloth colour beside it and the colour's name below.
+constexpr float kColoursLeft = 1080;
+constexpr float kHeadingHeight = 60;
+constexpr Vec2 kTile{166, 96};  // the toggle: well above the 48 px a finger needs
+constexpr float kTileStep = 178;
+constexpr float kCaptionHeight = 40;
+constexpr float kTileRowStep = kTile.y + kCaptionHeight + 8;
+constexpr float kSwatch = 64;
+constexpr float kCaptionSize = 30;
+constexpr int kTilesPerRow = 4;
+constexpr Rgba kLockShade = Rgba::bytes(10, 12, 20, 190);
+constexpr Rgba kOwnCloth = Rgba::bytes(178, 190, 210);
+constexpr Rgba kSwatchRim = Rgba::bytes(255, 255, 255, 70);
 
 struct Row {
   std::string name, title;
@@ -27,15 +46,45 @@ struct Row {
   UiDropdown* Settings::*field;
 };
 
-// A row's title on the left and its control on the right.
 UiRect controlRect(float top, float width = kControlWidth) {
-  return at({1, 1}, {-kSide, -top}, {width, kRowHeight});
+  return at({0, 1}, {kControlLeft, -top}, {width, kRowHeight});
 }
 
 void rowTitle(Scene& scene, SceneObject& parent, const std::string& name, float top,
               const std::string& text) {
   label(scene, name + "Label", parent, at({0, 1}, {kSide, -top}, {kLabelWidth, kRowHeight}), text,
         style::kBodySize, false, TextAlign::Left, style::kMuted);
+}
+
+float dropdownRows(Scene& scene, SceneObject& card, Settings& settings) {
+  const std::vector<Row> rows = {
+      {"joystickAlignmentToggle",
+       "Joystick side",
+       {"Left", "Right"},
+       &Settings::JoystickAlignmentSettings,
+       &Settings::joystickAlignmentToggle},
+      {"cameraInvertToggle",
+       "Invert camera drag",
+       {"Off", "Sideways", "Up-down", "Both"},
+       &Settings::CameraInvertSettings,
+       &Settings::cameraInvertToggle},
+      {"cameraDistanceToggle",
+       "Camera distance",
+       {"Near", "Middle", "Far"},
+       &Settings::CameraDistanceSettings,
+       &Settings::cameraDistanceToggle},
+      {"soundToggle", "Sound", {"On", "Off"}, &Settings::SoundSettings, &Settings::soundToggle},
+      {"fpsToggle", "Frame rate", {"30 FPS", "60 FPS"}, &Settings::FPSSettings, &Settings::fpsToggle},
+  };
+  float top = kFirstRow;
+  for (const Row& row : rows) {
+    rowTitle(scene, card, row.name, top, row.title);
+    UiDropdown& d = dropdown(scene, row.name, card, controlRect(top), row.options,
+                             [&settings, apply = row.apply] { (settings.*apply)(); });
+    settings.*row.field = &d;
+    top += kRowStep;
+  }
+  return top;
 }
 
 // "Erase all records" asks first: the tap turns it into the confirming
@@ -77,39 +126,138 @@ EraseRecords eraseRecordsRow(Scene& scene, SceneObject& parent, float top, GameC
   return erase;
 }
 
+void heading(Scene& scene, SceneObject& card, const std::string& name, float top, const std::string& text) {
+  label(scene, name, card, at({0, 1}, {kColoursLeft, -top}, {kTilesPerRow * kTileStep, kHeadingHeight}), text,
+        style::kHeadingSize, true, TextAlign::Left);
+}
+
+// A toggle tile at place k of a grid starting `top` below the card's top
+// edge, its colour picture `look` beside the box and `caption` below.
+struct Tile {
+  UiToggle* toggle = nullptr;
+  SceneObject* look = nullptr;
+};
+
+Tile tile(Scene& scene, SceneObject& card, const std::string& name, int k, float top,
+          const std::string& caption, std::function<void(UiToggle&)> changed) {
+  const float x = kColoursLeft + static_cast<float>(k % kTilesPerRow) * kTileStep;
+  const float y = top + static_cast<float>(k / kTilesPerRow) * kTileRowStep;
+  UiToggle& t = element<UiToggle>(scene, name, card, at({0, 1}, {x, -y}, kTile));
+  t.onValueChanged = [&t, changed = std::move(changed)](bool) { changed(t); };
+  label(scene, name + "Caption", card, at({0, 1}, {x, -(y + kTile.y)}, {kTileStep - 8, kCaptionHeight}),
+        caption, kCaptionSize, false, TextAlign::Left, style::kMuted);
+  // Right of the box the toggle draws, which is 0.8 of its height.
+  SceneObject& look = scene.create(name + "Look", &t.object());
+  look.setUi(std::make_unique<UiPanel>()).rect = at({1, 0.5f}, {-8, 0}, {kSwatch, kSwatch});
+  return {&t, &look};
+}
+
+// A padlock over a ball: a shade, the lock's body and its shackle.
+UiImage& lockOverlay(Scene& scene, SceneObject& over, const std::string& name) {
+  UiImage& shade = element<UiImage>(scene, name, over, fill());
+  shade.shape = ImageShape::Circle;
+  shade.colour = kLockShade;
+  UiImage& shackle = element<UiImage>(scene, name + "Shackle", shade.object(), centred({0, 8}, {26, 30}));
+  shackle.shape = ImageShape::Ring;
+  shackle.colour = style::kText;
+  UiImage& body = element<UiImage>(scene, name + "Body", shade.object(), centred({0, -8}, {34, 24}));
+  body.shape = ImageShape::RoundedRect;
+  body.cornerRadius = 5;
+  body.colour = style::kText;
+  return shade;
+}
+
+float ballColourRow(Scene& scene, SceneObject& card, Settings& settings, float top) {
+  heading(scene, card, "playerColourTitle", top, "Ball colour");
+  top += kHeadingHeight + 10;
+  const PlayerController look;  // the ball's own colours
+  const struct {
+    const char* name;
+    const char* caption;
+    const Rgba& colour;
+    UiToggle* Settings::*toggle;
+    UiImage* Settings::*lock;
+    const char* lockName;
+  } balls[] = {
+      {"playerDefaultToggle", "White", look.playerWhite, &Settings::playerDefaultToggle, nullptr, ""},
+      {"playerBronzeToggle", "Bronze", look.playerBronze, &Settings::playerBronzeToggle,
+       &Settings::playerBronzeLocked, "playerBronzeLocked"},
+      {"playerSilverToggle", "Silver", look.playerSilver, &Settings::playerSilverToggle,
+       &Settings::playerSilverLocked, "playerSilverLocked"},
+      {"playerGoldToggle", "Gold", look.playerGold, &Settings::playerGoldToggle, &Settings::playerGoldLocked,
+       "playerGoldLocked"},
+  };
+  int k = 0;
+  for (const auto& b : balls) {
+    const Tile t = tile(scene, card, b.name, k++, top, b.caption,
+                        [&settings](UiToggle& c) { settings.ballToggleChanged(c); });
+    settings.*b.toggle = t.toggle;
+    UiImage& ball = element<UiImage>(scene, std::string(b.name) + "Ball", *t.look, fill());
+    ball.shape = ImageShape::Icon;
+    ball.icon = "ball";
+    ball.colour = b.colour;
+    if (b.lock) settings.*b.lock = &lockOverlay(scene, *t.look, b.lockName);
+  }
+  settings.playerDefaultToggle->setIsOnWithoutNotify(true);
+  return top + kTileRowStep;
+}
+
+float clothColourGrid(Scene& scene, SceneObject& card, Settings& settings, float top) {
+  heading(scene, card, "tableClothTitle", top, "Cloth colour");
+  top += kHeadingHeight + 10;
+  // In the order of the stored value; the swatches are painted from the
+  // palette at the first frame.
+  const struct {
+    const char* name;
+    const char* caption;
+    UiToggle* Settings::*toggle;
+  } cloths[] = {
+      {"tableClothDefaultToggle", "Own", &Settings::tableClothDefaultToggle},
+      {"tableClothGreenToggle", "Green", &Settings::tableClothGreenToggle},
+      {"tableClothTealToggle", "Teal", &Settings::tableClothTealToggle},
+      {"tableClothBlueToggle", "Blue", &Settings::tableClothBlueToggle},
+      {"tableClothYellowToggle", "Yellow", &Settings::tableClothYellowToggle},
+      {"tableClothOrangeToggle", "Orange", &Settings::tableClothOrangeToggle},
+      {"tableClothRedToggle", "Red", &Settings::tableClothRedToggle},
+      {"tableClothPinkToggle", "Pink", &Settings::tableClothPinkToggle},
+      {"tableClothPurpleToggle", "Purple", &Settings::tableClothPurpleToggle},
+      {"tableClothDarkBlueToggle", "Dark blue", &Settings::tableClothDarkBlueToggle},
+      {"tableClothBlackToggle", "Black", &Settings::tableClothBlackToggle},
+  };
+  int k = 0;
+  for (const auto& c : cloths) {
+    const Tile t = tile(scene, card, c.name, k++, top, c.caption,
+                        [&settings](UiToggle& changed) { settings.clothToggleChanged(changed); });
+    settings.*c.toggle = t.toggle;
+    const bool own = c.toggle == &Settings::tableClothDefaultToggle;
+    // The swatch's name follows its toggle's: tableClothGreenToggle, tableClothGreenCircle.
+    std::string swatchName = c.name;
+    swatchName.replace(swatchName.size() - 6, 6, own ? "Ring" : "Circle");
+    UiImage& swatch = element<UiImage>(scene, swatchName, *t.look, fill());
+    swatch.shape = own ? ImageShape::Ring : ImageShape::Circle;
+    if (own) {
+      swatch.colour = kOwnCloth;
+      continue;
+    }
+    // A faint rim keeps the dark swatches apart from the card.
+    UiImage& rim = element<UiImage>(scene, swatchName + "Rim", *t.look, fill(-2));
+    rim.shape = ImageShape::Ring;
+    rim.colour = kSwatchRim;
+  }
+  settings.tableClothDefaultToggle->setIsOnWithoutNotify(true);
+  const int rows = (k + kTilesPerRow - 1) / kTilesPerRow;
+  return top + static_cast<float>(rows) * kTileRowStep;
+}
+
 }  // namespace
 
 UiPanel& buildSettingsScreen(Scene& scene, SceneObject& parent, const std::string& name, Settings& settings,
                              GameController& game, std::function<void()> back) {
-  const std::vector<Row> rows = {
-      {"joystickAlignmentToggle",
-       "Joystick side",
-       {"Left", "Right"},
-       &Settings::JoystickAlignmentSettings,
-       &Settings::joystickAlignmentToggle},
-      {"cameraInvertToggle",
-       "Invert camera drag",
-       {"Off", "Sideways", "Up-down", "Both"},
-       &Settings::CameraInvertSettings,
-       &Settings::cameraInvertToggle},
-      {"cameraDistanceToggle",
-       "Camera distance",
-       {"Near", "Middle", "Far"},
-       &Settings::CameraDistanceSettings,
-       &Settings::cameraDistanceToggle},
-      {"soundToggle", "Sound", {"On", "Off"}, &Settings::SoundSettings, &Settings::soundToggle},
-      {"fpsToggle", "Frame rate", {"30 FPS", "60 FPS"}, &Settings::FPSSettings, &Settings::fpsToggle},
-  };
   const Screen s = screen(scene, name, parent, {0, 0}, kSize, "Settings");
-  float top = kFirstRow;
-  for (const Row& row : rows) {
-    rowTitle(scene, *s.card, row.name, top, row.title);
-    UiDropdown& d = dropdown(scene, row.name, *s.card, controlRect(top), row.options,
-                             [&settings, apply = row.apply] { (settings.*apply)(); });
-    settings.*row.field = &d;
-    top += kRowStep;
-  }
+  const float top = dropdownRows(scene, *s.card, settings);
   const EraseRecords erase = eraseRecordsRow(scene, *s.card, top, game);
+  const float ballsEnd = ballColourRow(scene, *s.card, settings, kFirstRow);
+  clothColourGrid(scene, *s.card, settings, ballsEnd + 10);
   button(scene, "settingsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
          [erase, back = std::move(back)] {
            erase.reset(kAsk);

@@ -1,0 +1,146 @@
+#include "player/Accelerometer.h"
+
+#include "core/Audio.h"
+#include "core/FieldWriter.h"
+#include "core/Physics.h"
+#include "core/Render.h"
+#include "core/Scene.h"
+#include "core/Services.h"
+#include "core/Wiring.h"
+#include "flow/GameController.h"
+#include "flow/MainMenu.h"
+#include "settings/Settings.h"
+
+namespace cueless {
+
+namespace {
+constexpr float kDragMinSpeed = 0.05f;      // units/s below which the drag is kept
+constexpr float kContactDivisor = 10;       // units/s of impact for a full-volume contact
+constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
+constexpr float kBallDropVolume = 0.5f;
+}  // namespace
+
+void Accelerometer::onCreate() {
+  Scene& s = scene();
+  gameController = s.findObjectOfType<GameController>();
+  mainMenu = s.findObjectOfType<MainMenu>();
+  settings = s.findObjectOfType<Settings>();
+  rb = object().body();
+  halo = object().glow();
+}
+
+void Accelerometer::onFirstFrame() {
+  source = object().source();
+  if (rb) rb->setMaxAngularVelocity(terminalRotationSpeed);
+  waitForPocketSink = Wait{pocketSink ? pocketSink->length() : 0.0f};
+  neverOnFire = true;
+  if (halo) halo->enabled = false;
+}
+
+void Accelerometer::onPhysicsStep() {
+  if (!mainMenu || mainMenu->menuIsShowing) return;
+  movement = services().input.acceleration();
+  // A device lying flat: its along-screen tilt drives z rather than its
+  // out-of-screen pull of gravity.
+  if (isFlat) movement = euler(x90) * movement;
+  if (rb)
+    rb->addForce(Vec3(movement.x * moveSpeedAccelerometer, 0, movement.z * moveSpeedAccelerometer),
+                 ForceMode::Force);
+}
+
+void Accelerometer::onFrame() {
+  applySpeedDrag();
+  lightFire();
+}
+
+void Accelerometer::applySpeedDrag() {
+  if (!rb) return;
+  const float speed = magnitude(rb->velocity());
+  if (speed > kDragMinSpeed) rb->setDrag(1.0f / speed);
+}
+
+// Lit once the black is on; nothing puts it out again.
+void Accelerometer::lightFire() {
+  if (!mainMenu || !mainMenu->onBlack || !neverOnFire) return;
+  if (soundOn() && source && fire) source->playOneShot(*fire, 1.0f);
+  if (halo) halo->enabled = true;
+  neverOnFire = false;
+}
+
+void Accelerometer::onContact(const Contact& contact) {
+  if (!gameController || !contact.other) return;
+  const GameController& g = *gameController;
+  const std::string& tag = contact.other->tag();
+  const float speed = magnitude(contact.relativeVelocity);
+  if (tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall) {
+    contactSound(ballHit, speed);
+  } else if (tag == g.Table) {
+    contactSound(tableHit, speed);
+  } else if (tag == g.Wood) {
+    contactSound(woodHit, speed);
+  } else if (tag == g.Metal) {
+    const float height = rb ? rb->position().y : object().position().y;
+    if (height > kMetalSoundAbove) contactSound(metalHit, speed);
+  }
+}
+
+void Accelerometer::contactSound(const SoundClip* clip, float speed) {
+  if (!soundOn() || !source) return;
+  source->setPitch(services().random.range(lowPitchRange, highPitchRange));
+  if (clip) source->playOneShot(*clip, speed / kContactDivisor);
+}
+
+// Fell off the table.
+void Accelerometer::onZoneEnter(SceneObject& zone) {
+  if (!gameController || !zone.compareTag(gameController->Floor)) return;
+  RespawnPlayer();
+  if (soundOn() && source && floorHit) source->playOneShot(*floorHit, 1.0f);
+}
+
+// Left a pocket's zone through its bottom: dropped through the pocket.
+void Accelerometer::onZoneExit(SceneObject& zone) {
+  if (!gameController || !zone.compareTag(gameController->Pocket)) return;
+  RespawnPlayer();
+  if (soundOn()) scene().start(*this, PocketAudioQueue());
+}
+
+void Accelerometer::RespawnPlayer() {
+  if (rb) {
+    rb->setVelocity(Vec3(0));
+    rb->setAngularVelocity(Vec3(0));
+  }
+  object().setPose(playerRespawnPos, euler(x90));
+  if (!soundOn() || !mainMenu || !mainMenu->source || !mainMenu->ballDrop) return;
+  mainMenu->source->playOneShot(*mainMenu->ballDrop, kBallDropVolume);
+}
+
+TimedSequence Accelerometer::PocketAudioQueue() {
+  if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
+  co_await waitForPocketSink;
+  if (source && pocketMechanism) source->playOneShot(*pocketMechanism, 1.0f);
+}
+
+bool Accelerometer::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+
+void Accelerometer::checkWiring(WiringCheck& check) const {
+  check.require("gameController", gameController);
+  check.require("mainMenu", mainMenu);
+  check.require("settings", settings);
+  check.require("rb", rb);
+  check.require("halo", halo);
+}
+
+void Accelerometer::writeFields(FieldWriter& out) const {
+  out.field("movement", movement);
+  out.field("moveSpeedAccelerometer", moveSpeedAccelerometer);
+  out.field("terminalRotationSpeed", terminalRotationSpeed);
+  out.field("x90", x90);
+  out.field("playerRespawnPos", playerRespawnPos);
+  out.field("neverOnFire", neverOnFire);
+  out.field("isFlat", isFlat);
+  out.field("lowPitchRange", lowPitchRange);
+  out.field("highPitchRange", highPitchRange);
+  out.field("waitForPocketSink", waitForPocketSink.seconds);
+}
+
+}  // namespace cueless
