@@ -18,7 +18,8 @@ void registerScenes(SceneLoader& loader) {
   // lives as long as the loader and outlasts every scene.
   auto assets = std::make_shared<ContentAssets>();
   const GameMode& menu = gameMode(0);
-  loader.add({std::string(menu.sceneName), menu.buildIndex, buildMainMenuScene});
+  loader.add({std::string(menu.sceneName), menu.buildIndex,
+              [assets](Scene& scene) { buildMainMenuScene(scene, *assets); }});
   for (const LevelMode& level : levelModes())
     loader.add(
         {std::string(level.mode->sceneName), level.mode->buildIndex,

@@ -23,7 +23,8 @@ run_level() {
   # 27 paused, 28 settings, 29 sound off, 30 erase asked, 31 erased, 32 back,
   # 33 controls, 34 back, 35 retried, 36 menu.
   {
-    echo "tap $button"
+    # Through the menu's screens to the level's button.
+    for b in $button; do echo "frames 2"; echo "tap $b"; done
     echo "frames 3"
     echo "dump"
     echo "seconds 5.1"
@@ -125,9 +126,9 @@ run_level() {
   expect 36 '.scene == "MainMenu" and .buildIndex == 0 and .ui.mainMenuCanvas.shown' "exits to the menu" '.scene'
 }
 
-run_level UK8Ball eightBallUKButton 15
-run_level US8Ball eightBallUSButton 15
-run_level 9Ball us9BallButton 9
-run_level RivalReds rivalRedsButton 15
-run_level Ice ice8BallButton 15
+run_level UK8Ball "playButton eightBallUKButton" 15
+run_level US8Ball "playButton eightBallUSButton" 15
+run_level 9Ball "playButton us9BallButton" 9
+run_level RivalReds "extraButton rivalRedsButton" 15
+run_level Ice "extraButton ice8BallButton" 15
 exit $failed

@@ -35,8 +35,8 @@ shot Sandbox "colour:blue:0,0,1,0.3:0.6" "colour:wood:0,0.5,0.1,0.7:0.6" "colour
   "colour:white:0.48,0.62,0.52,0.68:0.25" "colour:yellow:0.47,0.46,0.53,0.51:0.15" \
   "colour:red:0.46,0.46,0.54,0.5:0.08"
 
-# The menu: its title, a blue mode button with its label, the floor around.
-shot MainMenu "text:0.35,0.14,0.65,0.28" "colour:blue:0.19,0.38,0.37,0.5:0.7" "text:0.19,0.39,0.37,0.49" \
+# The menu: its title, the blue play button with its label, the floor around.
+shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "text:0.46,0.19,0.54,0.24" \
   "colour:wood:0,0.5,0.12,0.95:0.8"
 
 # Each level half a second in, from above: the cloth (of whatever colour) in the
@@ -72,6 +72,20 @@ if xvfb-run -a -s "-screen 0 1280x720x24" "$game" --script "$out/results.sim" --
 else
   echo "FAIL Results: the game did not play its script to the screenshot"
   cat "$out/Results.log"
+  failed=1
+fi
+
+# The menu hidden: its tilt table from above, the cloth, the run's times in
+# the top-left corner and the hint at the bottom.
+printf 'frames 2\ntap toggleMainMenuButton\nframes 3\n' >"$out/table.sim"
+if xvfb-run -a -s "-screen 0 1280x720x24" "$game" --script "$out/table.sim" --screenshot "$out/MenuTable.png" \
+  --size 1280x720 --prefs "$out/table-prefs.json" --mute >"$out/MenuTable.log" 2>&1; then
+  echo "-- MenuTable"
+  "$check" "$out/MenuTable.png" --size 1280x720 "colour:green:0.42,0.55,0.58,0.8:0.85" "text:0.02,0.03,0.3,0.1" \
+    "text:0.3,0.91,0.7,0.98" || failed=1
+else
+  echo "FAIL MenuTable: the game did not play its script to the screenshot"
+  cat "$out/MenuTable.log"
   failed=1
 fi
 

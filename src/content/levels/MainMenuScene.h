@@ -1,10 +1,12 @@
 #pragma once
-// The menu the game starts in ("MainMenu", build index 0): the title, one
-// button per level and the settings screen, over the table.
+// The menu the game starts in ("MainMenu", build index 0): its screens over
+// the small tilt table, the menu music, and the records and settings.
 #include "core/Scene.h"
 
 namespace cueless {
 
-void buildMainMenuScene(Scene& scene);
+class ContentAssets;
+
+void buildMainMenuScene(Scene& scene, ContentAssets& assets);
 
 }  // namespace cueless

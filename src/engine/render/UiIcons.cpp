@@ -111,13 +111,22 @@ void close(UiBatch& b, const Square& q, const UiPaint& p) {
 
 void dot(UiBatch& b, const Square& q, const UiPaint& p) { b.circle(q.c, 0.3f * q.s, 0, p); }
 
+// Two quavers joined by a beam.
+void music(UiBatch& b, const Square& q, const UiPaint& p) {
+  b.circle(q.at(-0.22f, -0.26f), 0.12f * q.s, 0, p);
+  b.circle(q.at(0.2f, -0.18f), 0.12f * q.s, 0, p);
+  b.bar(q.at(-0.12f, -0.26f), q.at(-0.12f, 0.3f), 0.07f * q.s, p);
+  b.bar(q.at(0.3f, -0.18f), q.at(0.3f, 0.38f), 0.07f * q.s, p);
+  b.bar(q.at(-0.12f, 0.3f), q.at(0.3f, 0.38f), 0.12f * q.s, p);
+}
+
 using IconDrawer = void (*)(UiBatch&, const Square&, const UiPaint&);
 
 IconDrawer drawerOf(const std::string& name) {
   static const std::unordered_map<std::string, IconDrawer> kIcons = {
-      {"pause", pause},       {"play", play},   {"camera", camera}, {"hide", hide},
-      {"trophy", trophy},     {"medal", medal}, {"ball", ball},     {"star", star},
-      {"settings", settings}, {"back", back},   {"check", check},   {"close", close}};
+      {"pause", pause}, {"play", play},   {"camera", camera}, {"hide", hide},         {"trophy", trophy},
+      {"medal", medal}, {"ball", ball},   {"star", star},     {"settings", settings}, {"back", back},
+      {"check", check}, {"close", close}, {"music", music}};
   const auto it = kIcons.find(name);
   return it == kIcons.end() ? dot : it->second;
 }

@@ -1,0 +1,209 @@
+#include "content/menu/MenuScreens.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/hud/RecordPanel.h"
+#include "content/ui/SettingsScreen.h"
+#include "content/ui/UiKit.h"
+#include "flow/GameMode.h"
+#include "flow/MainMenu.h"
+#include "records/HighScores.h"
+
+namespace cueless::ui {
+
+namespace {
+
+constexpr Vec2 kMenuCard{720, 920};
+constexpr Vec2 kMenuCardAt{0, 50};  // above the information panel
+constexpr float kColumnButton = 520;
+constexpr float kFirstButton = 150;  // below a card's top edge, under its title
+constexpr Vec2 kCorner{112, 112};    // the hide button
+constexpr float kCornerMargin = 32;
+constexpr Vec2 kBackButton{420, style::kButtonHeight};
+constexpr float kRecordColumn = 600;  // between the centres of two modes' records
+constexpr Vec2 kRecordBlock{580, 470};
+constexpr float kRecordRows = 110;  // below a block's top, under the mode's name
+constexpr Vec2 kControlsCard{1240, 900};
+constexpr Vec2 kRunPanel{760, 96};
+constexpr float kInfoTextSize = 30;
+
+using Method = void (MainMenu::*)();
+
+ButtonDesc call(MainMenu& menu, std::string name, std::string text, Method method,
+                Rgba colour = style::kButton) {
+  return {std::move(name), std::move(text), [&menu, method] { (menu.*method)(); }, colour};
+}
+
+void backButton(Scene& scene, SceneObject& card, const std::string& name, MainMenu& menu, Method method) {
+  button(scene, name, card, at({0.5f, 0}, {0, 40}, kBackButton), "Back",
+         [&menu, method] { (menu.*method)(); });
+}
+
+// A card of buttons; the last one leads back.
+UiPanel& buttonScreen(Scene& scene, SceneObject& canvas, const std::string& name, const std::string& title,
+                      float height, const std::vector<ButtonDesc>& buttons) {
+  const Screen s = screen(scene, name, canvas, {0, 0}, {kMenuCard.x, height}, title);
+  buttonColumn(scene, *s.card, kFirstButton, kColumnButton, buttons);
+  return *s.panel;
+}
+
+void musicToggle(Scene& scene, SceneObject& card, MainMenu& menu) {
+  UiPanel& row =
+      panel(scene, "musicRow", card, at({0.5f, 0}, {0, 40}, {kColumnButton, 96}), style::kCard, 20);
+  UiToggle& toggle = element<UiToggle>(scene, "musicToggle", row.object(), at({0, 0.5f}, {24, 0}, {300, 72}));
+  toggle.label = "Music";
+  toggle.setIsOnWithoutNotify(true);
+  toggle.onValueChanged = [&menu](bool) { menu.MainMenuMusicSettings(); };
+  menu.musicToggle = &toggle;
+  UiImage& icon = element<UiImage>(scene, "musicToggleImg", row.object(), at({1, 0.5f}, {-36, 0}, {64, 64}));
+  icon.shape = ImageShape::Icon;
+  icon.icon = "music";
+  menu.musicToggleImg = &icon;
+}
+
+UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
+  const Screen s = screen(scene, "mainMenuCanvas", canvas, kMenuCardAt, kMenuCard, "Cueless");
+  buttonColumn(scene, *s.card, kFirstButton, kColumnButton,
+               {call(menu, "playButton", "Play", &MainMenu::Play, style::kPrimary),
+                call(menu, "extraButton", "Extra modes", &MainMenu::Extra),
+                call(menu, "controlsButton", "Controls", &MainMenu::Controls),
+                call(menu, "settingsButton", "Settings", &MainMenu::Settings),
+                call(menu, "quitGameButton", "Quit", &MainMenu::QuitGame, style::kDanger)});
+  musicToggle(scene, *s.card, menu);
+  return *s.panel;
+}
+
+// One mode's records under its name, in a block of the records screen.
+void recordBlock(Scene& scene, SceneObject& card, HighScores& records, const GameMode& mode, float x) {
+  const std::string name = "records" + std::string(mode.sceneName);
+  UiPanel& block = panel(scene, name, card, at({0.5f, 1}, {x, -150}, kRecordBlock));
+  label(scene, name + "Mode", block.object(), at({0.5f, 1}, {0, -20}, {kRecordBlock.x, 70}),
+        std::string(mode.title), style::kHeadingSize, true, TextAlign::Centre, style::kGold);
+  hud::buildRecordPanel(scene, block.object(), records, mode, kRecordRows);
+}
+
+UiPanel& recordsScreen(Scene& scene, SceneObject& canvas, const std::string& name, HighScores& records,
+                       const std::vector<const GameMode*>& modes, const std::string& back, MainMenu& menu,
+                       Method method) {
+  const float columns = static_cast<float>(modes.size());
+  const Vec2 size{kRecordColumn * columns + 40, 150 + kRecordBlock.y + 170};
+  const Screen s = screen(scene, name, canvas, {0, 0}, size, "Records");
+  float x = -kRecordColumn * (columns - 1) / 2;
+  for (const GameMode* mode : modes) {
+    recordBlock(scene, *s.card, records, *mode, x);
+    x += kRecordColumn;
+  }
+  backButton(scene, *s.card, back, menu, method);
+  return *s.panel;
+}
+
+UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)"},
+      {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
+      {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
+      {"Jump", "Space, or tap the joystick\ntwice quickly"},
+      {"Pause", "Esc, or the pause button"},
+  };
+  const Screen s = screen(scene, "mainControlsCanvas", canvas, {0, 0}, kControlsCard, "Controls");
+  constexpr float kRowHeight = 104, kRowStep = 118, kSide = 50;
+  float top = kFirstButton;
+  int k = 0;
+  for (const auto& [action, how] : rows) {
+    const std::string name = "mainControlsRow" + std::to_string(k++);
+    UiPanel& row =
+        panel(scene, name, *s.card, at({0.5f, 1}, {0, -top}, {kControlsCard.x - 2 * kSide, kRowHeight}),
+              style::kCard, 20);
+    label(scene, name + "Action", row.object(), at({0, 0.5f}, {30, 0}, {320, kRowHeight}), action,
+          style::kBodySize, true, TextAlign::Left, style::kGold);
+    label(scene, name + "How", row.object(), at({0, 0.5f}, {360, 0}, {760, kRowHeight}), how,
+          style::kBodySize, false, TextAlign::Left);
+    top += kRowStep;
+  }
+  backButton(scene, *s.card, "controlsBackButton", menu, &MainMenu::Controls);
+  return *s.panel;
+}
+
+void hideButton(Scene& scene, SceneObject& canvas, MainMenu& menu) {
+  UiButton& hide =
+      iconButton(scene, "toggleMainMenuButton", canvas, at({1, 1}, {-kCornerMargin, -kCornerMargin}, kCorner),
+                 "", [&menu] { menu.ToggleMainMenu(); });
+  UiImage& icon = element<UiImage>(scene, "mainMenuHideIcon", hide.object(), fill(24));
+  icon.shape = ImageShape::Icon;
+  icon.icon = "hide";
+  menu.mainMenuHideIcon = &icon;
+}
+
+void infoPanel(Scene& scene, SceneObject& canvas, MainMenu& menu) {
+  // Low enough to clear the bottom of every screen's card.
+  UiPanel& info =
+      panel(scene, "mainInfoCanvas", canvas, at({0.5f, 0}, {0, 12}, {1200, 60}), style::kHudPill, 30);
+  label(scene, "mainInfoText", info.object(), fill(),
+        "Hide the menu with the eye button to play the tilt table", kInfoTextSize, false, TextAlign::Centre,
+        style::kText);
+  menu.mainInfoCanvas = &info;
+}
+
+// While the table is played: what to do at the bottom, the times at the top.
+void tablePanels(Scene& scene, SceneObject& canvas, MainMenu& menu) {
+  // A bare text: a backdrop would stay behind when MainMenu hides it.
+  menu.accelerometerText = &label(scene, "accelerometerText", canvas, at({0.5f, 0}, {0, 24}, {1300, 72}),
+                                  "Tilt to roll: pot the yellows, then the black", style::kBodySize, true);
+  // In the corner, clear of the table's far end in landscape too.
+  UiPanel& run =
+      panel(scene, "mainMenuHighScoreCanvas", canvas, at({0, 1}, {32, -32}, kRunPanel), style::kHudPill, 36);
+  menu.mainMenuHighScoreCanvas = &run;
+  const float half = kRunPanel.x / 2;
+  label(scene, "mainMenuFinishTimeCaption", run.object(), at({0, 0.5f}, {30, 0}, {160, 80}), "Time",
+        style::kBodySize, false, TextAlign::Left, style::kMuted);
+  menu.mainMenuFinishTimeText =
+      &label(scene, "mainMenuFinishTimeText", run.object(), at({0, 0.5f}, {190, 0}, {half - 220, 80}), "-",
+             style::kBodySize, true, TextAlign::Left);
+  label(scene, "mainMenuBestTimeCaption", run.object(), at({0, 0.5f}, {half + 30, 0}, {160, 80}), "Best",
+        style::kBodySize, false, TextAlign::Left, style::kGold);
+  menu.mainMenuBestTimeText =
+      &label(scene, "mainMenuBestTimeText", run.object(), at({0, 0.5f}, {half + 190, 0}, {half - 220, 80}),
+             "-", style::kBodySize, true, TextAlign::Left);
+}
+
+}  // namespace
+
+void buildMenuScreens(Scene& scene, SceneObject& canvas, MainMenu& menu, Settings& settings,
+                      GameController& game, HighScores& records) {
+  tablePanels(scene, canvas, menu);
+  infoPanel(scene, canvas, menu);
+  menu.mainMenuCanvas = &mainScreen(scene, canvas, menu);
+  menu.mainPlayMenuCanvas =
+      &buttonScreen(scene, canvas, "mainPlayMenuCanvas", "Play", 820,
+                    {call(menu, "eightBallUKButton", "UK 8 Ball", &MainMenu::EightBallUK, style::kPrimary),
+                     call(menu, "eightBallUSButton", "US 8 Ball", &MainMenu::EightBallUS, style::kPrimary),
+                     call(menu, "us9BallButton", "9 Ball", &MainMenu::US9Ball, style::kPrimary),
+                     call(menu, "highScoresButton", "Records", &MainMenu::HighScores),
+                     call(menu, "playBackButton", "Back", &MainMenu::Play)});
+  menu.mainExtraMenuCanvas =
+      &buttonScreen(scene, canvas, "mainExtraMenuCanvas", "Extra modes", 700,
+                    {call(menu, "rivalRedsButton", "Rival Reds", &MainMenu::RivalReds, style::kPrimary),
+                     call(menu, "ice8BallButton", "Ice", &MainMenu::Ice8Ball, style::kPrimary),
+                     call(menu, "extraHighScoresButton", "Records", &MainMenu::ExtraHighScores),
+                     call(menu, "extraBackButton", "Back", &MainMenu::Extra)});
+  menu.mainHighScoresCanvas =
+      &recordsScreen(scene, canvas, "mainHighScoresCanvas", records, levelGameModes(true),
+                     "highScoresBackButton", menu, &MainMenu::HighScores);
+  menu.mainExtraHighScoresCanvas =
+      &recordsScreen(scene, canvas, "mainExtraHighScoresCanvas", records, levelGameModes(false),
+                     "extraHighScoresBackButton", menu, &MainMenu::ExtraHighScores);
+  menu.mainControlsCanvas = &controlsScreen(scene, canvas, menu);
+  menu.mainSettingsCanvas =
+      &buildSettingsScreen(scene, canvas, "mainSettingsCanvas", settings, game, [&menu] { menu.Settings(); });
+  // The scene opens as the first frame leaves it: the main screen alone, so
+  // nothing stacked flashes up and a tap before that frame hits what it sees.
+  for (UiPanel* other : {menu.mainPlayMenuCanvas, menu.mainExtraMenuCanvas, menu.mainHighScoresCanvas,
+                         menu.mainExtraHighScoresCanvas, menu.mainControlsCanvas, menu.mainSettingsCanvas})
+    other->enabled = false;
+  // Drawn last, so it stays on top of every screen.
+  hideButton(scene, canvas, menu);
+}
+
+}  // namespace cueless::ui
