@@ -250,7 +250,7 @@ void LevelManager::ToggleFinishResults() {
     hideIcon->colour = results->enabled ? gameController->alphaFull : gameController->alpha100;
 }
 
-bool LevelManager::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+bool LevelManager::soundOn() const { return cueless::Settings::soundOn(settings); }
 
 void LevelManager::playOneShot(const SoundClip* clip, float volume) {
   if (source && clip) source->playOneShot(*clip, volume);

@@ -243,7 +243,7 @@ TimedSequence MainMenu::MainMenuClear() {
   if (services().loader) services().loader->loadScene(mainMenu);
 }
 
-bool MainMenu::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+bool MainMenu::soundOn() const { return cueless::Settings::soundOn(settings); }
 
 void MainMenu::checkWiring(WiringCheck& check) const {
   check.require("accelerometer", accelerometer);

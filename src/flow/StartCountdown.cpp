@@ -24,7 +24,7 @@ void StartCountdown::onFirstFrame() {
 void StartCountdown::SetCountdownStart() {
   if (countdownCanvas) countdownCanvas->enabled = true;
   if (levelManager) levelManager->countdownDone = false;
-  const bool soundOn = !settings || settings->soundPlayerPrefs == 0;
+  const bool soundOn = cueless::Settings::soundOn(settings);
   if (soundOn && source && countdownAudio) source->playOneShot(*countdownAudio, 1.0f);
   if (startBreak) startBreak->play(breakExit);
 }

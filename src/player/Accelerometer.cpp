@@ -9,12 +9,12 @@
 #include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/MainMenu.h"
+#include "player/PlayerController.h"
 #include "settings/Settings.h"
 
 namespace cueless {
 
 namespace {
-constexpr float kDragMinSpeed = 0.05f;      // units/s below which the drag is kept
 constexpr float kContactDivisor = 10;       // units/s of impact for a full-volume contact
 constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
 constexpr float kBallDropVolume = 0.5f;
@@ -49,14 +49,8 @@ void Accelerometer::onPhysicsStep() {
 }
 
 void Accelerometer::onFrame() {
-  applySpeedDrag();
+  PlayerController::applySpeedDrag(rb);
   lightFire();
-}
-
-void Accelerometer::applySpeedDrag() {
-  if (!rb) return;
-  const float speed = magnitude(rb->velocity());
-  if (speed > kDragMinSpeed) rb->setDrag(1.0f / speed);
 }
 
 // Lit once the black is on; nothing puts it out again.
@@ -120,7 +114,7 @@ TimedSequence Accelerometer::PocketAudioQueue() {
   if (source && pocketMechanism) source->playOneShot(*pocketMechanism, 1.0f);
 }
 
-bool Accelerometer::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+bool Accelerometer::soundOn() const { return cueless::Settings::soundOn(settings); }
 
 void Accelerometer::checkWiring(WiringCheck& check) const {
   check.require("gameController", gameController);

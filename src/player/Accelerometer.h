@@ -65,7 +65,6 @@ class Accelerometer : public ComponentOf<Accelerometer> {
   Wait waitForPocketSink{0};
 
  private:
-  void applySpeedDrag();
   void lightFire();
   // A random pitch and a volume of the impact speed over 10.
   void contactSound(const SoundClip* clip, float speed);

@@ -71,7 +71,7 @@ void PlayerController::paintBall() {
 void PlayerController::onFrame() {
   probeGround();
   readInput();
-  applySpeedDrag();
+  applySpeedDrag(rb);
   lightFire();
 }
 
@@ -91,7 +91,7 @@ void PlayerController::readInput() {
   rotatedDir = normalised(turned) * magnitude(dir);
 }
 
-void PlayerController::applySpeedDrag() {
+void PlayerController::applySpeedDrag(Body* rb) {
   if (!rb) return;
   const float speed = magnitude(rb->velocity());
   if (speed > kDragMinSpeed) rb->setDrag(1.0f / speed);
@@ -241,7 +241,7 @@ TimedSequence PlayerController::PocketAudioQueue() {
     levelManager->source->playOneShot(*levelManager->tableMechanism, 1.0f);
 }
 
-bool PlayerController::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+bool PlayerController::soundOn() const { return cueless::Settings::soundOn(settings); }
 
 void PlayerController::writeFields(FieldWriter& out) const {
   out.field("moveSpeed", moveSpeed);

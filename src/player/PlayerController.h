@@ -42,6 +42,9 @@ class PlayerController : public ComponentOf<PlayerController> {
   void onZoneExit(SceneObject& zone) override;
   void writeFields(FieldWriter& out) const override;
   void checkWiring(WiringCheck& check) const override;
+  // The drag of a pushed ball: 1/|v| above a crawl, so the push meets about
+  // 1 unit/s of slowing every second whatever the speed (the menu's tilt ball too).
+  static void applySpeedDrag(Body* rb);
 
   // Jumps when the ball stands on something and is not already rising fast.
   void Jump();
@@ -91,7 +94,6 @@ class PlayerController : public ComponentOf<PlayerController> {
   void paintBall();
   void probeGround();
   void readInput();
-  void applySpeedDrag();
   void lightFire();
   void breakRack();
   void tablePartContact(const std::string& tag, float speed);

@@ -367,7 +367,7 @@ void ScoreManager::applaud(const SoundClip* clip, float volume) {
   if (soundOn() && source && clip) source->playOneShot(*clip, volume);
 }
 
-bool ScoreManager::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+bool ScoreManager::soundOn() const { return cueless::Settings::soundOn(settings); }
 
 void ScoreManager::writeFields(FieldWriter& out) const {
   out.field("plus", plus);

@@ -116,6 +116,9 @@ class Settings : public ComponentOf<Settings> {
   UiImage* tableClothBlackCircle = nullptr;
 
   int soundPlayerPrefs = 0;  // 0 sound on, 1 off
+  // The one test every sound of the game passes: on unless the scene's
+  // settings turned it off (a scene without Settings plays its sounds).
+  static bool soundOn(const Settings* settings) { return !settings || settings->soundPlayerPrefs == 0; }
   int tableClothPlayerPrefs = 0;
 
  private:

@@ -153,7 +153,7 @@ void Ball::BreakExplosion() {
                ForceMode::Force);
 }
 
-bool Ball::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+bool Ball::soundOn() const { return cueless::Settings::soundOn(settings); }
 
 void Ball::writeFields(FieldWriter& out) const {
   out.field("drag", drag);

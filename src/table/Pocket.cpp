@@ -205,7 +205,7 @@ TimedSequence Pocket::BallsLeftAnimationandColourChange() {
   if (scoreManager) scoreManager->BallsLeftCounter();
 }
 
-bool Pocket::soundOn() const { return !settings || settings->soundPlayerPrefs == 0; }
+bool Pocket::soundOn() const { return cueless::Settings::soundOn(settings); }
 
 void Pocket::writeFields(FieldWriter& out) const {
   out.field("waitForPocketSink", waitForPocketSink.seconds);

@@ -7,6 +7,7 @@
 #include "content/hud/ResultsScreen.h"
 #include "content/hud/ScoreHud.h"
 #include "content/levels/LevelModes.h"
+#include "content/levels/Pockets.h"
 #include "content/ui/CountdownDisplay.h"
 #include "content/ui/LevelHud.h"
 #include "content/ui/PauseScreens.h"
@@ -19,7 +20,6 @@
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
 #include "table/Ball.h"
-#include "table/Pocket.h"
 
 namespace cueless {
 
@@ -102,17 +102,6 @@ void addBallTemplates(Scene& scene, const LevelMode& mode, ContentAssets& assets
   });
   auto& list = mode.mode->rack == RackShape::Diamond ? level.ballList9Ball : level.ballList8Ball;
   list.assign(set.begin(), set.end());
-}
-
-void addPockets(const TableObjects& table, ContentAssets& assets) {
-  for (SceneObject* zone : table.pockets) {
-    zone->setSoundSource({});
-    Pocket& p = zone->add<Pocket>();
-    p.pocketSink = assets.clip("pocketSink");
-    p.pocketMechanism = assets.clip("tableMechanism");
-    p.successPocket = assets.clip("goodPot");
-    p.foulPocket = assets.clip("foulPot");
-  }
 }
 
 void addScoreManager(Scene& scene, ContentAssets& assets, Flow& flow) {

@@ -100,28 +100,16 @@ UiPanel& recordsScreen(Scene& scene, SceneObject& canvas, const std::string& nam
 }
 
 UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
-  const std::vector<std::pair<std::string, std::string>> rows = {
-      {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)"},
-      {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
-      {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-      {"Jump", "Space, or tap the joystick\ntwice quickly"},
-      {"Pause", "Esc, or the pause button"},
-  };
   const Screen s = screen(scene, "mainControlsCanvas", canvas, {0, 0}, kControlsCard, "Controls");
-  constexpr float kRowHeight = 104, kRowStep = 118, kSide = 50;
-  float top = kFirstButton;
-  int k = 0;
-  for (const auto& [action, how] : rows) {
-    const std::string name = "mainControlsRow" + std::to_string(k++);
-    UiPanel& row =
-        panel(scene, name, *s.card, at({0.5f, 1}, {0, -top}, {kControlsCard.x - 2 * kSide, kRowHeight}),
-              style::kCard, 20);
-    label(scene, name + "Action", row.object(), at({0, 0.5f}, {30, 0}, {320, kRowHeight}), action,
-          style::kBodySize, true, TextAlign::Left, style::kGold);
-    label(scene, name + "How", row.object(), at({0, 0.5f}, {360, 0}, {760, kRowHeight}), how,
-          style::kBodySize, false, TextAlign::Left);
-    top += kRowStep;
-  }
+  constexpr float kSide = 50;
+  controlRows(scene, *s.card, "mainControlsRow", kFirstButton, kControlsCard.x - 2 * kSide,
+              {
+                  {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)"},
+                  {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
+                  {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
+                  {"Jump", "Space, or tap the joystick\ntwice quickly"},
+                  {"Pause", "Esc, or the pause button"},
+              });
   backButton(scene, *s.card, "controlsBackButton", menu, &MainMenu::Controls);
   return *s.panel;
 }

@@ -5,11 +5,11 @@
 
 #include "content/ContentAssets.h"
 #include "content/balls/BallSets.h"
+#include "content/levels/Pockets.h"
 #include "content/table/TableLayout.h"
 #include "core/Services.h"
 #include "player/Accelerometer.h"
 #include "table/Ball.h"
-#include "table/Pocket.h"
 
 namespace cueless {
 
@@ -50,17 +50,6 @@ void addBalls(Scene& scene, ContentAssets& assets) {
   for (std::size_t spot = 0; spot < kRackedBalls; ++spot) {
     const SceneObject& original = spot == kBlackSpot ? *set[kBlackTemplate] : *set[yellow++];
     scene.instantiate(original, spots[spot], identityQuat());
-  }
-}
-
-void addPockets(const TableObjects& table, ContentAssets& assets) {
-  for (SceneObject* zone : table.pockets) {
-    zone->setSoundSource({});
-    Pocket& p = zone->add<Pocket>();
-    p.pocketSink = assets.clip("pocketSink");
-    p.pocketMechanism = assets.clip("tableMechanism");
-    p.successPocket = assets.clip("goodPot");
-    p.foulPocket = assets.clip("foulPot");
   }
 }
 

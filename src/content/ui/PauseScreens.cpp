@@ -34,28 +34,16 @@ UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
 }
 
 UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) {
-  const std::vector<std::pair<std::string, std::string>> rows = {
-      {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-      {"Jump", "Space, or tap the joystick\ntwice quickly"},
-      {"Pause", "Esc, or the pause button"},
-      {"Look around", "Drag on the table"},
-      {"Turn round", "Double tap the table,\nor the camera button"},
-  };
   const Screen s = screen(scene, "controlsCanvas", canvas, {0, 0}, kControlsSize, "Controls");
-  constexpr float kRowHeight = 104, kRowStep = 118, kSide = 50;
-  float top = 150;
-  int k = 0;
-  for (const auto& [action, how] : rows) {
-    const std::string name = "controlsRow" + std::to_string(k++);
-    UiPanel& row =
-        panel(scene, name, *s.card, at({0.5f, 1}, {0, -top}, {kControlsSize.x - 2 * kSide, kRowHeight}),
-              style::kCard, 20);
-    label(scene, name + "Action", row.object(), at({0, 0.5f}, {30, 0}, {320, kRowHeight}), action,
-          style::kBodySize, true, TextAlign::Left, style::kGold);
-    label(scene, name + "How", row.object(), at({0, 0.5f}, {360, 0}, {760, kRowHeight}), how,
-          style::kBodySize, false, TextAlign::Left);
-    top += kRowStep;
-  }
+  constexpr float kSide = 50;
+  controlRows(scene, *s.card, "controlsRow", 150, kControlsSize.x - 2 * kSide,
+              {
+                  {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
+                  {"Jump", "Space, or tap the joystick\ntwice quickly"},
+                  {"Pause", "Esc, or the pause button"},
+                  {"Look around", "Drag on the table"},
+                  {"Turn round", "Double tap the table,\nor the camera button"},
+              });
   button(scene, "controlsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
          [&level] { level.Controls(); });
   return *s.panel;

@@ -81,5 +81,12 @@ struct ButtonDesc {
 };
 void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
                   const std::vector<ButtonDesc>& buttons);
+// The rows of a controls screen, each an action in gold and how to do it,
+// from `top` below the card's top edge; row k is named `prefix` + k.
+struct ControlRow {
+  std::string action, how;
+};
+void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, float top, float width,
+                 const std::vector<ControlRow>& rows);
 
 }  // namespace cueless::ui
