@@ -20,8 +20,8 @@ namespace {
 
 // A whole break of UK 8 Ball through the real host: the swoop and the
 // countdown, one push of the player's ball into the rack, then every ball
-// rolls on until it is at rest. A red, a yellow and a red drop; there are
-// contacts, shots and fouls on the way.
+// rolls on until it is at rest. The rack spreads over the table with contacts
+// and cushion hits on the way; no ball drops.
 const char* const kBreak = R"(load UK8Ball
 seconds 10
 velocity PlayerBall -0.2 0 18
@@ -153,8 +153,8 @@ TEST(LevelDeterminism, ABreakOfUK8BallEndsTheSameEveryRun) {
   EXPECT_EQ(first.restFrame, second.restFrame);
   // A change that moves the physics updates these numbers deliberately and
   // says so in its commit.
-  EXPECT_EQ(first.hash, 0x6240b8d9b5db38afULL) << describe(first);
-  EXPECT_EQ(first.restFrame, 1007) << describe(first);
+  EXPECT_EQ(first.hash, 0x86d6b7465d2d23a8ULL) << describe(first);
+  EXPECT_EQ(first.restFrame, 1107) << describe(first);
 }
 
 }  // namespace

@@ -71,11 +71,18 @@ TEST(OnRealPhysics, RollingIntoTheRackBreaksItAndCountsTheShot) {
   ASSERT_TRUE(t.player->breakDone);
   EXPECT_GE(t.score->shotsTaken, 1);
   t.frames(60);
-  // The break's own push, not just the knock, sets every ball of the rack rolling.
+  // The break's own push, not just the knock, sets every ball of the rack
+  // rolling, and a second on the rack has spread. The apex ball passes on
+  // most of what it is given, so it moves least.
+  int spread = 0, left = 0;
   for (const auto& [ball, spot] : racked) {
     if (ball->destroyed()) continue;  // already potted
-    EXPECT_GT(glm::distance(ball->object().position(), spot), 0.25f) << ball->object().name();
+    const float moved = glm::distance(ball->object().position(), spot);
+    EXPECT_GT(moved, 0.1f) << ball->object().name();
+    spread += moved > 0.5f;
+    ++left;
   }
+  EXPECT_GE(2 * spread, left);
 }
 
 // Dropped from just above the bed, the ball falls through the pocket or to

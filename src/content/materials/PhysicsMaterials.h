@@ -1,7 +1,7 @@
 #pragma once
 // How the table and the balls feel under gravity 9.81. The physics multiplies
 // the friction and the restitution of the two materials in a contact, so the
-// pairs come out as: ball-ball restitution 0.93, ball-cushion 0.75, ball-bed
+// pairs come out as: ball-ball restitution 0.93, ball-cushion 0.78, ball-bed
 // friction 0.2 (enough to make a pushed ball roll rather than slide).
 // Bullet limits rolling friction on two fixed axes separately, which curves
 // a ball rolling at a slant; so it is kept tiny (drag slows the balls) and is
@@ -21,7 +21,7 @@ inline constexpr PhysicsMaterial kIce{
 // Cushions, rails and frame. Low friction: a rolling ball's spin against the
 // cushion face would otherwise lift it off the bed.
 inline constexpr PhysicsMaterial kCushion{
-    .friction = 0.1f, .restitution = 0.7777f, .rollingFriction = 0.0f, .spinningFriction = 0.0f};
+    .friction = 0.1f, .restitution = 0.81f, .rollingFriction = 0.0f, .spinningFriction = 0.0f};
 inline constexpr PhysicsMaterial kMetal{
     .friction = 0.1f, .restitution = 0.6f, .rollingFriction = 0.0f, .spinningFriction = 0.0f};
 inline constexpr PhysicsMaterial kPocketCup{

@@ -173,17 +173,59 @@ float jawShift(const PolygonHole& hole, Vec2 nose, Vec2 along, Vec2 out) {
   return std::abs(t0) < std::abs(t1) ? t0 : t1;
 }
 
-std::shared_ptr<const MeshData> cushionMesh(const Cushion& c) {
+// Cross-section in (depth from the nose, height above the bed): undercut below
+// a nose 0.36 above the bed, a short bevel up to the rail. The nose sits above
+// a ball's centre, so a ball's contact with the undercut is above its centre
+// and pushes it down into the bed: a vertical face would let top-spin climb it.
+std::vector<Vec2> cushionProfile() {
+  const float top = kRailTop - kBedTop;
+  return {{0.05f, 0}, {0, kNoseHeight}, {0.12f, top}, {kCushionDepth, top}, {kCushionDepth, 0}};
+}
+
+// The cushion in its own frame (x along the nose from its start, y up from the
+// bed, z out of the playing surface), its ends following the holes' rounds.
+struct CushionPrism {
+  float length = 0;
+  float startSlope = 0, endSlope = 0;  // along-shift of the ends per unit of depth
+  Vec3 start(Vec2 p) const { return {startSlope * p.x, p.y, p.x}; }
+  Vec3 end(Vec2 p) const { return {length + endSlope * p.x, p.y, p.x}; }
+};
+
+CushionPrism cushionPrism(const Cushion& c) {
   const auto& pockets = pocketLayouts();
   const Vec2 along = glm::normalize(c.end - c.start);
-  const float length = glm::length(c.end - c.start);
-  const float top = kRailTop - kBedTop;
-  // Cross-section: undercut below a nose 0.36 above the bed, a short bevel up to the rail.
-  const std::vector<Vec2> profile{
-      {0.05f, 0}, {0, kNoseHeight}, {0.12f, top}, {kCushionDepth, top}, {kCushionDepth, 0}};
-  const float s0 = jawShift(pockets[c.startPocket].hole, c.start, along, c.out) / kCushionDepth;
-  const float s1 = jawShift(pockets[c.endPocket].hole, c.end, along, c.out) / kCushionDepth;
-  return profilePrismMesh(profile, 0, s0, length, s1, kUvTile);
+  CushionPrism prism;
+  prism.length = glm::length(c.end - c.start);
+  prism.startSlope = jawShift(pockets[c.startPocket].hole, c.start, along, c.out) / kCushionDepth;
+  prism.endSlope = jawShift(pockets[c.endPocket].hole, c.end, along, c.out) / kCushionDepth;
+  return prism;
+}
+
+std::shared_ptr<const MeshData> cushionMesh(const CushionPrism& prism) {
+  return profilePrismMesh(cushionProfile(), 0, prism.startSlope, prism.length, prism.endSlope, kUvTile);
+}
+
+// The collider is the drawn prism itself, jaws included.
+ChildShape cushionCollider(const CushionPrism& prism, Vec3 at, Quat turn) {
+  std::vector<Vec3> points;
+  for (Vec2 p : cushionProfile()) {
+    points.push_back(prism.start(p));
+    points.push_back(prism.end(p));
+  }
+  return childShape(ColliderShape::convexHull(std::move(points)), at, turn);
+}
+
+// Whether a plan point lies within a cushion's prism, jaws included.
+bool underCushion(Vec2 p) {
+  constexpr float kSlack = 1e-4f;
+  for (const Cushion& c : cushions()) {
+    const CushionPrism prism = cushionPrism(c);
+    const Vec2 along = glm::normalize(c.end - c.start);
+    const float u = glm::dot(p - c.start, along), w = glm::dot(p - c.start, c.out);
+    if (w < -kSlack || w > kCushionDepth + kSlack) continue;
+    if (u >= prism.startSlope * w - kSlack && u <= prism.length + prism.endSlope * w + kSlack) return true;
+  }
+  return false;
 }
 
 struct Block {
@@ -231,11 +273,9 @@ void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
   std::vector<ChildShape> colliders;
   for (const Cushion& c : cushions()) {
     const Quat turn = lookRotation(onPlan(c.out, 0));
-    mesh.append(*cushionMesh(c), onPlan(c.start, kBedTop), turn);
-    const Vec2 mid = 0.5f * (c.start + c.end) + c.out * (0.5f * kCushionDepth);
-    const float y0 = kBedTop - 0.2f;
-    const Vec3 half(0.5f * glm::length(c.end - c.start), 0.5f * (kRailTop - y0), 0.5f * kCushionDepth);
-    colliders.push_back(box(onPlan(mid, 0.5f * (y0 + kRailTop)), half, turn));
+    const CushionPrism prism = cushionPrism(c);
+    mesh.append(*cushionMesh(prism), onPlan(c.start, kBedTop), turn);
+    colliders.push_back(cushionCollider(prism, onPlan(c.start, kBedTop), turn));
   }
   for (const Block& r : rails()) {
     // Drawn a little deeper than they collide: down to the frame.
@@ -290,6 +330,8 @@ void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
     // Lines the hole from the bed up to the trim wherever it runs under the rails.
     for (int k = 0; k < p.hole.segments; ++k) {
       if (inMouth(p, chordMidAngle(p.hole, k))) continue;
+      // A cushion's jaw is the wall there: a lining box would stand proud of its nose.
+      if (underCushion(p.hole.corner(k)) && underCushion(p.hole.corner(k + 1))) continue;
       const float start = sameAngle(p.hole.cornerAngle(k), p.mouthTo) ? 0 : kSurroundOverrun;
       const float end = sameAngle(p.hole.cornerAngle(k + 1), p.mouthFrom) ? 0 : kSurroundOverrun;
       colliders.push_back(

@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletBody.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/SeamlessTops.h"
 
 namespace cueless {
 
@@ -39,12 +40,25 @@ BulletPhysicsWorld::BulletPhysicsWorld()
   // A fast ball meets a cushion through a predictive contact; without this
   // it would lose a third of its bounce there.
   dynamics_->setApplySpeculativeContactRestitution(true);
+  btContactSolverInfo& solver = dynamics_->getSolverInfo();
+  // Every overlap is pushed apart on the side, never through the velocity:
+  // otherwise a slow ball sunk a little into a cushion comes back faster
+  // than its restitution gives (0.9 of 2 units/s in place of 0.78).
+  solver.m_splitImpulsePenetrationThreshold = 0;
+  // A ball grazing a cushion (0.17 units/s into it at 2 units/s and 85
+  // degrees) still bounces; gravity's pull over a substep stays below it.
+  solver.m_restitutionVelocityThreshold = 0.05f;
+  installSeamlessTops();
 }
 
 BulletPhysicsWorld::~BulletPhysicsWorld() = default;
 
 std::unique_ptr<Body> BulletPhysicsWorld::createBody(SceneObject& owner, const PhysicsDesc& desc) {
   auto body = std::make_unique<BulletBody>(*this, owner, desc, nextId_++);
+  markSeamless(body->rigidBody());
+  // Static colliders act only once touched: Bullet would otherwise brake a
+  // slow ball at a cushion before it arrives and drop most of its bounce.
+  if (!desc.dynamic && !desc.kinematic) body->rigidBody().setContactProcessingThreshold(0);
   bodies_.push_back(body.get());
   return body;
 }
@@ -76,7 +90,7 @@ void BulletPhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
       body->clampAngularVelocity();
       recover(*body);
     }
-    contacts_.scan(*dispatcher_);
+    contacts_.scan(*dynamics_);
   }
   contacts_.finishStep(events);
   for (const BulletBody* body : bodies_)

@@ -11,9 +11,22 @@ namespace cueless {
 
 namespace {
 // A new contact counts from this gap (world units); once touching, a pair
-// stays in touch while Bullet keeps any contact point for it, so a ball
-// resting or rolling on the bed does not flicker in and out of contact.
+// stays in touch while Bullet keeps any contact point for it, or, when it
+// keeps none, while the bodies are no further apart than the release gap.
 constexpr float kTouchDistance = 0.001f;
+constexpr float kReleaseGap = 0.005f;
+
+// Whether any part of the two bodies lies within the release gap.
+class GapProbe : public btCollisionWorld::ContactResultCallback {
+ public:
+  GapProbe() { m_closestDistanceThreshold = kReleaseGap; }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() <= kReleaseGap) near = true;
+    return 0;
+  }
+  bool near = false;
+};
 
 std::uint64_t pairKey(const BulletBody& x, const BulletBody& y) {
   const std::uint64_t lo = std::min(x.id(), y.id());
@@ -47,20 +60,33 @@ void ContactTracker::note(BulletBody* x, BulletBody* y, float distance) {
   pair.nearest = std::min(pair.nearest, distance);
 }
 
-void ContactTracker::scan(btDispatcher& dispatcher) {
+void ContactTracker::scan(btCollisionWorld& world) {
   for (auto& [key, pair] : pairs_) {
     pair.seen = false;
     pair.nearest = std::numeric_limits<float>::infinity();
   }
+  btDispatcher& dispatcher = *world.getDispatcher();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) read(*dispatcher.getManifoldByIndexInternal(i));
   for (auto& [key, pair] : pairs_) {
     // Bullet does not look at a pair of sleeping bodies again: it keeps its state.
     if (!pair.a->rigidBody().isActive() && !pair.b->rigidBody().isActive()) continue;
-    const bool now = pair.touching ? pair.seen : pair.seen && pair.nearest <= kTouchDistance;
+    const bool now = touchingNow(pair, world);
     if (now && !pair.touching) pair.began = true;
     if (!now && pair.touching) pair.ended = true;
     pair.touching = now;
   }
+}
+
+bool ContactTracker::touchingNow(const Pair& pair, btCollisionWorld& world) {
+  if (!pair.touching) return pair.seen && pair.nearest <= kTouchDistance;
+  if (pair.seen || pair.zone) return pair.seen;
+  return withinReleaseGap(pair, world);
+}
+
+bool ContactTracker::withinReleaseGap(const Pair& pair, btCollisionWorld& world) {
+  GapProbe probe;
+  world.contactPairTest(&pair.a->rigidBody(), &pair.b->rigidBody(), probe);
+  return probe.near;
 }
 
 void ContactTracker::read(btPersistentManifold& manifold) {

@@ -1,14 +1,17 @@
 #pragma once
 // Which pairs of bodies touch, from one fixed step to the next. Bullet's
 // contact manifolds are read after every internal substep; begin, enter and
-// exit events come out once per fixed step.
+// exit events come out once per fixed step. Two bodies part only across a
+// real gap: Bullet drops every point of a ball resting on a compound (a bed
+// of boxes) whenever the ball drifts a hair above it, and the next touch
+// would read as a new contact at the full rolling speed.
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "core/Physics.h"
 
-class btDispatcher;
+class btCollisionWorld;
 class btPersistentManifold;
 
 namespace cueless {
@@ -18,7 +21,7 @@ class BulletBody;
 class ContactTracker {
  public:
   void beginStep();
-  void scan(btDispatcher& dispatcher);  // after each substep
+  void scan(btCollisionWorld& world);  // after each substep
   void finishStep(std::vector<PhysicsEvent>& events);
   // The body left the world: its pairs end without events.
   void forget(const BulletBody& body);
@@ -38,6 +41,8 @@ class ContactTracker {
   static Pair makePair(BulletBody* x, BulletBody* y);
   void read(btPersistentManifold& manifold);
   void note(BulletBody* x, BulletBody* y, float distance);
+  static bool touchingNow(const Pair& pair, btCollisionWorld& world);
+  static bool withinReleaseGap(const Pair& pair, btCollisionWorld& world);
   static void emit(const Pair& pair, std::vector<PhysicsEvent>& events);
 
   std::map<std::uint64_t, Pair> pairs_;  // by body ids, so events come in a fixed order

@@ -1,0 +1,97 @@
+#include "engine/physics/SeamlessTops.h"
+
+#include <cmath>
+
+namespace cueless {
+
+namespace {
+constexpr btScalar kUpright = 0.9999f;  // cosine: a box's axis this close to up is upright
+constexpr btScalar kSamePlane = 1e-4f;  // world units between tops that count as one plane
+constexpr btScalar kOnTop = 0.01f;      // a contact this close to the plane is on the top
+// A ball that has sunk no further than this below the plane, over a hole,
+// meets the hole's far rim as the plane: a fast ball skims a pocket's mouth.
+constexpr btScalar kRimDepth = 0.06f;
+const btVector3 kUp(0, 1, 0);
+
+struct Top {
+  btScalar height = 0;
+  bool upright = false;
+};
+
+// The top face of an upright box placed by `pose`.
+Top topOf(const btBoxShape& box, const btTransform& pose) {
+  const btVector3 axis = pose.getBasis().getColumn(1);
+  if (axis.dot(kUp) < kUpright) return {};
+  return {pose.getOrigin().y() + box.getHalfExtentsWithMargin().y(), true};
+}
+
+// Whether the point lies over a box of the compound whose top is at `height`.
+bool overCoplanarTop(const btCompoundShape& compound, const btTransform& body, const btVector3& point,
+                     btScalar height) {
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const btCollisionShape* child = compound.getChildShape(i);
+    if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) continue;
+    const auto& box = *static_cast<const btBoxShape*>(child);
+    const btTransform pose = body * compound.getChildTransform(i);
+    const Top top = topOf(box, pose);
+    if (!top.upright || std::abs(top.height - height) > kSamePlane) continue;
+    const btVector3 local = pose.invXform(point);
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    if (std::abs(local.x()) <= half.x() && std::abs(local.z()) <= half.z()) return true;
+  }
+  return false;
+}
+
+// Moves the contact onto the plane at `height` under the ball's centre.
+void flatten(btManifoldPoint& cp, const btCollisionObjectWrapper& ball, const btCollisionObjectWrapper& box,
+             bool boxIsB, btScalar height) {
+  const btVector3 centre = ball.getWorldTransform().getOrigin();
+  const btScalar radius = static_cast<const btSphereShape*>(ball.getCollisionShape())->getRadius();
+  const btVector3 onBall = centre - kUp * radius;
+  const btVector3 onBox(centre.x(), height, centre.z());
+  const btTransform& ballBody = ball.getCollisionObject()->getWorldTransform();
+  const btTransform& boxBody = box.getCollisionObject()->getWorldTransform();
+  cp.m_normalWorldOnB = boxIsB ? kUp : -kUp;
+  cp.m_distance1 = onBall.y() - height;
+  cp.m_positionWorldOnA = boxIsB ? onBall : onBox;
+  cp.m_positionWorldOnB = boxIsB ? onBox : onBall;
+  cp.m_localPointA = (boxIsB ? ballBody : boxBody).invXform(cp.m_positionWorldOnA);
+  cp.m_localPointB = (boxIsB ? boxBody : ballBody).invXform(cp.m_positionWorldOnB);
+  btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+}
+
+void seamless(btManifoldPoint& cp, const btCollisionObjectWrapper& ball, const btCollisionObjectWrapper& box,
+              bool boxIsB) {
+  const btCollisionShape* root = box.getCollisionObject()->getCollisionShape();
+  if (root->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return;
+  const Top top = topOf(*static_cast<const btBoxShape*>(box.getCollisionShape()), box.getWorldTransform());
+  if (!top.upright) return;
+  const btVector3& onBox = boxIsB ? cp.m_positionWorldOnB : cp.m_positionWorldOnA;
+  const btVector3 centre = ball.getWorldTransform().getOrigin();
+  if (std::abs(onBox.y() - top.height) > kOnTop || centre.y() <= top.height) return;
+  const btTransform& body = box.getCollisionObject()->getWorldTransform();
+  const btScalar radius = static_cast<const btSphereShape*>(ball.getCollisionShape())->getRadius();
+  const bool skimming = centre.y() - radius > top.height - kRimDepth;
+  if (!skimming && !overCoplanarTop(*static_cast<const btCompoundShape*>(root), body, centre, top.height))
+    return;
+  flatten(cp, ball, box, boxIsB, top.height);
+}
+
+bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                  const btCollisionObjectWrapper* b, int, int) {
+  const int kindA = a->getCollisionShape()->getShapeType(), kindB = b->getCollisionShape()->getShapeType();
+  if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE) seamless(cp, *a, *b, true);
+  if (kindB == SPHERE_SHAPE_PROXYTYPE && kindA == BOX_SHAPE_PROXYTYPE) seamless(cp, *b, *a, false);
+  return false;
+}
+}  // namespace
+
+void installSeamlessTops() { gContactAddedCallback = contactAdded; }
+
+void markSeamless(btCollisionObject& object) {
+  if (object.getCollisionShape()->getShapeType() != COMPOUND_SHAPE_PROXYTYPE || !object.isStaticObject())
+    return;
+  object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+}  // namespace cueless
