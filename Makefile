@@ -2,6 +2,12 @@
 # make test   install, build, run every test (a normal and a sanitizer build)
 # make build  install and build
 # make bench  install, build and run the benchmarks
+# make install    build and install into $(PREFIX) (default /usr/local), under $(DESTDIR) if set
+# make uninstall  remove what the last `make install` installed
+# make package    build the Debian package build/cueless_<version>_<arch>.deb
+# make fuzz         fuzz the preference reader and the script checker, FUZZ_SECONDS each (600)
+# make soak-saves   1,000 SIGKILLs during a game that saves every frame
+# make float-sweep  every finite 32-bit float through the preference file's text
 # The normal build skips debug information and the sanitizer build keeps line
 # tables only, so that both builds fit a CI run on two cores.
 
@@ -9,8 +15,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
 
-.PHONY: deps build build-asan test test-normal test-asan play bench format clean
+.PHONY: deps build build-asan test test-normal test-asan play bench format clean install uninstall package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -40,6 +47,33 @@ play: build
 
 bench: build
 	./$(BUILD)/cueless_bench
+
+install: build
+	DESTDIR="$(DESTDIR)" bash packaging/install.sh $(BUILD) "$(PREFIX)"
+
+uninstall:
+	@bash packaging/uninstall.sh $(BUILD)/installed_files.txt
+
+package: build
+	cmake --build $(BUILD) --target package
+
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_FLAGS   := -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc
+
+.PHONY: fuzz soak-saves float-sweep
+
+fuzz: deps
+	@mkdir -p $(FUZZ_BUILD)
+	clang++ $(FUZZ_FLAGS) tests/fuzz/prefs_text_fuzz.cpp src/engine/prefs/PrefsText.cpp -o $(FUZZ_BUILD)/prefs_text_fuzz
+	clang++ $(FUZZ_FLAGS) tests/fuzz/sim_script_fuzz.cpp src/app/host/SimScript.cpp -o $(FUZZ_BUILD)/sim_script_fuzz
+	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+soak-saves: build
+	CUELESS_SAVE_KILLS=1000 ./$(BUILD)/test_engine_prefs --gtest_filter='CrashSafeSave.*'
+
+float-sweep: build
+	CUELESS_FLOAT_SWEEP=full ./$(BUILD)/test_engine_prefs --gtest_filter='FloatSweep.*'
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -9,6 +9,9 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
   python3 locales
+  clang libclang-rt-dev  # make fuzz: libFuzzer with the address and undefined-behaviour sanitizers
+  # the install checks; CPack finds the binaries for dpkg-shlibdeps with `file`
+  desktop-file-utils appstream-util file man-db
 )
 
 missing=()

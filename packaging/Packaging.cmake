@@ -1,0 +1,82 @@
+# Installing and packaging: the binary, and for the windowed game its menu
+# entry, icons, AppStream metainfo with a screenshot and the cueless(6) page.
+# `cmake --install` honours --prefix and DESTDIR; `cpack` builds the .deb.
+include(GNUInstallDirs)
+
+install(TARGETS cueless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(CUELESS_MAINTAINER "Cueless developers <cueless@localhost>"
+  CACHE STRING "The package's maintainer, as Debian writes it: Name <mail>")
+
+# The desktop files are made from the game itself, so they need a build that
+# runs: the sanitizer build leaves them out.
+if(CUELESS_DESKTOP AND NOT CUELESS_SANITIZE)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  set(data_dir ${CMAKE_BINARY_DIR}/packaging)
+
+  # The icon at the hicolor sizes, painted from the game's own ball and cloth textures.
+  set(icon_sizes 16 22 24 32 48 64 128 256 512)
+  set(icon_files "")
+  foreach(size ${icon_sizes})
+    list(APPEND icon_files ${data_dir}/icons/${size}x${size}/apps/cueless.png)
+  endforeach()
+  add_executable(cueless_paint_icon ${CMAKE_SOURCE_DIR}/packaging/icon/paint_icon.cpp)
+  target_link_libraries(cueless_paint_icon PRIVATE cueless_render cueless_stb)
+  add_custom_command(OUTPUT ${icon_files}
+    COMMAND cueless_paint_icon ${data_dir}/icons ${icon_sizes}
+    DEPENDS cueless_paint_icon VERBATIM)
+
+  # The manual page, from the text of --help and sim --help.
+  set(man_page ${data_dir}/cueless.6.gz)
+  add_custom_command(OUTPUT ${man_page}
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/packaging/man/help_to_man.py
+      $<TARGET_FILE:cueless> ${PROJECT_VERSION} ${man_page}
+    DEPENDS cueless ${CMAKE_SOURCE_DIR}/packaging/man/help_to_man.py VERBATIM)
+
+  # The software centre's screenshot: the menu, drawn by the game on a virtual display.
+  set(screenshot ${data_dir}/menu.png)
+  set(screenshot_script ${CMAKE_SOURCE_DIR}/packaging/menu-screenshot.sim)
+  add_custom_command(OUTPUT ${screenshot}
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:cueless> --script ${screenshot_script}
+      --screenshot ${screenshot} --frames 1 --size 1280x720
+    DEPENDS cueless ${screenshot_script} VERBATIM)
+
+  add_custom_target(cueless_desktop_data ALL DEPENDS ${icon_files} ${man_page} ${screenshot})
+
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/cueless.desktop.in ${data_dir}/cueless.desktop @ONLY)
+  install(FILES ${data_dir}/cueless.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(DIRECTORY ${data_dir}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${screenshot} DESTINATION ${CMAKE_INSTALL_DATADIR}/cueless)
+  # The metainfo names the screenshot by its installed path, so it is written
+  # when the prefix is known: at install time (CPack installs to /usr).
+  install(CODE "
+    set(PROJECT_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
+    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+    set(CUELESS_SCREENSHOT_URL \"file://\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/cueless/menu.png\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/packaging/cueless.metainfo.xml.in\"
+      \"${data_dir}/metainfo/\${CMAKE_INSTALL_PREFIX}/cueless.metainfo.xml\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/metainfo\" TYPE FILE
+      FILES \"${data_dir}/metainfo/\${CMAKE_INSTALL_PREFIX}/cueless.metainfo.xml\")
+  ")
+endif()
+
+# The Debian package. Depends: the libraries the binary links against, found by
+# dpkg-shlibdeps, and what the game opens at run time: the DejaVu fonts and the
+# GL library (through libepoxy and SDL).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME cueless)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "A single-player 3D pool game. You push your own ball over the table with the
+keys or a gamepad, jump, and knock the object balls into the six pockets.
+Five modes each have their own rules, clock, score, medals and records.")
+set(CPACK_PACKAGE_CONTACT "${CUELESS_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
+include(CPack)
