@@ -64,6 +64,7 @@ FUZZ_FLAGS   := -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanit
 .PHONY: fuzz soak-saves float-sweep
 
 fuzz: deps
+	@bash scripts/install-deps.sh fuzz
 	@mkdir -p $(FUZZ_BUILD)
 	clang++ $(FUZZ_FLAGS) tests/fuzz/prefs_text_fuzz.cpp src/engine/prefs/PrefsText.cpp -o $(FUZZ_BUILD)/prefs_text_fuzz
 	clang++ $(FUZZ_FLAGS) tests/fuzz/sim_script_fuzz.cpp src/app/host/SimScript.cpp -o $(FUZZ_BUILD)/sim_script_fuzz

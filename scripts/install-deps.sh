@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need.
+# Installs the Debian packages the build, the tests and the game need;
+# `install-deps.sh fuzz` adds clang for the fuzzers (make fuzz).
 # Idempotent: does nothing when every package is already there.
 set -euo pipefail
 
@@ -9,10 +10,11 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
   python3 locales
-  clang libclang-rt-dev  # make fuzz: libFuzzer with the address and undefined-behaviour sanitizers
   # the install checks; CPack finds the binaries for dpkg-shlibdeps with `file`
   desktop-file-utils appstream-util file man-db
 )
+# make fuzz: libFuzzer with the address and undefined-behaviour sanitizers
+[ "${1:-}" = fuzz ] && PACKAGES+=(clang libclang-rt-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

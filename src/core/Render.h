@@ -42,6 +42,9 @@ class Surface {
   std::set<std::string> features_;
 };
 
+// The float property of a sky surface that turns it about the vertical, degrees.
+inline constexpr const char* kSkyRotationProperty = "_Rotation";
+
 class SurfaceRegistry {
  public:
   // The one surface of this name, made on first use.

@@ -68,6 +68,10 @@ TimedSequence Pocket::PocketAudioQueue() {
 
 void Pocket::onZoneExit(SceneObject& other) {
   if (!gameController) return;
+  // Only a ball that leaves through the bottom has dropped through. One too big
+  // for the hole (a grown snowball) can sink into the mouth, touch the zone and
+  // rise out again: it is still on the table.
+  if (other.position().y > object().position().y) return;
   switch (gameController->mode->rules) {
     case RuleFamily::EightBall:
       eightBallRules(other);

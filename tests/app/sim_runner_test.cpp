@@ -6,6 +6,7 @@
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
 #include "core/FieldWriter.h"
+#include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
 
@@ -47,6 +48,9 @@ void buildProbe(Scene& s) {
   auto hidden = std::make_unique<UiButton>();
   hidden->enabled = false;
   s.create("hiddenButton", &canvas).setUi(std::move(hidden));
+  auto choice = std::make_unique<UiDropdown>();
+  choice->options = {"near", "middle", "far"};
+  s.create("choice", &canvas).setUi(std::move(choice));
 }
 
 struct ScriptRun {
@@ -55,11 +59,13 @@ struct ScriptRun {
   std::string err;
 };
 
-ScriptRun runScript(const std::string& text, unsigned seed = 1) {
+ScriptRun runScript(const std::string& text, unsigned seed = 1,
+                    const std::function<void(GameHost&)>& before = {}) {
   HostOptions options;
   options.headless = true;
   options.seed = seed;
   GameHost host(options);
+  if (before) before(host);
   host.loader().add({"Probe", -1, buildProbe});
   std::istringstream in(text);
   std::vector<std::string> names;
@@ -132,12 +138,34 @@ dump
 
 TEST(SimRunner, RunTimeErrorsNameTheLineAndExitThree) {
   const char* scripts[] = {"load Probe\ntap nothing\n", "load Probe\ntap hiddenButton\n",
-                           "load Demo\nplace RedBall#99 0 0 0\n"};
+                           "load Demo\nplace RedBall#99 0 0 0\n", "load Probe\ndropdown choice 3\n",
+                           "load Probe\ndropdown button 0\n"};
   for (const char* script : scripts) {
     const ScriptRun run = runScript(script);
     EXPECT_EQ(run.code, 3) << script;
     EXPECT_EQ(run.err.rfind("line 2: ", 0), 0u) << run.err;
   }
+  EXPECT_NE(runScript("load Probe\ndropdown choice 3\n").err.find("'choice' has 3 options"),
+            std::string::npos);
+}
+
+TEST(SimRunner, ADropdownTakesEachOfItsOptions) {
+  const ScriptRun run = runScript("load Probe\ndropdown choice 2\ndump\ndropdown choice 0\ndump\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.dumps[0]["ui"]["choice"]["value"], 2);
+  EXPECT_EQ(run.dumps[1]["ui"]["choice"]["value"], 0);
+}
+
+// A store read from a file may hold any key; the dump stays one line of JSON.
+TEST(SimRunner, AKeyThatIsNotUtf8StillDumps) {
+  const ScriptRun run = runScript("dump\n", 1, [](GameHost& host) {
+    host.services().prefs->setInt("Best\xff", 1);
+    host.services().prefs->setInt("Sound", 1);
+  });
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0]["prefs"]["Sound"], 1);
+  EXPECT_EQ(run.dumps[0]["prefs"]["Best\xef\xbf\xbd"], 1);  // U+FFFD in place of the stray byte
 }
 
 TEST(SimRunner, PrefsAndPlaceActOnTheGame) {

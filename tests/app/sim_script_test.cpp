@@ -49,6 +49,20 @@ dump break-1.rest_2
   EXPECT_EQ(s.commands.front().line, 2);
 }
 
+TEST(SimScript, AcceptsTheLargestValuesItHolds) {
+  const SimScript s = parse(R"(frames 1000000000
+seconds 1000000
+touch 2147483647 began 3.4028235e38 -3.4028235e38
+pref set Max float 3.4028235e38
+pref set Min int -2147483648
+pref set Déjà€𝄞 int 1
+dropdown x 2147483647
+screen 99999 99999
+)");
+  EXPECT_TRUE(s.errors.empty()) << s.errors.front().line << ": " << s.errors.front().what;
+  EXPECT_EQ(s.commands.size(), 8u);
+}
+
 TEST(SimScript, ReportsEveryBadLineWithItsNumber) {
   struct Case {
     std::string line;
@@ -75,6 +89,28 @@ TEST(SimScript, ReportsEveryBadLineWithItsNumber) {
       {"dump a/b", "dump label 'a/b'"},
       {"dump x#1", "dump label 'x#1'"},
       {"toggle x maybe", "on or off"},
+      // Counts and values past what the runner holds them in: never wrapped or made infinite.
+      {"frames 9223372036854775807", "from 0 to 1000000000"},
+      {"frames 1000000001", "from 0 to 1000000000"},
+      {"seconds 1e308", "beyond the float range"},
+      {"seconds 1000001", "at most 1000000"},
+      {"touch 0 began 1e39 0", "'1e39' is beyond the float range"},
+      {"touch 2147483648 began 1 1", "touch id"},
+      {"tilt 0 -3.5e38 0", "beyond the float range"},
+      {"axis 1e39 0", "beyond the float range"},
+      {"hold joystick 0 -1e39", "beyond the float range"},
+      {"place Ball 0 1e300 0", "beyond the float range"},
+      {"pref set X float 1e39", "'1e39' is beyond the float range"},
+      {"pref set X float -1e39", "beyond the float range"},
+      {"pref set X float 3.4028236e38", "beyond the float range"},  // rounds to infinity
+      {"pref set X int 2147483648", "not an int"},
+      {"dropdown x -1", "dropdown index must be a whole number from 0"},
+      {"dropdown x 99999999999", "dropdown index must be a whole number from 0"},
+      {"screen 100000 10", "at most 99999"},
+      {"pref set \xff int 1", "UTF-8"},
+      {"pref set K\xc0\x80 int 1", "UTF-8"},      // an overlong NUL
+      {"pref delete \xed\xa0\x80", "UTF-8"},      // a surrogate
+      {"pref delete \xf4\x90\x80\x80", "UTF-8"},  // past U+10FFFF
   };
   for (const Case& c : cases) {
     const SimScript s = parse("frames 1\n" + c.line + "\n");

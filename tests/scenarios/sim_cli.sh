@@ -25,5 +25,28 @@ prefs=$(mktemp -d)
 printf 'pref set Sound int 1\npref save\n' | "$bin" sim --prefs "$prefs/p.json" - >/dev/null
 grep -q '"Sound"' "$prefs/p.json" || fail "prefs not written"
 printf 'dump\n' | "$bin" sim --prefs "$prefs/p.json" - | grep -q '"Sound":1' || fail "prefs not read"
+
+# A path that is no store is reported, named and left alone, and never waited on.
+mkdir "$prefs/folder"
+code=0; printf 'pref set Sound int 1\npref save\n' | timeout 20 "$bin" sim --prefs "$prefs/folder" - \
+  >/dev/null 2>"$prefs/said" || code=$?
+[ "$code" = 4 ] || fail "a folder as --prefs: exit $code: $(cat "$prefs/said")"
+grep -q "$prefs/folder cannot be read (it is a folder)" "$prefs/said" || fail "folder message: $(cat "$prefs/said")"
+[ -z "$(ls -A "$prefs/folder")" ] || fail "the folder was written into"
+mkfifo "$prefs/fifo"
+code=0; printf 'dump\n' | timeout 20 "$bin" sim --prefs "$prefs/fifo" - >/dev/null 2>"$prefs/said" || code=$?
+[ "$code" = 0 ] || fail "a FIFO as --prefs: exit $code: $(cat "$prefs/said")"
+grep -q "$prefs/fifo cannot be read" "$prefs/said" || fail "FIFO message: $(cat "$prefs/said")"
+
+# A save that fails says so, and so does the exit status.
+mkdir "$prefs/closed" && touch "$prefs/closed/blocker"
+code=0; printf 'pref set Sound int 1\npref save\ndump\n' |
+  "$bin" sim --prefs "$prefs/closed/blocker/p.json" - >/dev/null 2>"$prefs/said" || code=$?
+[ "$code" = 4 ] || fail "a failed save: exit $code"
+grep -q "could not save the preferences to $prefs/closed/blocker/p.json" "$prefs/said" || fail "save message"
+
+# A key that is not UTF-8 is refused at the check, with its line.
+code=0; printf 'frames 1\npref set \xff int 1\ndump\n' | "$bin" sim - >/dev/null 2>"$prefs/said" || code=$?
+[ "$code" = 2 ] && grep -q "^line 2: pref key must be UTF-8" "$prefs/said" || fail "a non-UTF-8 key: exit $code"
 rm -rf "$prefs"
 echo "1 passed, 0 failed"

@@ -35,4 +35,36 @@ done
 expect 2 "an unknown scene" "$game" --scene Nowhere --prefs "$dir/prefs.json" --mute
 grep -q "Nowhere" "$said" || { echo "FAIL an unknown scene is not named: $(cat "$said")"; failed=1; }
 
+# A folder as the preference file is reported in the game's words and left alone.
+mkdir "$dir/folder"
+expect 2 "a folder as --prefs" "$game" --scene Nowhere --prefs "$dir/folder" --mute
+grep -q "preference file $dir/folder cannot be read (it is a folder)" "$said" ||
+  { echo "FAIL a folder as --prefs: $(cat "$said")"; failed=1; }
+
+# Values that once wrapped, hung or were found only after every frame: refused at once, briefly.
+for bad in "--screenshot=" "--prefs=" "--size 4294967297x10" "--size 99999999999999999999x1" \
+  "--screenshot $dir/x.png --frames 0" "--screenshot $dir/x.png --frames 99999999999" \
+  "--screenshot $dir/none/x.png" "--screenshot $dir"; do
+  # shellcheck disable=SC2086
+  expect 2 "$bad" timeout 20 "$game" $bad
+  [ "$(wc -c <"$said")" -lt 300 ] || { echo "FAIL $bad: a long message: $(cat "$said")"; failed=1; }
+done
+grep -q "cannot write the screenshot $dir" "$said" || { echo "FAIL a folder as the screenshot: $(cat "$said")"; failed=1; }
+[ ! -e "$dir/x.png" ] || { echo "FAIL the check for --screenshot left its file"; failed=1; }
+
+# A size the GPU cannot make is said at the start, before any frame is drawn.
+if command -v xvfb-run >/dev/null; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # the GL driver's own
+  xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" --size 16384x16384 --screenshot "$dir/big.png" \
+    --prefs "$dir/prefs.json" --mute >"$said" 2>&1
+  got=$?
+  if [ "$got" -eq 2 ]; then
+    grep -q "try a smaller --size" "$said" || { echo "FAIL 16384x16384: $(cat "$said")"; failed=1; }
+  elif [ "$got" -ne 0 ] || [ ! -s "$dir/big.png" ]; then
+    echo "FAIL 16384x16384: exit $got without a picture"
+    cat "$said"
+    failed=1
+  fi
+fi
+
 exit $failed

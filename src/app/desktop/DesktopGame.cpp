@@ -25,6 +25,8 @@ constexpr double kScreenshotStep = 1.0 / 60.0;
 constexpr int kScriptFps = 60;
 constexpr int kUnknownScene = 2;
 constexpr int kBadScript = 2;
+constexpr int kBadCommandLine = 2;
+constexpr int kMultisamples = 4;     // as the renderer asks for
 constexpr unsigned kScriptSeed = 1;  // the scenario runner's own default
 
 HostOptions hostOptions(const DesktopOptions& o) {
@@ -68,6 +70,11 @@ int DesktopGame::run() {
   }
   window_ = std::make_unique<DesktopWindow>(
       WindowOptions{"Cueless", options_.width, options_.height, options_.fullscreen});
+  // Said at the start, not by the first frame's draw.
+  if (const std::string problem = window_->framebufferProblem(kMultisamples); !problem.empty()) {
+    std::fprintf(stderr, "cueless: %s; try a smaller --size\n", problem.c_str());
+    return kBadCommandLine;
+  }
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
@@ -143,6 +150,8 @@ void DesktopGame::scriptedFrame() {
   if (shotDue_) {
     shotWritten_ = writeScreenshot(draw());
     window_->swap();
+  } else {
+    host_->drawOverlay();  // undrawn, but a dump still sees its lines
   }
   runtime.endFrame();
 }
@@ -185,9 +194,11 @@ void DesktopGame::update(double delta) {
 Vec2 DesktopGame::draw() {
   Runtime& runtime = host_->runtime();
   Vec2 pixels = window_->drawableSize();
+  // The overlay pass only queues its lines, which the render draws over
+  // everything else: run it first, so they show in this very frame.
+  host_->drawOverlay(&renderer_->overlay());
   renderer_->render(*runtime.scene(), host_->services(), static_cast<int>(pixels.x),
                     static_cast<int>(pixels.y));
-  runtime.drawOverlay(renderer_->overlay());
   return pixels;
 }
 

@@ -1,7 +1,14 @@
 #include "app/desktop/DesktopOptions.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace cueless {
 
@@ -9,20 +16,59 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kLargestSide = 16384;
+constexpr int kMostFrames = 1'000'000'000;
 
-// "WxH" with both sides positive and no larger than a GL framebuffer may be.
+bool isDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Digits only, as many as fit a long long; false otherwise.
+bool parseDigits(std::string_view digits, long long& out) {
+  if (!isDigits(digits)) return false;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  return error == std::errc() && end == digits.data() + digits.size();
+}
+
+// "WxH" with both sides positive and no larger than a GL framebuffer may be. A side too long for
+// any integer is out of range, never wrapped.
 std::string parseSize(const std::string& text, int& width, int& height) {
-  int w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) {
+  const std::size_t x = text.find_first_of("xX");
+  const std::string_view all(text);
+  if (x == std::string::npos || !isDigits(all.substr(0, x)) || !isDigits(all.substr(x + 1)))
     return "--size wants WIDTHxHEIGHT, e.g. 1280x720, not '" + text + "'";
-  }
-  if (w < 1 || h < 1 || w > kLargestSide || h > kLargestSide) {
+  long long w = 0, h = 0;
+  if (!parseDigits(all.substr(0, x), w) || !parseDigits(all.substr(x + 1), h) || w < 1 || h < 1 ||
+      w > kLargestSide || h > kLargestSide) {
     return "--size " + text + " is out of range (1.." + std::to_string(kLargestSide) + " a side)";
   }
-  width = w;
-  height = h;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return "";
+}
+
+// Found before a frame runs, not after the last: the file can be made (and is then removed), or is
+// there and may be written.
+std::string screenshotProblem(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return "cannot write the screenshot " + path + ": it is a folder";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "cannot write the screenshot " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    return "";
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot write the screenshot " + path + ": " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(path.c_str());
+  return "";
+}
+
+// A file name that may not be empty: an empty one would quietly mean the default.
+CLI::Validator nonEmpty() {
+  return CLI::Validator(
+      [](std::string& value) { return value.empty() ? std::string("needs a file name") : std::string(); },
+      "FILE");
 }
 
 }  // namespace
@@ -38,15 +84,23 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
   app.add_option("--size", size, "window size in points, WIDTHxHEIGHT (default 1280x720)");
   auto* scene = app.add_option("--scene", o.scene, "start in this scene instead of the menu");
-  app.add_option("--prefs", o.prefsPath, "the preference file (default $XDG_DATA_HOME/cueless/prefs.json)");
+  app.add_option("--prefs", o.prefsPath, "the preference file (default $XDG_DATA_HOME/cueless/prefs.json)")
+      ->check(nonEmpty());
   app.add_flag("--mute", o.mute, "start with the sound off");
   app.add_flag("--no-ads", o.noAds, "never show the house adverts");
   auto* seed = app.add_option("--seed", o.seed, "seed of the game's random numbers");
   auto* shot =
-      app.add_option("--screenshot", o.screenshot, "run fixed 1/60 s frames, save the last as PNG, exit");
+      app.add_option("--screenshot", o.screenshot, "run fixed 1/60 s frames, save the last as PNG, exit")
+          ->check(nonEmpty());
   app.add_option("--frames", o.frames,
                  "frames to run before the screenshot (default 1; with --script, after it)")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            long long n = 0;
+            if (parseDigits(value, n) && n >= 1 && n <= kMostFrames) return std::string();
+            return "must be a whole number from 1 to " + std::to_string(kMostFrames);
+          },
+          "N"))
       ->needs(shot);
   // A script starts from the menu, as `cueless sim` does, so --scene has no say.
   app.add_option(
@@ -59,6 +113,7 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   try {
     app.parse(argc, argv);
     std::string bad = size.empty() ? "" : parseSize(size, o.width, o.height);
+    if (bad.empty() && !o.screenshot.empty()) bad = screenshotProblem(o.screenshot);
     if (!bad.empty()) throw CLI::ValidationError(bad);
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);

@@ -1,6 +1,9 @@
 #include "app/desktop/DesktopWindow.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
 
 #include <stdexcept>
 #include <string>
@@ -81,5 +84,40 @@ void DesktopWindow::setSwapInterval(int interval) {
 }
 
 void DesktopWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+std::string DesktopWindow::framebufferProblem(int samples) const {
+  const Vec2 pixels = drawableSize();
+  const int width = static_cast<int>(pixels.x), height = static_cast<int>(pixels.y);
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0}, mostSamples = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_SAMPLES, &mostSamples);
+  const int side = std::min({renderbuffer, texture, viewport[0], viewport[1]});
+  if (width > side || height > side)
+    return "this GPU draws at most " + std::to_string(side) + " pixels a side, and the window is " + size;
+  // Within the limits a frame may still not fit the GPU's memory: make its buffers once to see.
+  samples = std::clamp(samples, 0, static_cast<int>(mostSamples));
+  GLuint buffers[2] = {0, 0}, framebuffer = 0;
+  glGenRenderbuffers(2, buffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(2, buffers);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (complete) return "";
+  return "this GPU cannot make the " + size + " pixel framebuffer a frame is drawn into (" +
+         std::to_string(samples) + " samples a pixel)";
+}
 
 }  // namespace cueless

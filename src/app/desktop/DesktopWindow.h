@@ -29,6 +29,9 @@ class DesktopWindow {
   // only when the interval changes.
   void setSwapInterval(int interval);
   void swap();
+  // Why the GPU cannot draw frames of the drawable size with `samples` samples (its limits, or a
+  // trial of the buffers the renderer makes); "" when it can.
+  std::string framebufferProblem(int samples) const;
 
  private:
   bool open(const WindowOptions& options, int samples);

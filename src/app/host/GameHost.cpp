@@ -117,6 +117,11 @@ void GameHost::makeAds(const HostOptions& options) {
   ads_ = std::move(house);
 }
 
+void GameHost::drawOverlay(Overlay* drawn) {
+  overlay_.begin(drawn);
+  runtime_->drawOverlay(overlay_);
+}
+
 std::vector<std::string> GameHost::takeLog() { return log_->take(); }
 bool GameHost::quitRequested() const { return platform_->quitRequested; }
 int GameHost::reclaimRequests() const { return platform_->reclaims; }

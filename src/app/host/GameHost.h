@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/OverlayRecord.h"
 #include "core/Runtime.h"
 #include "core/SceneLoader.h"
 #include "core/Services.h"
@@ -42,6 +43,11 @@ class GameHost {
   ScriptedAdService* scriptedAds() { return scriptedAds_; }      // headless only
   HouseAdService* houseAds() { return houseAds_; }               // desktop only
 
+  // Runs the scene's overlay pass, keeping its lines and handing them on to
+  // `drawn` (the renderer's overlay; none headless).
+  void drawOverlay(Overlay* drawn = nullptr);
+  const OverlayRecord& overlay() const { return overlay_; }
+
   std::vector<std::string> takeLog();
   bool quitRequested() const;
   int reclaimRequests() const;
@@ -67,6 +73,7 @@ class GameHost {
   std::unique_ptr<HostPlatform> platform_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<Runtime> runtime_;
+  OverlayRecord overlay_;
 };
 
 }  // namespace cueless

@@ -12,6 +12,7 @@
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
 #include "app/host/SimScript.h"
+#include "engine/prefs/FilePreferenceStore.h"
 
 namespace cueless {
 
@@ -48,6 +49,24 @@ std::vector<int> sceneIndices(const SceneLoader& loader) {
   for (const auto& e : loader.entries())
     if (e.buildIndex >= 0) indices.push_back(e.buildIndex);
   return indices;
+}
+
+constexpr int kSaveFailed = 4;
+constexpr int kCrashed = 1;
+
+// Runs a checked script on a fresh host. Inside one scope, so that the host's temporary
+// preference folder goes whatever happens in the run.
+int runScript(const HostOptions& options, std::istream& in, int fps) {
+  GameHost host(options);
+  const SimScript script = parseSimScript(in, sceneNames(host.loader()), sceneIndices(host.loader()));
+  for (const auto& e : script.errors) std::cerr << "line " << e.line << ": " << e.what << '\n';
+  if (!script.errors.empty()) return 2;
+  SimRunner runner(host, fps, std::cout, std::cerr);
+  const int code = runner.run(script);
+  if (code != 0 || !host.prefs().anySaveFailed()) return code;
+  std::cout.flush();
+  std::cerr << "cueless sim: the run went through, but the preferences were not saved (see above)\n";
+  return kSaveFailed;
 }
 
 }  // namespace
@@ -89,12 +108,13 @@ int runSim(int argc, char** argv) {
     }
   }
   std::istream& in = scriptPath == "-" ? std::cin : file;
-  GameHost host(options);
-  const SimScript script = parseSimScript(in, sceneNames(host.loader()), sceneIndices(host.loader()));
-  for (const auto& e : script.errors) std::cerr << "line " << e.line << ": " << e.what << '\n';
-  if (!script.errors.empty()) return 2;
-  SimRunner runner(host, fps, std::cout, std::cerr);
-  return runner.run(script);
+  try {
+    return runScript(options, in, fps);
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "cueless sim: " << e.what() << '\n';
+    return kCrashed;
+  }
 }
 
 }  // namespace cueless

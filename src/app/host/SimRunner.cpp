@@ -180,7 +180,11 @@ void SimRunner::release(const SimCommand& c) {
 void SimRunner::dropdown(const SimCommand& c) {
   auto* d = dynamic_cast<UiDropdown*>(&element(c.args[0], false));
   if (!d) throw Failure{"'" + c.args[0] + "' is not a dropdown"};
-  d->setValue(static_cast<int>(c.numbers[0]));
+  const int index = static_cast<int>(c.numbers[0]);
+  if (index >= static_cast<int>(d->options.size()))
+    throw Failure{"dropdown '" + c.args[0] + "' has " + std::to_string(d->options.size()) + " options, so " +
+                  c.args[1] + " is none of them"};
+  d->setValue(index);
 }
 
 void SimRunner::toggle(const SimCommand& c) {
@@ -233,7 +237,8 @@ void SimRunner::place(const SimCommand& c, bool velocityOnly) {
 void SimRunner::dump(const SimCommand& c) {
   nlohmann::json state = dumpState(host_, frame_);
   if (!c.args.empty()) state["label"] = c.args[0];
-  out_ << state.dump() << '\n';
+  // Text from outside (a key the store read, a name) need not be UTF-8; the line stays JSON.
+  out_ << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 void SimRunner::sampleInput() {
@@ -284,6 +289,7 @@ void SimRunner::frame() {
 void SimRunner::headlessStep() {
   Runtime& runtime = host_.runtime();
   runtime.update(1.0 / fps_);
+  host_.drawOverlay();
   runtime.endFrame();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -18,6 +19,13 @@ const std::vector<std::string> kKeys{"w", "a", "s", "d", "up", "down", "left", "
 const std::vector<std::string> kPhases{"began", "moved", "stationary", "ended", "cancelled"};
 const std::vector<std::string> kOrientations{
     "portrait", "portrait-upside-down", "landscape-left", "landscape-right", "face-up", "face-down"};
+
+// Bounds that keep every count and value inside the types the runner holds them in.
+constexpr long kMostFrames = 1'000'000'000;
+constexpr double kMostSeconds = 1'000'000;  // kMostFrames at the fastest --fps
+constexpr long kMostScreenSide = 99999;
+constexpr long kMostIndex = std::numeric_limits<int>::max();
+constexpr double kFloatBound = 0x1.ffffffp+127;  // halfway from the largest float to 2^128
 
 bool oneOf(const std::string& word, const std::vector<std::string>& words) {
   return std::find(words.begin(), words.end(), word) != words.end();
@@ -33,6 +41,30 @@ bool parseNumber(const std::string& word, double& out) {
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points past
+// U+10FFFF. The dump is JSON, and JSON text is UTF-8.
+bool isUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    const std::size_t length = lead < 0x80         ? 1
+                               : lead >> 5 == 0x6  ? 2
+                               : lead >> 4 == 0xe  ? 3
+                               : lead >> 3 == 0x1e ? 4
+                                                   : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      if (byte(i + k) >> 6 != 0x2) return false;
+      code = code << 6 | (byte(i + k) & 0x3f);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+    i += length;
+  }
+  return true;
 }
 
 bool parseInteger(const std::string& word, long& out) {
@@ -83,6 +115,9 @@ class Checker {
     for (std::size_t i = first; i < c.args.size(); ++i) {
       double v = 0;
       if (!parseNumber(c.args[i], v)) return "'" + c.args[i] + "' is not a number";
+      // Every number ends as a float, and a conversion from past its range has no defined result:
+      // below this bound a number rounds to a finite float (3.4028235e38 to the largest).
+      if (!(std::fabs(v) < kFloatBound)) return "'" + c.args[i] + "' is beyond the float range";
       c.numbers.push_back(v);
     }
     return "";
@@ -103,7 +138,8 @@ class Checker {
   std::string frames(SimCommand& c) const {
     if (auto e = count(c, 1, "a frame count"); !e.empty()) return e;
     long n = 0;
-    if (!parseInteger(c.args[0], n) || n < 0) return "frame count must be a whole number of 0 or more";
+    if (!parseInteger(c.args[0], n) || n < 0 || n > kMostFrames)
+      return "frame count must be a whole number from 0 to " + std::to_string(kMostFrames);
     c.numbers.push_back(static_cast<double>(n));
     return "";
   }
@@ -111,6 +147,7 @@ class Checker {
     if (auto e = count(c, 1, "a number of seconds"); !e.empty()) return e;
     if (auto e = numbersFrom(c, 0); !e.empty()) return e;
     if (c.numbers[0] < 0) return "seconds must not be negative";
+    if (c.numbers[0] > kMostSeconds) return "seconds must be at most " + std::to_string(long(kMostSeconds));
     return "";
   }
   std::string key(SimCommand& c) const {
@@ -127,7 +164,8 @@ class Checker {
   std::string touch(SimCommand& c) const {
     if (auto e = count(c, 4, "ID PHASE X Y"); !e.empty()) return e;
     long id = 0;
-    if (!parseInteger(c.args[0], id) || id < 0) return "touch id must be a whole number of 0 or more";
+    if (!parseInteger(c.args[0], id) || id < 0 || id > kMostIndex)
+      return "touch id must be a whole number from 0 to " + std::to_string(kMostIndex);
     if (!oneOf(c.args[1], kPhases))
       return "unknown touch phase '" + c.args[1] + "' (" + joined(kPhases) + ")";
     c.numbers.push_back(static_cast<double>(id));
@@ -146,7 +184,9 @@ class Checker {
   std::string dropdown(SimCommand& c) const {
     if (auto e = count(c, 2, "NAME INDEX"); !e.empty()) return e;
     long v = 0;
-    if (!parseInteger(c.args[1], v)) return "dropdown index must be a whole number";
+    // Whether the dropdown has that many options is known only once it is found, at run time.
+    if (!parseInteger(c.args[1], v) || v < 0 || v > kMostIndex)
+      return "dropdown index must be a whole number from 0 to " + std::to_string(kMostIndex);
     c.numbers.push_back(static_cast<double>(v));
     return "";
   }
@@ -169,7 +209,8 @@ class Checker {
     if (auto e = count(c, 2, "W H"); !e.empty()) return e;
     for (const auto& word : c.args) {
       long v = 0;
-      if (!parseInteger(word, v) || v <= 0) return "screen size must be whole numbers above 0";
+      if (!parseInteger(word, v) || v <= 0 || v > kMostScreenSide)
+        return "screen size must be whole numbers above 0 and at most " + std::to_string(kMostScreenSide);
       c.numbers.push_back(static_cast<double>(v));
     }
     return "";
@@ -179,9 +220,10 @@ class Checker {
     const std::string& verb = c.args[0];
     if (verb == "clear" || verb == "save")
       return c.args.size() == 1 ? "" : "pref " + verb + " takes nothing more";
-    if (verb == "delete") return c.args.size() == 2 ? "" : "pref delete takes a key";
+    if (verb == "delete") return c.args.size() == 2 ? utf8Key(c.args[1]) : "pref delete takes a key";
     if (verb != "set") return "unknown pref action '" + verb + "'";
     if (c.args.size() != 4) return "pref set takes KEY int|float V";
+    if (auto e = utf8Key(c.args[1]); !e.empty()) return e;
     if (c.args[2] == "int") {
       long v = 0;
       if (!parseInteger(c.args[3], v) || v < INT32_MIN || v > INT32_MAX)
@@ -191,6 +233,9 @@ class Checker {
     }
     if (c.args[2] != "float") return "pref type must be int or float";
     return numbersFrom(c, 3);
+  }
+  static std::string utf8Key(const std::string& key) {
+    return isUtf8(key) ? "" : "pref key must be UTF-8 text";
   }
   std::string selectorAndVector(SimCommand& c) const {
     if (auto e = count(c, 4, "SEL X Y Z"); !e.empty()) return e;

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 
 #include "app/host/GameHost.h"
+#include "content/materials/Surfaces.h"
 #include "core/FieldWriter.h"
 #include "core/PreferenceStore.h"
 #include "core/Ui.h"
@@ -136,6 +138,29 @@ json ui(const Scene& scene) {
   return out;
 }
 
+// The sky the scene shows: its place among the game's skies (-1 for another)
+// and its turn about the vertical in degrees.
+json sky(const Scene& scene) {
+  const Surface* shown = scene.sky();
+  if (!shown) return nullptr;
+  int index = -1;
+  for (int k = 0; k < static_cast<int>(std::size(materials::kSkyNames)); ++k)
+    if (shown->name() == materials::kSkyNames[k]) index = k;
+  return {{"index", index}, {"rotation", jsonNumber(shown->getFloat(kSkyRotationProperty))}};
+}
+
+json overlay(const OverlayRecord& record) {
+  json out = json::array();
+  for (const OverlayRecordLine& line : record.lines()) {
+    out.push_back({{"text", line.text},
+                   {"fontSize", line.fontSize},
+                   {"rect", json::array({jsonNumber(line.x), jsonNumber(line.y), jsonNumber(line.width),
+                                         jsonNumber(line.height)})},
+                   {"colour", colour(line.colour)}});
+  }
+  return out;
+}
+
 json prefs(const PreferenceStore& store) {
   json out = json::object();
   for (const auto& [key, value] : store.entries()) {
@@ -206,6 +231,8 @@ json dumpState(GameHost& host, long frame) {
   out["camera"] = scene ? camera(*scene) : json(nullptr);
   out["surfaces"] = surfaces(s.surfaces);
   out["ui"] = scene ? ui(*scene) : json::object();
+  out["sky"] = scene ? sky(*scene) : json(nullptr);
+  out["overlay"] = overlay(host.overlay());
   out["prefs"] = prefs(*s.prefs);
   out["sounds"] = sounds(host.recordingAudio());
   out["log"] = host.takeLog();

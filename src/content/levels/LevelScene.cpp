@@ -20,6 +20,8 @@
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
 #include "table/Ball.h"
+#include "table/BallFollowPlayer.h"
+#include "table/Snowball.h"
 
 namespace cueless {
 
@@ -94,11 +96,15 @@ void addLevelManager(Scene& scene, ContentAssets& assets, Flow& flow) {
 }
 
 void addBallTemplates(Scene& scene, const LevelMode& mode, ContentAssets& assets, LevelManager& level) {
-  const auto set = mode.ballSet(scene, [&assets](SceneObject& ball) {
+  const GameMode& rules = *mode.mode;
+  const auto set = mode.ballSet(scene, [&assets, &rules](SceneObject& ball) {
     ball.setSoundSource({});
     Ball& b = ball.add<Ball>();
     b.ballHit = assets.clip("ballHit");
     b.tableHit = assets.clip("tableHit");
+    if (!ball.compareTag("RedBall")) return;
+    if (rules.redsChase) ball.add<BallFollowPlayer>();
+    if (rules.redsGrow) ball.add<Snowball>();
   });
   auto& list = mode.mode->rack == RackShape::Diamond ? level.ballList9Ball : level.ballList8Ball;
   list.assign(set.begin(), set.end());
@@ -172,8 +178,9 @@ void buildLevelScene(Scene& scene, int buildIndex, ContentAssets& assets) {
   addPockets(table, assets);
   wireTable(table, flow);
   AnimPlayer& rack = buildBreakRack(scene, mode->mode->rack);
-  addScreens(scene, *mode, assets, rack, flow);
+  // The sky first: the settings screen's sky choice starts on it.
   scene.setSky(&scene.services().surfaces.get(mode->sky));
+  addScreens(scene, *mode, assets, rack, flow);
 }
 
 }  // namespace cueless

@@ -12,6 +12,7 @@
 #include "flow/MainMenu.h"
 #include "records/HighScores.h"
 #include "settings/Settings.h"
+#include "settings/SkyboxRotate.h"
 
 namespace cueless {
 
@@ -51,6 +52,8 @@ void buildMainMenuScene(Scene& scene, ContentAssets& assets) {
   auto& records = single<HighScores>(scene, "HighScores");
   MainMenu& menu = addMainMenu(scene, assets, table);
   scene.setSky(&scene.services().surfaces.get("sky:day"));
+  // Ahead of the settings screen, so that the player's own turn of the sky wins while it is on.
+  single<SkyboxRotate>(scene, "SkyboxRotate");
 
   SceneObject& canvas = scene.create("menuCanvas");
   canvas.setUi(std::make_unique<UiCanvas>()).fitInside = true;

@@ -2,10 +2,17 @@
 
 #include <vector>
 
+#include "content/materials/Surfaces.h"
 #include "content/ui/UiKit.h"
+#include "core/PreferenceStore.h"
+#include "core/Services.h"
 #include "flow/GameController.h"
 #include "player/PlayerController.h"
+#include "settings/FPSAverageDisplay.h"
+#include "settings/FPSDisplay.h"
 #include "settings/Settings.h"
+#include "settings/SkyboxChanger.h"
+#include "settings/SkyboxRotator.h"
 
 namespace cueless::ui {
 
@@ -23,6 +30,19 @@ constexpr float kControlLeft = kSide + kLabelWidth + 10;
 constexpr float kControlWidth = 610;
 constexpr float kConfirmTextSize = 26;
 constexpr const char* kAsk = "Erase all records";
+// A choice that shares its row with a toggle: the choice on the left, the
+// toggle (its box and word) on the right.
+constexpr float kToggleWidth = 260;
+constexpr float kSharedChoiceWidth = kControlWidth - kToggleWidth - 20;
+
+// Whether the frame-rate displays show: 0 hidden (also when absent), 1 shown.
+constexpr const char* kShowFpsKey = "ShowFPS";
+// The bar across the top of the screen that backs the frame-rate line the
+// overlay draws there (2% of the screen's height) and holds the average.
+constexpr float kFpsBarShare = 0.026f;
+constexpr Rgba kFpsBar = Rgba::bytes(236, 240, 248, 215);
+constexpr Rgba kFpsInk = Rgba::bytes(0, 0, 128);  // the overlay line's dark blue
+constexpr float kFpsTextSize = 22;
 
 // The colour column: headings, then rows of toggle tiles, each a box to tick
 // with its ball or cloth colour beside it and the colour's name below.
@@ -56,7 +76,52 @@ void rowTitle(Scene& scene, SceneObject& parent, const std::string& name, float 
         style::kBodySize, false, TextAlign::Left, style::kMuted);
 }
 
-float dropdownRows(Scene& scene, SceneObject& card, Settings& settings) {
+// The toggle beside a narrowed choice in the row `top` below the card's top edge.
+UiToggle& rowToggle(Scene& scene, SceneObject& card, const std::string& name, float top,
+                    const std::string& text) {
+  UiToggle& t = element<UiToggle>(
+      scene, name, card,
+      at({0, 1}, {kControlLeft + kControlWidth - kToggleWidth, -top}, {kToggleWidth, kRowHeight}));
+  t.label = text;
+  return t;
+}
+
+// The frame-rate displays: the bar across the top, the average in it and the
+// line the overlay draws over it. One object carries both displays, so that
+// switching it off hides and stops them together.
+SceneObject& frameRateDisplays(Scene& scene, SceneObject& parent) {
+  UiRect strip;
+  strip.anchorMin = {0, 1 - kFpsBarShare};
+  strip.anchorMax = {1, 1};
+  strip.sizeDelta = {0, 0};
+  UiPanel& bar = panel(scene, "frameRateDisplays", parent, strip, kFpsBar, 0);
+  FPSAverageDisplay& average = bar.object().add<FPSAverageDisplay>();
+  bar.object().add<FPSDisplay>();
+  // In the middle of the bar, clear of the buttons in the screen's top corners.
+  label(scene, "FPSAverageCaption", bar.object(), at({0.5f, 0.5f}, {80, 0}, {150, 30}), "average fps",
+        kFpsTextSize, false, TextAlign::Left, kFpsInk);
+  average.FPSAverage = &label(scene, "FPSAverage", bar.object(), at({0.5f, 0.5f}, {-85, 0}, {160, 30}), "",
+                              kFpsTextSize, true, TextAlign::Right, kFpsInk);
+  return bar.object();
+}
+
+// The toggle of the frame-rate displays beside the frame-rate choice; the
+// choice is stored at once and applies to every scene.
+void frameRateDisplaysToggle(Scene& scene, SceneObject& card, SceneObject& displays, float top) {
+  PreferenceStore* prefs = scene.services().prefs;
+  const bool shown = prefs && prefs->getInt(kShowFpsKey) == 1;
+  displays.setActive(shown);
+  UiToggle& toggle = rowToggle(scene, card, "fpsDisplayToggle", top, "Counter");
+  toggle.setIsOnWithoutNotify(shown);
+  toggle.onValueChanged = [prefs, &displays](bool on) {
+    displays.setActive(on);
+    if (!prefs || prefs->getInt(kShowFpsKey) == static_cast<int>(on)) return;
+    prefs->setInt(kShowFpsKey, on ? 1 : 0);
+    prefs->save();
+  };
+}
+
+float dropdownRows(Scene& scene, SceneObject& card, Settings& settings, SceneObject& fpsDisplays) {
   const std::vector<Row> rows = {
       {"joystickAlignmentToggle",
        "Joystick side",
@@ -79,12 +144,38 @@ float dropdownRows(Scene& scene, SceneObject& card, Settings& settings) {
   float top = kFirstRow;
   for (const Row& row : rows) {
     rowTitle(scene, card, row.name, top, row.title);
-    UiDropdown& d = dropdown(scene, row.name, card, controlRect(top), row.options,
-                             [&settings, apply = row.apply] { (settings.*apply)(); });
+    // The frame rate shares its row with the toggle of its displays.
+    const bool frameRate = row.field == &Settings::fpsToggle;
+    UiDropdown& d =
+        dropdown(scene, row.name, card, controlRect(top, frameRate ? kSharedChoiceWidth : kControlWidth),
+                 row.options, [&settings, apply = row.apply] { (settings.*apply)(); });
+    if (frameRate) frameRateDisplaysToggle(scene, card, fpsDisplays, top);
     settings.*row.field = &d;
     top += kRowStep;
   }
   return top;
+}
+
+// The sky to show, one choice for each of the game's skies, and a toggle
+// that sets it turning.
+float skyRow(Scene& scene, SceneObject& card, float top) {
+  rowTitle(scene, card, "skybox", top, "Sky");
+  UiDropdown& choice = dropdown(scene, "skyboxDropdown", card, controlRect(top, kSharedChoiceWidth),
+                                {"Day", "Dusk", "Night"}, {});
+  SkyboxChanger& changer = choice.object().add<SkyboxChanger>();
+  SurfaceRegistry& surfaces = scene.services().surfaces;
+  int k = 0;
+  for (const char* name : materials::kSkyNames) {
+    Surface& sky = surfaces.get(name);
+    changer.Skyboxes.push_back(&sky);
+    if (scene.sky() == &sky) choice.setValueWithoutNotify(k);
+    ++k;
+  }
+  choice.onValueChanged = [&changer](int) { changer.ChangeSkybox(); };
+  UiToggle& turn = rowToggle(scene, card, "skyboxRotationToggle", top, "Turn");
+  SkyboxRotator& rotator = turn.object().add<SkyboxRotator>();
+  turn.onValueChanged = [&rotator](bool) { rotator.ToggleSkyboxRotation(); };
+  return top + kRowStep;
 }
 
 // "Erase all records" asks first: the tap turns it into the confirming
@@ -254,7 +345,8 @@ float clothColourGrid(Scene& scene, SceneObject& card, Settings& settings, float
 UiPanel& buildSettingsScreen(Scene& scene, SceneObject& parent, const std::string& name, Settings& settings,
                              GameController& game, std::function<void()> back) {
   const Screen s = screen(scene, name, parent, {0, 0}, kSize, "Settings");
-  const float top = dropdownRows(scene, *s.card, settings);
+  SceneObject& fpsDisplays = frameRateDisplays(scene, parent);
+  const float top = skyRow(scene, *s.card, dropdownRows(scene, *s.card, settings, fpsDisplays));
   const EraseRecords erase = eraseRecordsRow(scene, *s.card, top, game);
   const float ballsEnd = ballColourRow(scene, *s.card, settings, kFirstRow);
   clothColourGrid(scene, *s.card, settings, ballsEnd + 10);

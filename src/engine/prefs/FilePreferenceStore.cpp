@@ -1,20 +1,18 @@
 #include "engine/prefs/FilePreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <utility>
 
 namespace cueless {
@@ -22,95 +20,148 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Floats are held as 32-bit floats end to end: the writer then prints the shortest text that reads
-// back as the same float, and the reader parses straight to float, with no double in between.
-using Json =
-    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
-
-std::optional<PrefValue> toValue(const Json& value) {
-  if (value.is_number_float()) {
-    const float f = value.get<float>();
-    if (!std::isfinite(f)) return std::nullopt;  // out of float range
-    return f;
-  }
-  if (value.is_number_unsigned()) {
-    const std::uint64_t u = value.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    return static_cast<int>(u);
-  }
-  if (value.is_number_integer()) {
-    const std::int64_t i = value.get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(i);
-  }
-  return std::nullopt;
-}
-
-// The values in `text`, or the reason the text is damaged.
-std::variant<std::map<std::string, PrefValue>, std::string> parse(const std::string& text) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) return std::string("it is not JSON");
-  if (!json.is_object()) return std::string("it is not a JSON object");
-  std::map<std::string, PrefValue> values;
-  for (const auto& [key, value] : json.items()) {
-    const std::optional<PrefValue> v = toValue(value);
-    if (!v) return "\"" + key + "\" is not a 32-bit integer or float";
-    values.emplace(key, *v);
-  }
-  return values;
-}
-
-std::string serialise(const std::map<std::string, PrefValue>& values) {
-  Json json = Json::object();
-  for (const auto& [key, value] : values) {
-    if (const float* f = std::get_if<float>(&value)) {
-      // JSON has no NaN or infinity, and the null it would get instead would damage the whole file.
-      if (std::isfinite(*f)) json[key] = *f;
-      continue;
-    }
-    json[key] = std::get<int>(value);
-  }
-  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
+constexpr int kMostLinks = 40;  // as the kernel's own limit on a path's links
+constexpr int kMostAsides = 10000;
 
 std::string describe(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-bool writeAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
+// The file a path names once its symbolic links are followed; a save replaces that file, so that
+// the link stays a link.
+std::string followLinks(std::string path) {
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) return path;
+    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+  }
+  return path;
+}
+
+std::string folderOf(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  return folder.empty() ? "." : folder.string();
+}
+
+// The folder, open and locked for as long as this lives: a save and the clean-up at start take it
+// in turn, so a start never removes the temporary file of a save that is still running.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Flushes the folder's entries, so that a rename itself survives a power cut.
+  bool sync() const { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+ private:
+  int fd_;
+};
+
+constexpr std::string_view kTempMark = ".tmp.";
+constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
+
+// Temporary files of our own that a killed save left beside `target`.
+void removeStaleTemporaries(const std::string& target) {
+  const std::string folder = folderOf(target);
+  const std::string lead = fs::path(target).filename().string() + std::string(kTempMark);
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return;
+  const FolderLock lock(folder);
+  // Stepped with error codes: a folder that cannot be listed is left as it is, never a crash.
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != lead.size() + kTempSuffix || name.compare(0, lead.size(), lead) != 0) continue;
+    std::error_code ignored;
+    if (fs::is_regular_file(it->symlink_status(ignored))) fs::remove(it->path(), ignored);
+  }
+}
+
+struct FileRead {
+  bool exists = false;
+  std::string text;
+  std::string problem;  // why an existing file cannot be read; "" when it was
+};
+
+// Never blocks: a FIFO or a device at the path is refused, not read.
+FileRead readWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {true, "", std::strerror(errno)};
+  }
+  FileRead file{true, "", ""};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) file.problem = std::strerror(errno);
+  if (file.problem.empty() && S_ISDIR(info.st_mode)) file.problem = "it is a folder";
+  if (file.problem.empty() && !S_ISREG(info.st_mode)) file.problem = "it is not a regular file";
+  char buffer[1 << 16];
+  while (file.problem.empty()) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) file.problem = std::strerror(errno);
+    if (n <= 0) break;
+    file.text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return file;
+}
+
+// Renames `from` to `to` unless `to` exists; false with errno set otherwise (EEXIST when it does).
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: the check and the rename are two steps there.
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(to, error))) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
-    data += n;
-    left -= static_cast<std::size_t>(n);
+    text.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
-// Flushes the folder's entries, so that the rename itself survives a power cut.
-bool syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
-
 // Writes a temporary file beside `path`, flushes it and renames it over `path`. Returns "" on
 // success, else what went wrong; the temporary file never outlives a failure.
-std::string replaceFile(const std::string& path, const std::string& text) {
+std::string replaceFile(const std::string& path, const std::string& text,
+                        const std::function<void(SaveStep)>& seam) {
+  const auto reached = [&](SaveStep step) {
+    if (seam) seam(step);
+  };
   const fs::path folder = fs::path(path).parent_path();
   std::error_code made;
   if (!folder.empty()) fs::create_directories(folder, made);
   if (made) return "cannot create the folder " + folder.string() + ": " + made.message();
 
-  std::string temp = path + ".tmp.XXXXXX";
+  const FolderLock lock(folderOf(path));
+  std::string temp = path + std::string(kTempMark) + std::string(kTempSuffix, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return describe("cannot create " + temp);
+  reached(SaveStep::TempOpened);
+  const std::string_view all(text);
   std::string error;
-  if (!writeAll(fd, text)) error = describe("cannot write " + temp);
+  if (!writeAll(fd, all.substr(0, all.size() / 2))) error = describe("cannot write " + temp);
+  if (error.empty()) reached(SaveStep::HalfWritten);
+  if (error.empty() && !writeAll(fd, all.substr(all.size() / 2))) error = describe("cannot write " + temp);
+  if (error.empty()) reached(SaveStep::Written);
   if (error.empty() && ::fsync(fd) != 0) error = describe("cannot flush " + temp);
+  if (error.empty()) reached(SaveStep::Flushed);
   if (::close(fd) != 0 && error.empty()) error = describe("cannot close " + temp);
   if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
     error = describe("cannot rename " + temp);
@@ -118,8 +169,16 @@ std::string replaceFile(const std::string& path, const std::string& text) {
     ::unlink(temp.c_str());
     return error + "; the old file is kept";
   }
-  if (!syncFolder(folder)) return describe("the new file is in place, but its folder cannot be flushed");
+  reached(SaveStep::Renamed);
+  if (!lock.sync()) return describe("the new file is in place, but its folder cannot be flushed");
+  reached(SaveStep::FolderFlushed);
   return "";
+}
+
+std::string shortest(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return {text, end};
 }
 
 }  // namespace
@@ -136,51 +195,102 @@ std::string FilePreferenceStore::defaultPath() {
 }
 
 void FilePreferenceStore::load() {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // no file yet: an empty store
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
-  auto parsed = parse(text);
-  if (auto* values = std::get_if<std::map<std::string, PrefValue>>(&parsed)) {
+  const std::string target = followLinks(path_);
+  removeStaleTemporaries(target);
+  const FileRead file = readWhole(path_);
+  if (!file.exists) return;  // no file yet: an empty store
+  if (!file.problem.empty()) return keepAsFound("cannot be read (" + file.problem + ")");
+  auto parsed = parsePrefsText(file.text);
+  if (auto* values = std::get_if<PrefValues>(&parsed)) {
     values_ = std::move(*values);
+    for (const auto& entry : values_) fromFile_.insert(entry.first);
     return;
   }
-  // Keep the damaged file for the player to inspect; the next save writes a fresh one.
-  const std::string aside = path_ + ".bad";
-  const std::string reason = std::get<std::string>(parsed);
-  if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-    std::cerr << "cueless: the preference file " << path_ << " is damaged (" << reason
-              << ") and could not be moved to " << aside << " (" << std::strerror(errno)
-              << "); starting from defaults\n";
-    return;
+  setAside(target, std::get<std::string>(parsed));
+}
+
+// Keeps the damaged file for the player to inspect, beside every one kept before; the next save
+// writes a fresh one.
+void FilePreferenceStore::setAside(const std::string& target, const std::string& reason) {
+  for (int n = 1; n <= kMostAsides; ++n) {
+    const std::string aside = target + ".bad" + (n == 1 ? "" : "." + std::to_string(n));
+    if (renameNoReplace(target, aside)) {
+      std::cerr << "cueless: the preference file " << path_ << " is damaged (" << reason << "); moved it to "
+                << aside << " and started from defaults\n";
+      return;
+    }
+    if (errno != EEXIST) {
+      return keepAsFound("is damaged (" + reason + ") and cannot be moved to " + aside + " (" +
+                         std::strerror(errno) + ")");
+    }
   }
-  std::cerr << "cueless: the preference file " << path_ << " is damaged (" << reason << "); moved it to "
-            << aside << " and started from defaults\n";
+  keepAsFound("is damaged (" + reason + ") and every name for setting it aside is taken");
+}
+
+void FilePreferenceStore::keepAsFound(const std::string& why) {
+  keptAsFound_ = why;
+  std::cerr << "cueless: the preference file " << path_ << " " << why
+            << "; it is kept as it is, the game starts from defaults and saves nothing over it\n";
+}
+
+void FilePreferenceStore::reportDamagedValue(const std::string& key, const std::string& what) const {
+  if (!reported_.insert(key).second) return;
+  std::cerr << "cueless: \"" << key << "\" in the preference file " << path_ << " is " << what
+            << "; it reads as 0 and the file keeps it\n";
 }
 
 int FilePreferenceStore::getInt(const std::string& key) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return 0;
-  const int* value = std::get_if<int>(&it->second);
-  return value ? *value : 0;
+  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  if (!fromFile_.count(key)) return 0;
+  const float f = std::get<float>(it->second);
+  if (f >= -2147483648.0f && f < 2147483648.0f && std::trunc(f) == f) return static_cast<int>(f);
+  reportDamagedValue(key, shortest(f) + ", not a whole number in the int range");
+  return 0;
 }
 
 float FilePreferenceStore::getFloat(const std::string& key) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return 0.0f;
-  const float* value = std::get_if<float>(&it->second);
-  return value ? *value : 0.0f;
+  if (const float* value = std::get_if<float>(&it->second)) return *value;
+  if (!fromFile_.count(key)) return 0.0f;
+  const int i = std::get<int>(it->second);
+  const float f = static_cast<float>(i);
+  if (static_cast<double>(f) == static_cast<double>(i)) return f;
+  reportDamagedValue(key, std::to_string(i) + ", which no 32-bit float holds exactly");
+  return 0.0f;
 }
 
-void FilePreferenceStore::setInt(const std::string& key, int value) { values_[key] = value; }
-void FilePreferenceStore::setFloat(const std::string& key, float value) { values_[key] = value; }
+void FilePreferenceStore::setInt(const std::string& key, int value) {
+  values_[key] = value;
+  fromFile_.erase(key);
+}
+void FilePreferenceStore::setFloat(const std::string& key, float value) {
+  values_[key] = value;
+  fromFile_.erase(key);
+}
 bool FilePreferenceStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
-void FilePreferenceStore::deleteKey(const std::string& key) { values_.erase(key); }
-void FilePreferenceStore::deleteAll() { values_.clear(); }
+void FilePreferenceStore::deleteKey(const std::string& key) {
+  values_.erase(key);
+  fromFile_.erase(key);
+}
+void FilePreferenceStore::deleteAll() {
+  values_.clear();
+  fromFile_.clear();
+}
 
 bool FilePreferenceStore::saveOrReport() {
-  const std::string error = replaceFile(path_, serialise(values_));
+  if (!keptAsFound_.empty()) {
+    anySaveFailed_ = true;
+    if (!std::exchange(refusalReported_, true))
+      std::cerr << "cueless: not saving the preferences: " << path_ << " " << keptAsFound_
+                << ", and it is kept as it is\n";
+    return false;
+  }
+  const std::string error = replaceFile(followLinks(path_), prefsText(values_), seam_);
   if (error.empty()) return true;
+  anySaveFailed_ = true;
   std::cerr << "cueless: could not save the preferences to " << path_ << ": " << error << "\n";
   return false;
 }

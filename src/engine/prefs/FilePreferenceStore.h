@@ -1,23 +1,34 @@
 #pragma once
-// The preference store kept in one JSON file: {"KEY": value, ...}, integers as JSON integers and
-// floats as JSON numbers that always carry a decimal point or an exponent. Saving replaces the file
+// The preference store kept in one JSON file (engine/prefs/PrefsText.h). Saving replaces the file
 // atomically, so a crash or a kill leaves the old file or the new one, never a torn one.
-#include <map>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/PreferenceStore.h"
+#include "engine/prefs/PrefsText.h"
 
 namespace cueless {
 
+// The moments of a save, in order (after the step named).
+enum class SaveStep { TempOpened, HalfWritten, Written, Flushed, Renamed, FolderFlushed };
+
 class FilePreferenceStore : public PreferenceStore {
  public:
-  // Loads `path` at once. A missing file is an empty store; a damaged one is moved aside to
-  // `path` + ".bad", reported in one line on stderr, and the store starts empty.
+  // Loads `path` at once, first removing the temporary files that killed saves left beside it. A
+  // missing file is an empty store. A damaged one is moved aside to the first free `path.bad`,
+  // `path.bad.2`, ..., reported in one line on stderr, and the store starts empty. A file that
+  // cannot be read, or cannot be moved aside, is reported and left alone: the store starts empty
+  // and never saves over it.
   explicit FilePreferenceStore(std::string path);
 
   // $XDG_DATA_HOME/cueless/prefs.json, else $HOME/.local/share/cueless/prefs.json.
   static std::string defaultPath();
 
+  // A number read from the file reads as either kind when it converts exactly (30 as 30.0f, 5.0 as
+  // 5); one that does not is reported once and reads as 0, and stays in the store as it was.
+  // Values set in this run keep their kind.
   int getInt(const std::string& key) const override;
   float getFloat(const std::string& key) const override;
   void setInt(const std::string& key, int value) override;
@@ -26,17 +37,30 @@ class FilePreferenceStore : public PreferenceStore {
   void deleteKey(const std::string& key) override;
   void deleteAll() override;
   void save() override { saveOrReport(); }
-  std::map<std::string, PrefValue> entries() const override { return values_; }
+  PrefValues entries() const override { return values_; }
 
-  // Writes the file, creating its folders. On failure the old file and the values in memory stay,
-  // one line goes to stderr and the result is false.
+  // Writes the file (through a symbolic link to its target), creating its folders. On failure the
+  // old file and the values in memory stay, one line goes to stderr and the result is false.
   bool saveOrReport();
+  // Whether a save of this run has failed or been refused.
+  bool anySaveFailed() const { return anySaveFailed_; }
+  // Called at each step of a save, for tests that stop the process there.
+  void setSaveSeam(std::function<void(SaveStep)> seam) { seam_ = std::move(seam); }
 
  private:
   void load();
+  void setAside(const std::string& target, const std::string& reason);
+  void keepAsFound(const std::string& why);
+  void reportDamagedValue(const std::string& key, const std::string& what) const;
 
   std::string path_;
-  std::map<std::string, PrefValue> values_;
+  PrefValues values_;
+  std::set<std::string> fromFile_;  // keys still holding the value read from the file
+  mutable std::set<std::string> reported_;
+  std::string keptAsFound_;  // why the file on disk must not be saved over; "" when it may
+  bool refusalReported_ = false;
+  bool anySaveFailed_ = false;
+  std::function<void(SaveStep)> seam_;
 };
 
 }  // namespace cueless

@@ -1,5 +1,7 @@
 #include "engine/prefs/FilePreferenceStore.h"
 
+#include "fixtures/PrefsFiles.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -30,36 +32,6 @@ namespace cueless {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> folderNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Each test gets a fresh folder for its file.
-struct PrefsFile : ::testing::Test {
-  fs::path folder;
-  std::string path;
-
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "cueless-prefs-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    folder = name;
-    path = (folder / "prefs.json").string();
-  }
-  void TearDown() override { fs::remove_all(folder); }
-};
 
 struct FloatCase {
   float value;
@@ -133,64 +105,6 @@ TEST_F(PrefsFile, ValuesRoundTripWithTheirTypesAndShortestText) {
   }
 }
 
-// Sets or clears an environment variable for one scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-// A C++ global locale with a comma for the decimal point, and a comma-decimal C locale: an
-// installed one, else one compiled into `scratch` where localedef and its sources are at hand.
-struct CommaDecimal : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
-class CommaLocale {
- public:
-  explicit CommaLocale(const fs::path& scratch)
-      : previousCpp_(std::locale::global(std::locale(std::locale::classic(), new CommaDecimal))),
-        previousC_(std::setlocale(LC_NUMERIC, nullptr)) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-      if (selectC(name)) return;
-    }
-    const fs::path compiled = scratch / "locales";
-    if (!fs::exists(compiled / "de_DE.UTF-8")) {
-      fs::create_directories(compiled);
-      const std::string command =
-          "localedef -i de_DE -f UTF-8 " + (compiled / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
-      if (std::system(command.c_str()) != 0) return;
-    }
-    locPath_.emplace("LOCPATH", compiled.c_str());
-    selectC("de_DE.UTF-8");
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_NUMERIC, previousC_.c_str());
-    std::locale::global(previousCpp_);
-  }
-  static bool commaInC() { return std::localeconv()->decimal_point[0] == ','; }
-
- private:
-  bool selectC(const char* name) {
-    if (std::setlocale(LC_NUMERIC, name) && commaInC()) return true;
-    std::setlocale(LC_NUMERIC, previousC_.c_str());
-    return false;
-  }
-
-  std::locale previousCpp_;
-  std::string previousC_;
-  std::optional<EnvVar> locPath_;
-};
-
 TEST_F(PrefsFile, CommaDecimalLocaleChangesNothing) {
   {
     CommaLocale comma(folder);
@@ -229,9 +143,9 @@ TEST_F(PrefsFile, TypesAreKeptApartAndReplaced) {
   ASSERT_TRUE(store.saveOrReport());
   FilePreferenceStore back(path);
   EXPECT_EQ(back.getInt("F"), 4);
-  EXPECT_EQ(back.getFloat("F"), 0.0f);
   EXPECT_EQ(back.getFloat("I"), 3.0f);
-  EXPECT_EQ(back.getInt("I"), 0);
+  EXPECT_TRUE(std::holds_alternative<int>(back.entries().at("F")));
+  EXPECT_TRUE(std::holds_alternative<float>(back.entries().at("I")));
 }
 
 TEST_F(PrefsFile, DeleteKeyAndDeleteAllReachTheFile) {
@@ -318,33 +232,8 @@ TEST_F(PrefsFile, DamagedFileIsKeptAsideAndReportedOnce) {
     EXPECT_EQ(FilePreferenceStore(path).getInt("Fresh"), 2);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(readText(aside), damaged);
+    fs::remove(aside);
   }
-}
-
-// Runs `body` in a child process that ends with _exit(body()); returns the wait status and what the
-// child wrote to stderr.
-struct ChildResult {
-  int status = 0;
-  std::string stderrText;
-};
-
-ChildResult inChild(const std::function<int()>& body) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipeFds[1], STDERR_FILENO);
-    ::close(pipeFds[0]);
-    ::_exit(body());
-  }
-  ::close(pipeFds[1]);
-  ChildResult result;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.stderrText.append(buffer, n);
-  ::close(pipeFds[0]);
-  ::waitpid(pid, &result.status, 0);
-  return result;
 }
 
 // Files may grow to `bytes` and no further: the write that would pass it kills the process with
@@ -388,14 +277,15 @@ TEST_F(InterruptedSave, KillMidWriteLeavesTheOldFileWhole) {
   ASSERT_TRUE(WIFSIGNALED(child.status)) << "the child was not killed: status " << child.status;
   ASSERT_EQ(WTERMSIG(child.status), SIGXFSZ);
 
-  expectOldValues();
-  // The kill came while the temporary file was half written.
+  // The kill came while the temporary file was half written; the next start clears it away.
   bool torn = false;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("prefs.json.tmp.", 0) == 0 && fs::file_size(entry.path()) == kFileLimit) torn = true;
   }
   EXPECT_TRUE(torn);
+  expectOldValues();
+  EXPECT_EQ(folderNames(folder), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(InterruptedSave, FailedWriteKeepsTheOldFileAndIsReported) {

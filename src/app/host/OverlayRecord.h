@@ -1,0 +1,37 @@
+#pragma once
+// The lines the overlay pass drew in the last frame, kept for the state dump
+// and handed on to the renderer's overlay when a window draws them.
+#include <string>
+#include <vector>
+
+#include "core/Services.h"
+
+namespace cueless {
+
+struct OverlayRecordLine {
+  float x = 0, y = 0, width = 0, height = 0;  // from the screen's top left, pixels
+  std::string text;
+  int fontSize = 0;
+  Rgba colour{1, 1, 1, 1};
+};
+
+class OverlayRecord : public Overlay {
+ public:
+  // Starts a frame's pass: forgets the last one; `drawn` (may be null) gets every line too.
+  void begin(Overlay* drawn) {
+    lines_.clear();
+    drawn_ = drawn;
+  }
+  void label(float x, float y, float width, float height, const std::string& text, int fontSize,
+             Rgba colour) override {
+    lines_.push_back({x, y, width, height, text, fontSize, colour});
+    if (drawn_) drawn_->label(x, y, width, height, text, fontSize, colour);
+  }
+  const std::vector<OverlayRecordLine>& lines() const { return lines_; }
+
+ private:
+  std::vector<OverlayRecordLine> lines_;
+  Overlay* drawn_ = nullptr;
+};
+
+}  // namespace cueless

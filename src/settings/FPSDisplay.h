@@ -1,0 +1,27 @@
+#pragma once
+// Shows the real frame time and rate in a dark blue line across the top of
+// the screen, drawn in the overlay pass. The time is smoothed over some tens
+// of frames and ignores the time scale, so a paused game still shows it.
+// Level data supplies: this component anywhere in a scene.
+#include <string>
+
+#include "core/Component.h"
+
+namespace cueless {
+
+class FPSDisplay : public ComponentOf<FPSDisplay> {
+ public:
+  std::string_view typeName() const override { return "FPSDisplay"; }
+  void onFrame() override;
+  void onOverlayDraw(Overlay& overlay) override;
+  void writeFields(FieldWriter& out) const override;
+
+  // The line as drawn, e.g. "16.7 ms (60 fps)".
+  std::string text() const;
+  // The strip's height and font size for a screen this many pixels high.
+  static int fontSizeFor(int screenHeight) { return screenHeight * 2 / 100; }
+
+  float deltaTime = 0;  // smoothed real frame time, seconds
+};
+
+}  // namespace cueless
