@@ -186,6 +186,31 @@ dump
   }
 }
 
+// Nothing falls for ever: a ball beyond the room or under its floor comes back
+// as a ball off the table, with its foul.
+TEST(SimRunner, ABallOutsideTheRoomIsHandledLikeOneOffTheTable) {
+  const ScriptRun run = runScript(R"(load UK8Ball
+seconds 9
+place RedBall1 400 -0.9 400
+seconds 12
+dump
+place PlayerBall 0 -60 0
+seconds 4
+dump
+)");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const json& red = run.dumps[0];
+  EXPECT_EQ(red["state"]["ScoreManager"]["foulCount"], 1);
+  EXPECT_EQ(red["state"]["ScoreManager"]["score"], -5);
+  const json& player = run.dumps[1];
+  EXPECT_EQ(player["state"]["ScoreManager"]["foulCount"], 2);
+  for (const json& o : player["objects"]) {
+    if (o["name"] == "RedBall1" || o["name"] == "PlayerBall") {
+      EXPECT_NEAR(o["pos"][1].get<double>(), -0.9, 0.05) << o["name"];  // back on the bed
+    }
+  }
+}
+
 // A windowed host draws each frame too: the runner hands it every frame once
 // the script's input is in, and moves the game no further itself.
 TEST(SimRunner, AnInjectedStepRunsEachFrameOnce) {

@@ -399,6 +399,13 @@ void buildRoom(Scene& scene, TableObjects& parts) {
   floor.setPosition({0, kFloorY + 0.5f * kFloorZoneHeight, 0});
   floor.setPhysics(zone(Vec3(kFloorZoneHalf, 0.5f * kFloorZoneHeight, kFloorZoneHalf)));
   parts.floor = &floor;
+
+  // Whatever gets past the room (placed beyond it, under it, or thrown out by
+  // a physics fault) falls into this and is handled as a ball off the table.
+  constexpr float kWorldHalf = 5000.0f, kWorldDepth = 100.0f, kWorldHalfHeight = 50.0f;
+  SceneObject& world = part(scene, "WorldBounds", "Floor");
+  world.setPosition({0, kFloorY - kWorldDepth, 0});
+  world.setPhysics(zone(Vec3(kWorldHalf, kWorldHalfHeight, kWorldHalf)));
 }
 }  // namespace
 
