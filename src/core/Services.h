@@ -78,6 +78,14 @@ class Log {
   virtual void write(const std::string& line) = 0;
 };
 
+// One line the overlay pass drew, as the renderer and the state dump keep it.
+struct OverlayLine {
+  float x = 0, y = 0, width = 0, height = 0;  // from the screen's top left, pixels
+  std::string text;
+  int fontSize = 14;
+  Rgba colour{1, 1, 1, 1};
+};
+
 // The immediate-mode overlay: one line of text in a rectangle given from the
 // top-left corner of the screen, in pixels.
 class Overlay {

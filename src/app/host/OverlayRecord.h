@@ -8,13 +8,6 @@
 
 namespace cueless {
 
-struct OverlayRecordLine {
-  float x = 0, y = 0, width = 0, height = 0;  // from the screen's top left, pixels
-  std::string text;
-  int fontSize = 0;
-  Rgba colour{1, 1, 1, 1};
-};
-
 class OverlayRecord : public Overlay {
  public:
   // Starts a frame's pass: forgets the last one; `drawn` (may be null) gets every line too.
@@ -27,10 +20,10 @@ class OverlayRecord : public Overlay {
     lines_.push_back({x, y, width, height, text, fontSize, colour});
     if (drawn_) drawn_->label(x, y, width, height, text, fontSize, colour);
   }
-  const std::vector<OverlayRecordLine>& lines() const { return lines_; }
+  const std::vector<OverlayLine>& lines() const { return lines_; }
 
  private:
-  std::vector<OverlayRecordLine> lines_;
+  std::vector<OverlayLine> lines_;
   Overlay* drawn_ = nullptr;
 };
 

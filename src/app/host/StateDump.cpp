@@ -151,7 +151,7 @@ json sky(const Scene& scene) {
 
 json overlay(const OverlayRecord& record) {
   json out = json::array();
-  for (const OverlayRecordLine& line : record.lines()) {
+  for (const OverlayLine& line : record.lines()) {
     out.push_back({{"text", line.text},
                    {"fontSize", line.fontSize},
                    {"rect", json::array({jsonNumber(line.x), jsonNumber(line.y), jsonNumber(line.width),

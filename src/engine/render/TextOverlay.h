@@ -8,13 +8,6 @@
 
 namespace cueless {
 
-struct OverlayLine {
-  float x = 0, y = 0, width = 0, height = 0;  // from the screen's top left, pixels
-  std::string text;
-  int fontSize = 14;
-  Rgba colour{1, 1, 1, 1};
-};
-
 class TextOverlay : public Overlay {
  public:
   void label(float x, float y, float width, float height, const std::string& text, int fontSize,
