@@ -146,6 +146,7 @@ class UiButton : public UiElementOf<UiButton> {
   float cornerRadius = 16;
   // A key that clicks the button while it is shown (the topmost such button).
   std::optional<Key> shortcut;
+  bool held = false;  // a pointer went down on it and is still over it: drawn pressed
   void click() const {
     if (interactable && onClick) onClick();
   }

@@ -150,7 +150,8 @@ void LevelManager::ShowAd() {
 }
 
 void LevelManager::TogglePauseMenu() {
-  if (!pauseMenuCanvas) return;
+  // After the finish only the results, retry and the way out are offered.
+  if (!pauseMenuCanvas || (scoreManager && scoreManager->levelComplete)) return;
   pauseMenuCanvas->enabled = !pauseMenuCanvas->enabled;
   const bool shown = pauseMenuCanvas->enabled && pauseMenuCanvas->object().activeInHierarchy();
   SoundSource* countdownSource = startCountdown ? startCountdown->source : nullptr;

@@ -180,12 +180,37 @@ inline InkMeasure measureInk(const Image& image, Region region) {
   return m;
 }
 
+// The relative luminance of a pixel, its channels taken out of sRGB first.
+inline float relativeLuminance(Image::Pixel p) {
+  auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(p.r) + 0.7152f * linear(p.g) + 0.0722f * linear(p.b);
+}
+
+// How well a label reads on what is behind it: the contrast ratio between
+// the region's commonest shade (its backing) and its strongest ink, taken a
+// few per cent in from the extremes so that a stray pixel does not count.
+inline float inkContrast(const Image& image, Region region) {
+  PixelBox box = pixelsOf(image, region);
+  if (box.count() == 0) return 1;
+  std::vector<float> lums;
+  lums.reserve(box.count());
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) lums.push_back(relativeLuminance(image.at(x, y)));
+  }
+  std::sort(lums.begin(), lums.end());
+  auto ratio = [](float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); };
+  const std::size_t edge = lums.size() / 50;
+  const float backing = lums[lums.size() / 2];
+  return std::max(ratio(backing, lums[edge]), ratio(backing, lums[lums.size() - 1 - edge]));
+}
+
 // One check of the command line:
 //   colour:NAME:X0,Y0,X1,Y1:SHARE  at least SHARE (0..1) of the region is of the colour family NAME
 //   uniform:X0,Y0,X1,Y1:SHARE      at least SHARE of the region is close to its median colour
 //   text:X0,Y0,X1,Y1               the region holds text
+//   contrast:X0,Y0,X1,Y1:RATIO     its ink stands out from its backing by at least RATIO:1
 struct Check {
-  enum class Kind { Colour, Uniform, Text } kind = Kind::Colour;
+  enum class Kind { Colour, Uniform, Text, Contrast } kind = Kind::Colour;
   const ColourClass* colour = nullptr;
   Region region;
   float minShare = 0;
@@ -228,8 +253,8 @@ inline std::optional<Check> parseCheck(const std::string& s) {
     check.region = *r;
     return check;
   }
-  if (parts.size() == 3 && parts[0] == "uniform") {
-    check.kind = Check::Kind::Uniform;
+  if (parts.size() == 3 && (parts[0] == "uniform" || parts[0] == "contrast")) {
+    check.kind = parts[0] == "uniform" ? Check::Kind::Uniform : Check::Kind::Contrast;
     std::optional<Region> r = parseRegion(parts[1]);
     if (!r || !parseFloat(parts[2], check.minShare)) return std::nullopt;
     check.region = *r;
@@ -256,6 +281,11 @@ inline Verdict run(const Image& image, const Check& check) {
     detail << "ink share " << m.share << ", " << m.runs << " strokes of mean length " << m.meanRun
            << " px in " << m.inkedRows << " rows";
     return {m.looksLikeText, detail.str()};
+  }
+  if (check.kind == Check::Kind::Contrast) {
+    float contrast = inkContrast(image, check.region);
+    detail << "contrast " << contrast << ":1 (wanted at least " << check.minShare << ":1)";
+    return {contrast >= check.minShare, detail.str()};
   }
   if (check.kind == Check::Kind::Uniform) {
     float share = uniformShare(image, check.region);

@@ -126,10 +126,24 @@ TEST_F(ImageChecksTest, TextIsFoundOnlyWhereALabelIs) {
   }
 }
 
+TEST_F(ImageChecksTest, ContrastReadsInkAgainstItsBacking) {
+  struct Case {
+    const char* check;
+    bool passes;
+  };
+  for (Case c : {Case{"contrast:0.52,0.05,1,0.3:4.5", true},       // white label on the dark backdrop
+                 Case{"contrast:0.76,0.65,0.82,0.85:1.5", false},  // inside the ball: white on white
+                 Case{"contrast:0,0,0.5,1:4.5", false},            // shaded cloth holds no ink
+                 Case{"contrast:0.52,0.4,0.7,1:1.1", false}}) {    // blank backdrop
+    Verdict v = check(c.check);
+    EXPECT_EQ(v.passed, c.passes) << c.check << ": " << v.detail;
+  }
+}
+
 TEST(ImageChecksParse, RejectsMalformedChecks) {
   for (const char* bad :
        {"colour:pink:0,0,1,1:0.5", "colour:green:0,0,1:0.5", "colour:green:0,0,1,1:lots", "text:0.5,0,0.2,1",
-        "text:0,0,1.5,1", "shape:0,0,1,1", "colour:green:0,0,1,1", "uniform:0,0,1,1"}) {
+        "text:0,0,1.5,1", "shape:0,0,1,1", "colour:green:0,0,1,1", "uniform:0,0,1,1", "contrast:0,0,1,1"}) {
     EXPECT_FALSE(parseCheck(bad)) << bad;
   }
   std::optional<Check> ok = parseCheck("colour:wood:0.1,0.2,0.3,0.4:0.25");

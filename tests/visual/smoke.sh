@@ -41,11 +41,33 @@ shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "
 
 # Each level half a second in, from above: the cloth (of whatever colour) in the
 # middle of the table, the floor beside it, the clock at the top, the record
-# panel's title on the left and the joystick's knob at the bottom left, above the shots.
+# panel's title left of the middle and the joystick's knob at the bottom left, above the shots.
+# Every HUD text and the knob read at 4.5:1 against their backing, whatever
+# the bed and the sky behind: the score's caption and figure, the clock, the
+# shots, the pause button, the knob on the stick's base and, but in 9 Ball,
+# which counts none, the balls left.
+hudContrast=("contrast:0.028,0.025,0.087,0.058:4.5" "contrast:0.06,0.085,0.15,0.17:4.5"
+  "contrast:0.45,0.04,0.55,0.11:4.5" "contrast:0.015,0.9,0.15,0.98:4.5" "contrast:0.93,0.04,0.98,0.12:4.5"
+  "contrast:0.056,0.6,0.16,0.79:4.5")
 for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
-  shot "$level" "uniform:0.47,0.35,0.58,0.65:0.9" "colour:wood:0.7,0.3,0.9,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
-    "text:0.2,0.26,0.4,0.42" "colour:white:0.095,0.66,0.125,0.73:0.8"
+  ballsLeft="contrast:0.9,0.9,0.985,0.98:4.5"
+  [ "$level" = 9Ball ] && ballsLeft="text:0.44,0.02,0.56,0.13"
+  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.7,0.3,0.9,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
+    "text:0.22,0.18,0.46,0.34" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft"
 done
+
+# On a phone held upright, four seconds in, the play view has the player's
+# ball in the middle of the screen: no card (the records, the countdown) covers it.
+printf 'load UK8Ball\nseconds 4\n' >"$out/portrait.sim"
+if xvfb-run -a -s "-screen 0 720x1280x24" "$game" --script "$out/portrait.sim" --screenshot "$out/Portrait.png" \
+  --size 720x1280 --prefs "$out/portrait-prefs.json" --mute >"$out/Portrait.log" 2>&1; then
+  echo "-- Portrait"
+  "$check" "$out/Portrait.png" --size 720x1280 "colour:white:0.46,0.47,0.54,0.51:0.8" || failed=1
+else
+  echo "FAIL Portrait: the game did not play its script to the screenshot"
+  cat "$out/Portrait.log"
+  failed=1
+fi
 
 # The results screen after a quick UK 8 Ball clear played by a script: the
 # title, the figures of both columns and the final score on its badge.

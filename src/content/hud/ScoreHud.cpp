@@ -16,6 +16,8 @@ constexpr Vec2 kScoreBox{340, 120};
 constexpr float kIconSize = 84;
 constexpr float kPulseScale = 1.4f;
 constexpr float kGaugeSize = 104;
+constexpr float kBadgeRim = 6;
+constexpr Vec2 kCaptionPill{132, 46};
 constexpr Rgba kPoints = Rgba::bytes(120, 230, 120);
 constexpr Rgba kIconRest = Rgba::bytes(255, 255, 255, 60);  // until the first colour arrives
 
@@ -28,6 +30,13 @@ void scoreGroup(Scene& scene, SceneObject& canvas, ScoreManager& score) {
   badge.shape = ImageShape::RoundedRect;
   badge.cornerRadius = kScoreBox.y / 2;
   score.badgeIcon = &badge;
+  // The badge's colour (faint white, red below zero) shows as a rim round a
+  // dark face: white digits on the see-through badge alone vanish over a
+  // light sky or the ice.
+  UiImage& face = element<UiImage>(scene, "badgeFace", badge.object(), fill(kBadgeRim));
+  face.shape = ImageShape::RoundedRect;
+  face.cornerRadius = kScoreBox.y / 2 - kBadgeRim;
+  face.colour = style::kHudPill;
   score.scoreText = &label(scene, "scoreText", group.object(), fill(), "0", 76, true);
   score.pointsToScoreText = &label(scene, "pointsToScoreText", group.object(),
                                    at({0, 0}, {20, -84}, {300, 72}), "0", 56, true, TextAlign::Left, kPoints);
@@ -38,11 +47,15 @@ void scoreGroup(Scene& scene, SceneObject& canvas, ScoreManager& score) {
 }
 
 // The captions that never change.
-void staticGroup(Scene& scene, SceneObject& canvas, ScoreManager& score) {
-  UiPanel& group = panel(scene, "staticCanvas", canvas, fill());
+void staticGroup(Scene& scene, SceneObject& canvas, ScoreManager& score, UiPanel* given) {
+  UiPanel& group = given ? *given : panel(scene, "staticCanvas", canvas, fill());
   score.staticCanvas = &group;
-  label(scene, "scoreCaption", group.object(), at({0, 1}, {kEdge + 20, -kEdge}, {300, 44}), "Score",
-        style::kBodySize, false, TextAlign::Left, style::kMuted);
+  // On its own dark pill, like every other HUD text: bare, it sat on the sky.
+  UiPanel& pill =
+      panel(scene, "scoreCaptionPill", group.object(), at({0, 1}, {kEdge + 12, -kEdge + 10}, kCaptionPill),
+            style::kHudPill, kCaptionPill.y / 2);
+  label(scene, "scoreCaption", pill.object(), fill(), "Score", style::kBodySize, false, TextAlign::Centre,
+        style::kMuted);
 }
 
 // The run's multiplier inside a ring that empties over the combo window.
@@ -108,7 +121,7 @@ HudObjects ballsLeftGroup(Scene& scene, SceneObject& container, ScoreManager& sc
 }  // namespace
 
 HudObjects buildHud(Scene& scene, SceneObject& canvas, ScoreManager& score, const HudPlaces& places) {
-  staticGroup(scene, canvas, score);
+  staticGroup(scene, canvas, score, places.staticCanvas);
   scoreGroup(scene, canvas, score);
   comboGroup(scene, canvas, score);
   score.timerCanvas = places.timerCanvas;

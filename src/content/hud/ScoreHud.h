@@ -8,7 +8,7 @@
 // made for the corner groups and the clock:
 //   hud::HudObjects hud = hud::buildHud(scene, canvas, scoreManager,
 //       {scene.find("ballsLeftContainerTransform"), scene.find("shotsTakenContainerTransform"),
-//        levelHud.timerText->object().parent()->uiAs<UiPanel>()});
+//        levelHud.timerText->object().parent()->uiAs<UiPanel>(), levelHud.staticCanvas});
 //   hud::wirePockets(scene, *hud.ballsLeftIconAnimator);  // once the pockets exist
 #include "core/Scene.h"
 #include "core/Ui.h"
@@ -26,6 +26,7 @@ struct HudPlaces {
   SceneObject* ballsLeftContainer = nullptr;
   SceneObject* shotsTakenContainer = nullptr;
   UiPanel* timerCanvas = nullptr;
+  UiPanel* staticCanvas = nullptr;  // a full-screen panel of the level's, or one of its own
 };
 
 struct HudObjects {

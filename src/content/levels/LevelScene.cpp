@@ -138,7 +138,7 @@ void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, Anim
   const hud::HudObjects tallies =
       hud::buildHud(scene, canvasObject, score,
                     {scene.find("ballsLeftContainerTransform"), scene.find("shotsTakenContainerTransform"),
-                     hud.timerText->object().parent()->uiAs<UiPanel>()});
+                     hud.timerText->object().parent()->uiAs<UiPanel>(), hud.staticCanvas});
   hud::wirePockets(scene, *tallies.ballsLeftIconAnimator);
 
   StartCountdown& countdown = ui::buildCountdownDisplay(scene, canvasObject);

@@ -12,11 +12,13 @@ namespace cueless::ui {
 namespace {
 
 constexpr float kDisc = 340;
-constexpr float kRaise = 230;  // above the player's ball, which sits mid-screen in the play view
+// Hung from the top edge, below the clock: the player's ball sits mid-screen
+// in the play view, on a phone held upright too.
+constexpr float kFromTop = 140;
 constexpr float kBigText = 250, kSettledText = 190;  // each step pops in large and settles
 constexpr float kPop = 0.2f;
 constexpr float kFadeFrom = 3.2f;  // "GO" shows from 3 s and fades out by the end
-constexpr Rgba kDiscColour = Rgba::bytes(10, 14, 22, 150);
+constexpr Rgba kDiscColour = style::kHudPill;
 const std::array<std::string, 4> kSteps = {"3", "2", "1", "GO"};
 
 AnimTrack stepText() {
@@ -56,10 +58,11 @@ AnimState countdownState() {
 StartCountdown& buildCountdownDisplay(Scene& scene, SceneObject& canvas) {
   UiPanel& display = panel(scene, "countdownCanvas", canvas, fill());
   SceneObject& o = display.object();
-  UiImage& disc = element<UiImage>(scene, "countdownDisc", o, centred({0, kRaise}, {kDisc, kDisc}));
+  UiImage& disc = element<UiImage>(scene, "countdownDisc", o, at({0.5f, 1}, {0, -kFromTop}, {kDisc, kDisc}));
   disc.shape = ImageShape::Circle;
   disc.colour = kDiscColour;
-  label(scene, "countdownText", o, centred({0, kRaise}, {kDisc, kDisc}), kSteps[0], kSettledText, true);
+  label(scene, "countdownText", o, at({0.5f, 1}, {0, -kFromTop}, {kDisc, kDisc}), kSteps[0], kSettledText,
+        true);
   o.setSoundSource({});
   o.add<AnimPlayer>().addState(countdownState());
   auto& countdown = o.add<StartCountdown>();

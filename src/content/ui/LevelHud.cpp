@@ -14,9 +14,11 @@ constexpr float kEdge = 32;        // the HUD's distance from the screen's edges
 constexpr float kStickSize = 320;  // the joystick's touch area
 constexpr float kKnobSize = 136;
 constexpr Vec2 kCornerBox{300, 120};  // the balls-left and shots-taken containers
-constexpr Rgba kStickBase = Rgba::bytes(255, 255, 255, 46);
-constexpr Rgba kStickRim = Rgba::bytes(255, 255, 255, 110);
-constexpr Rgba kKnob = Rgba::bytes(250, 250, 252, 225);
+// A dark base under a white knob and rim, so the stick reads on the white ice
+// as well as on the darker cloths.
+constexpr Rgba kStickBase = Rgba::bytes(10, 14, 22, 170);
+constexpr Rgba kStickRim = Rgba::bytes(255, 255, 255, 150);
+constexpr Rgba kKnob = Rgba::bytes(250, 250, 252, 245);
 
 TextLabel& clock(Scene& scene, SceneObject& canvas) {
   UiPanel& pill =
@@ -28,8 +30,8 @@ TextLabel& clock(Scene& scene, SceneObject& canvas) {
 // bottom-left pivot, the knob anchored at the background's centre. It stands
 // at the top of its container, clear of the corner box that shares its
 // corner of the screen.
-SceneObject& joystick(Scene& scene, SceneObject& canvas) {
-  UiPanel& container = panel(scene, "joystickContainerTransform", canvas,
+SceneObject& joystick(Scene& scene, SceneObject& canvas, SceneObject& play) {
+  UiPanel& container = panel(scene, "joystickContainerTransform", play,
                              at({0, 0}, {50, 50}, {kStickSize, kStickSize + kCornerBox.y}));
   UiPanel& area =
       panel(scene, "virtualJoystickGO", container.object(), at({0.5f, 1}, {0, 0}, {kStickSize, kStickSize}));
@@ -64,14 +66,15 @@ SceneObject& joystick(Scene& scene, SceneObject& canvas) {
 LevelHud buildLevelHud(Scene& scene, SceneObject& canvas, LevelManager& level, CameraTouch& cameraTouch) {
   LevelHud hud;
   hud.timerText = &clock(scene, canvas);
-  iconButton(scene, "togglePauseMenuButton", canvas,
-             at({1, 1}, {-kEdge, -kEdge}, {kRoundButton, kRoundButton}), "pause",
-             [&level] { level.TogglePauseMenu(); })
+  hud.staticCanvas = &panel(scene, "staticCanvas", canvas, fill());
+  SceneObject& play = hud.staticCanvas->object();
+  iconButton(scene, "togglePauseMenuButton", play, at({1, 1}, {-kEdge, -kEdge}, {kRoundButton, kRoundButton}),
+             "pause", [&level] { level.TogglePauseMenu(); })
       .shortcut = Key::Escape;
   iconButton(scene, "camRotate180Button", canvas,
              at({1, 1}, {-kEdge, -2 * kEdge - kRoundButton}, {kRoundButton, kRoundButton}), "camera",
              [&cameraTouch] { cameraTouch.CamRotate180(); });
-  hud.virtualJoystickGO = &joystick(scene, canvas);
+  hud.virtualJoystickGO = &joystick(scene, canvas, play);
   return hud;
 }
 

@@ -13,6 +13,10 @@ namespace ui {
 
 struct LevelHud {
   TextLabel* timerText = nullptr;
+  // The play-only controls (pause button, joystick) stand in the score
+  // keeper's static canvas, so the finish hides them with the other in-play
+  // displays.
+  UiPanel* staticCanvas = nullptr;
   SceneObject* virtualJoystickGO = nullptr;  // carries the VirtualJoystick, wired here
 };
 

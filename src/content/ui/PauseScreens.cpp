@@ -13,13 +13,20 @@ namespace cueless::ui {
 namespace {
 
 // The pause menu stands right of centre and the record panel left of it, so
-// both show at once.
-constexpr Vec2 kPauseAt{340, 0};
+// both show at once. The record panel keeps clear of the score above it, the
+// clock and the joystick's ring below it.
+constexpr Vec2 kPauseAt{380, 0};
 constexpr Vec2 kPauseSize{620, 820};
-constexpr Vec2 kRecordAt{-400, 60};  // below the score, left of the middle of the table
+// Hung from the top edge: on a phone held upright the player's ball sits
+// mid-screen, under a card centred there.
+constexpr Vec2 kRecordAt{-250, -170};
 constexpr Vec2 kRecordSize{620, 540};
-constexpr Vec2 kControlsSize{1240, 900};
+// Below the clock and between the corner pills, so no HUD pill is cut.
+constexpr Vec2 kControlsAt{0, -60};
+constexpr Vec2 kControlsSize{1100, 900};
 constexpr float kColumnButton = 460;
+constexpr Rgba kDeepScrim = Rgba::bytes(4, 6, 10, 250);
+constexpr float kRoundButton = 112;  // as big as the HUD's round buttons
 
 UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
   const Screen menu = screen(scene, "pauseMenuCanvas", canvas, kPauseAt, kPauseSize, "Paused");
@@ -34,7 +41,7 @@ UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
 }
 
 UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) {
-  const Screen s = screen(scene, "controlsCanvas", canvas, {0, 0}, kControlsSize, "Controls");
+  const Screen s = screen(scene, "controlsCanvas", canvas, kControlsAt, kControlsSize, "Controls");
   constexpr float kSide = 50;
   controlRows(scene, *s.card, "controlsRow", 150, kControlsSize.x - 2 * kSide,
               {
@@ -50,7 +57,7 @@ UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) 
 }
 
 void recordPanel(Scene& scene, SceneObject& canvas, const std::string& modeTitle, PauseScreens& out) {
-  UiFader& fader = element<UiFader>(scene, "highScoreLevel", canvas, centred(kRecordAt, kRecordSize));
+  UiFader& fader = element<UiFader>(scene, "highScoreLevel", canvas, at({0.5f, 1}, kRecordAt, kRecordSize));
   out.highScoreLevel = &fader.object();
   out.highScoreLevelCanvas = &panel(scene, "highScoreLevelCanvas", fader.object(), fill(), style::kScreen);
   SceneObject& panelObject = out.highScoreLevelCanvas->object();
@@ -66,10 +73,12 @@ void buildResultsFrame(Scene& scene, SceneObject& canvas, LevelManager& level, P
   out.finishResultsCanvas =
       screen(scene, "finishResultsCanvas", canvas, {0, 0}, {1100, 820}, "Results").panel;
   out.finishResultsCanvas->enabled = false;
-  UiPanel& hidePanel = panel(scene, "hideFinishResultsCanvas", canvas, at({1, 0}, {-32, 32}, {112, 112}));
+  UiPanel& hidePanel =
+      panel(scene, "hideFinishResultsCanvas", canvas, at({1, 0}, {-32, 32}, {kRoundButton, kRoundButton}));
   hidePanel.enabled = false;
   out.hideFinishResultsCanvas = &hidePanel;
-  UiButton& hide = iconButton(scene, "toggleFinishResultsButton", hidePanel.object(), fill(), "",
+  UiButton& hide = iconButton(scene, "toggleFinishResultsButton", hidePanel.object(),
+                              centred({0, 0}, {kRoundButton, kRoundButton}), "",
                               [&level] { level.ToggleFinishResults(); });
   out.hideIcon = &element<UiImage>(scene, "hideIcon", hide.object(), fill(24));
   out.hideIcon->shape = ImageShape::Icon;
@@ -83,6 +92,9 @@ void buildPauseScreens(Scene& scene, SceneObject& canvas, LevelManager& level, S
   recordPanel(scene, canvas, modeTitle, out);
   out.settingsCanvas =
       &buildSettingsScreen(scene, canvas, "settingsCanvas", settings, game, [&level] { level.Settings(); });
+  // The settings card takes nearly the whole screen: a deep dimming hides
+  // the HUD pills its edges would otherwise cut.
+  out.settingsCanvas->colour = kDeepScrim;
   out.controlsCanvas = &controlsScreen(scene, canvas, level);
   for (UiPanel* p : {out.pauseMenuCanvas, out.settingsCanvas, out.controlsCanvas}) p->enabled = false;
 }

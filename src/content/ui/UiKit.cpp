@@ -94,15 +94,15 @@ void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
 
 void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, float top, float width,
                  const std::vector<ControlRow>& rows) {
-  constexpr float kRowHeight = 104, kRowStep = 118;
+  constexpr float kRowHeight = 104, kRowStep = 118, kHowAt = 360;
   int k = 0;
   for (const ControlRow& r : rows) {
     const std::string name = prefix + std::to_string(k++);
     UiPanel& row = panel(scene, name, card, at({0.5f, 1}, {0, -top}, {width, kRowHeight}), style::kCard, 20);
     label(scene, name + "Action", row.object(), at({0, 0.5f}, {30, 0}, {320, kRowHeight}), r.action,
           style::kBodySize, true, TextAlign::Left, style::kGold);
-    label(scene, name + "How", row.object(), at({0, 0.5f}, {360, 0}, {760, kRowHeight}), r.how,
-          style::kBodySize, false, TextAlign::Left);
+    label(scene, name + "How", row.object(), at({0, 0.5f}, {kHowAt, 0}, {width - kHowAt - 30, kRowHeight}),
+          r.how, style::kBodySize, false, TextAlign::Left);
     top += kRowStep;
   }
 }

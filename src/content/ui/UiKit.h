@@ -13,10 +13,12 @@
 namespace cueless::ui {
 
 namespace style {
-inline constexpr Rgba kScreen = Rgba::bytes(14, 18, 28, 232);   // a screen's card
-inline constexpr Rgba kScrim = Rgba::bytes(0, 0, 0, 110);       // dims the game behind a screen
-inline constexpr Rgba kCard = Rgba::bytes(34, 40, 56, 200);     // a row or group inside a screen
-inline constexpr Rgba kHudPill = Rgba::bytes(10, 14, 22, 150);  // small HUD backdrops over the table
+inline constexpr Rgba kScreen = Rgba::bytes(14, 18, 28, 232);  // a screen's card
+inline constexpr Rgba kScrim = Rgba::bytes(0, 0, 0, 110);      // dims the game behind a screen
+inline constexpr Rgba kCard = Rgba::bytes(34, 40, 56, 200);    // a row or group inside a screen
+// Small HUD backdrops over the table: dark enough that white and muted text
+// read at 4.5:1 even over the white ice or a bright sky.
+inline constexpr Rgba kHudPill = Rgba::bytes(10, 14, 22, 200);
 inline constexpr Rgba kButton = Rgba::bytes(44, 52, 72, 240);
 inline constexpr Rgba kPrimary = Rgba::bytes(44, 132, 235, 250);
 inline constexpr Rgba kDanger = Rgba::bytes(200, 52, 52, 250);

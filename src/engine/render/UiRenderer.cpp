@@ -19,6 +19,13 @@ Rgba dimmed(Rgba c, bool interactable) {
   return {c.r * kDimmed, c.g * kDimmed, c.b * kDimmed, c.a * kDimmed};
 }
 
+// A pressed button lights up a little, on the dark and the coloured buttons alike.
+Rgba lit(Rgba c, bool held) {
+  if (!held) return c;
+  constexpr float kLift = 0.22f;
+  return {c.r + (1 - c.r) * kLift, c.g + (1 - c.g) * kLift, c.b + (1 - c.b) * kLift, std::max(c.a, 0.9f)};
+}
+
 UiPaint paintOf(Rgba colour) {
   UiPaint p;
   p.colour = colour;
@@ -103,7 +110,7 @@ void UiRenderer::image(const UiImage& image, const ScreenRect& r, float scale, f
 
 void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale, float alpha) {
   painter_.batch().box(r, button.cornerRadius * scale, 0,
-                       paintOf(faded(dimmed(button.colour, button.interactable), alpha)));
+                       paintOf(faded(lit(dimmed(button.colour, button.interactable), button.held), alpha)));
   const UiPaint ink = paintOf(faded(dimmed(button.labelColour, button.interactable), alpha));
   const ScreenRect content = inset(r, std::min(r.width, r.height) * 0.15f);
   if (button.icon.empty()) {

@@ -83,12 +83,14 @@ void UiSystem::route(Scene& scene, InputState& input) {
           release(scene, {t.fingerId, TouchPhase::Cancelled, t.position}, screenSize);
         if (!hits[i]) break;
         pressed_[t.fingerId] = {hits[i], hits[i]->lifetime()};
+        hold(*hits[i], true);
         send(*hits[i], [&](Component& c) { c.onPress({t.fingerId, t.position}); });
         break;
       case TouchPhase::Moved: {
         auto it = pressed_.find(t.fingerId);
-        if (it != pressed_.end() && !it->second.lifetime.expired())
-          send(*it->second.element, [&](Component& c) { c.onMove({t.fingerId, t.position}); });
+        if (it == pressed_.end() || it->second.lifetime.expired()) break;
+        hold(*it->second.element, elementAt(scene, t.position, screenSize) == it->second.element);
+        send(*it->second.element, [&](Component& c) { c.onMove({t.fingerId, t.position}); });
         break;
       }
       case TouchPhase::Ended:
@@ -127,10 +129,15 @@ void UiSystem::release(Scene& scene, const Touch& touch, Vec2 screenSize) {
   pressed_.erase(it);
   if (held.lifetime.expired()) return;  // its scene has gone
   UiElement& element = *held.element;
+  hold(element, false);
   const bool over =
       touch.phase == TouchPhase::Ended && elementAt(scene, touch.position, screenSize) == &element;
   send(element, [&](Component& c) { c.onRelease({touch.fingerId, touch.position}); });
   if (over && !element.object().destroyed()) act(element, touch.position, screenSize);
+}
+
+void UiSystem::hold(UiElement& element, bool held) {
+  if (auto* button = dynamic_cast<UiButton*>(&element)) button->held = held;
 }
 
 void UiSystem::act(UiElement& element, Vec2 point, Vec2 screenSize) {

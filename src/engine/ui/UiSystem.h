@@ -32,6 +32,8 @@ class UiSystem : public UiRouter {
   // Keys that went down click the topmost shown button they are the shortcut of.
   static void pressShortcuts(const Scene& scene, const InputState& input);
   static void act(UiElement& element, Vec2 point, Vec2 screenSize);
+  // A button shows pressed while the pointer that went down on it stays over it.
+  static void hold(UiElement& element, bool held);
   std::map<int, Press> pressed_;  // by finger id
 };
 

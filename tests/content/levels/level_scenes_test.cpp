@@ -153,6 +153,60 @@ TEST_P(LevelScenes, GivesTheFlowItsSoundsTableAndBalls) {
   EXPECT_NE(s.sky(), nullptr);
 }
 
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+const UiElement& element(const Scene& scene, const char* name) {
+  const SceneObject* o = scene.find(name);
+  EXPECT_TRUE(o && o->ui()) << name;
+  return *o->ui();
+}
+
+// The cards keep clear of the HUD they share the screen with: the record
+// panel of the score, the clock, the joystick and the pause menu beside it, the controls screen
+// of every pill; on a phone held upright neither the record panel nor the
+// countdown's disc covers the middle of the screen, where the ball sits.
+TEST_P(LevelScenes, CardsKeepClearOfTheHudAndTheBall) {
+  Scene& s = load();
+  const Vec2 landscape{1920, 1080};
+  const ScreenRect records = element(s, "highScoreLevel").screenRect(landscape);
+  const ScreenRect controls = element(s, "controlsCanvasCard").screenRect(landscape);
+  EXPECT_FALSE(overlap(records, element(s, "pauseMenuCanvasCard").screenRect(landscape)));
+  for (const char* hud : {"scoreCanvas", "scoreCaptionPill", "timerCanvas", "joystickBackground",
+                          "togglePauseMenuButton", "ballsLeftCanvas", "shotsTakenCanvas"}) {
+    const ScreenRect r = element(s, hud).screenRect(landscape);
+    EXPECT_FALSE(overlap(records, r)) << hud;
+    EXPECT_FALSE(overlap(controls, r)) << hud;
+  }
+  const Vec2 portrait{720, 1280};
+  const ScreenRect ball{portrait.x / 2 - 60, portrait.y / 2 - 60, 120, 120};
+  for (const char* card : {"highScoreLevel", "countdownDisc"})
+    EXPECT_FALSE(overlap(element(s, card).screenRect(portrait), ball)) << card;
+}
+
+// After the finish only the results, their hide button, retry and the way out
+// are offered: the pause button and the joystick go with the in-play
+// displays, and neither the button's Escape nor a call opens the pause menu.
+TEST_P(LevelScenes, TheFinishLeavesNoWayToPause) {
+  Scene& s = load();
+  auto& level = only<LevelManager>(s);
+  auto& score = only<ScoreManager>(s);
+  score.FinishResult();
+  engine.frame();
+  EXPECT_FALSE(element(s, "togglePauseMenuButton").shown());
+  EXPECT_FALSE(element(s, "joystickBackground").shown());
+  EXPECT_TRUE(element(s, "toggleFinishResultsButton").shown());
+  level.TogglePauseMenu();
+  EXPECT_FALSE(level.pauseMenuCanvas->shown());
+  EXPECT_EQ(engine.services.clock.timeScale(), 1.0f);
+  EXPECT_TRUE(score.finishResultsCanvas->shown());
+  // Round like every other round button.
+  const auto* hide = s.find("toggleFinishResultsButton")->uiAs<UiButton>();
+  EXPECT_FLOAT_EQ(hide->cornerRadius, hide->rect.sizeDelta.y / 2);
+  EXPECT_GT(hide->rect.sizeDelta.y, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, LevelScenes, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return "_" + info.param.scene; });
 

@@ -176,6 +176,25 @@ TEST_F(UiRouting, ButtonClicksOnlyOnAReleaseOverItself) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A button looks pressed while the pointer that went down on it is over it:
+// dragged off, it lets go of the look; back over it, it takes it again.
+TEST_F(UiRouting, ButtonLooksPressedOnlyWhileHeldOverIt) {
+  UiButton* button = nullptr;
+  build([&](Scene& s) { button = &element<UiButton>(s, "pauseButton", box({100, 100}, {200, 100})); });
+  struct Step {
+    TouchPhase phase;
+    Vec2 at;
+    bool held;
+  };
+  for (const Step& step :
+       {Step{TouchPhase::Began, {150, 150}, true}, Step{TouchPhase::Moved, {500, 150}, false},
+        Step{TouchPhase::Moved, {160, 150}, true}, Step{TouchPhase::Ended, {160, 150}, false},
+        Step{TouchPhase::Began, {500, 150}, false}, Step{TouchPhase::Moved, {150, 150}, false}}) {
+    frame({{0, step.phase, step.at}});
+    EXPECT_EQ(button->held, step.held) << step.at.x;
+  }
+}
+
 TEST_F(UiRouting, ToggleFlipsAndDropdownPicksTheChoiceUnderTheRelease) {
   UiToggle* toggle = nullptr;
   UiDropdown* dropdown = nullptr;
