@@ -1,4 +1,4 @@
-# make play   install what is needed, build, start the game
+# make play   install what is needed, build, start the game (no display: the headless demo)
 # make test   install, build, run every test (a normal and a sanitizer build)
 # make build  install and build
 # make bench  install, build and run the benchmarks
@@ -42,8 +42,15 @@ test-asan: build-asan
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# With no display the window would open on nothing and never end: show the autopilot's demo instead.
 play: build
-	./$(BUILD)/cueless
+	@if [ -z "$${DISPLAY}$${WAYLAND_DISPLAY}" ] || [ "$${SDL_VIDEODRIVER:-}" = offscreen ] || \
+	    [ "$${SDL_VIDEODRIVER:-}" = dummy ]; then \
+	  echo "No display here, so no window: the autopilot plays every mode headless instead (cueless demo)."; \
+	  ./$(BUILD)/cueless demo; \
+	else \
+	  ./$(BUILD)/cueless; \
+	fi
 
 bench: build
 	./$(BUILD)/cueless_bench

@@ -43,9 +43,11 @@ ads ready
 ads none
 dump
 dump break-1.rest_2
+autopilot on
+autopilot off
 )");
   EXPECT_TRUE(s.errors.empty()) << s.errors.front().line << ": " << s.errors.front().what;
-  EXPECT_EQ(s.commands.size(), 28u);
+  EXPECT_EQ(s.commands.size(), 30u);
   EXPECT_EQ(s.commands.front().line, 2);
 }
 
@@ -85,6 +87,8 @@ TEST(SimScript, ReportsEveryBadLineWithItsNumber) {
       {"pref set K int 1.5", "not an int"},
       {"place Red#x 0 0 0", "NAME or TAG#K"},
       {"ads maybe", "ready or none"},
+      {"autopilot", "autopilot takes on or off"},
+      {"autopilot on now", "autopilot takes on or off"},
       {"dump a b", "dump takes nothing or one label"},
       {"dump a/b", "dump label 'a/b'"},
       {"dump x#1", "dump label 'x#1'"},

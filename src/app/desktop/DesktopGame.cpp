@@ -80,6 +80,7 @@ int DesktopGame::run() {
   renderer_->setAdverts(host_->houseAds());
   if (scripted) return playScript(script);
   if (!options_.screenshot.empty()) return takeScreenshot() ? 0 : 1;
+  if (options_.autopilot) autopilot_.emplace();
   while (handleEvents() && !host_->quitRequested()) {
     frame(clock_.tick());
     clock_.pace(host_->services().clock.targetFrameRate());
@@ -185,6 +186,10 @@ void DesktopGame::update(double delta) {
   if (covered && input_->pressedThisFrame() && ads->canDismiss()) ads->dismiss();
   input_->setBlocked(covered);
   input_->sample(services.input, static_cast<float>(delta), window_->size(), window_->drawableSize());
+  // Attract mode: the first press of the player's hands the game back.
+  if (autopilot_ && input_->pressedThisFrame()) autopilot_.reset();
+  if (autopilot_ && !covered)
+    autopilot_->drive(*host_->runtime().scene(), services.input, static_cast<float>(delta));
   if (options_.screenshot.empty()) window_->setSwapInterval(services.clock.vSyncCount());
   // The card stands for an advert that takes the whole device: the game holds
   // still behind it, so the opening it interrupts is not missed.

@@ -2,7 +2,9 @@
 // The windowed game: one loop of sampling input, running a frame of the
 // runtime, drawing it and presenting it, until the player quits.
 #include <memory>
+#include <optional>
 
+#include "app/autopilot/Autopilot.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FrameClock.h"
 #include "app/host/SimScript.h"
@@ -45,6 +47,7 @@ class DesktopGame {
   FrameClock clock_;
   bool shotDue_ = false;  // the scripted frame being run is the one to write
   bool shotWritten_ = false;
+  std::optional<Autopilot> autopilot_;  // --autopilot, until the player presses anything
 };
 
 // Runs the game; reports a failure to start on stderr. The exit code.

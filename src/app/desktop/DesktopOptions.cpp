@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "flow/GameMode.h"
+
 namespace cueless {
 
 namespace {
@@ -110,6 +112,9 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
       ->check(CLI::ExistingFile)
       ->needs(shot)
       ->excludes(scene);
+  app.add_flag("--autopilot", o.autopilot,
+               "the game plays itself, in --scene or else the first level, until any key, click or touch")
+      ->excludes(shot);
   try {
     app.parse(argc, argv);
     std::string bad = size.empty() ? "" : parseSize(size, o.width, o.height);
@@ -120,6 +125,7 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
     return {std::nullopt, code == 0 ? 0 : kBadCommandLine};
   }
   o.seedGiven = seed->count() > 0;
+  if (o.autopilot && o.scene.empty()) o.scene = std::string(levelGameModes().front()->sceneName);
   return {o, 0};
 }
 

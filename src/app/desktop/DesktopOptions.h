@@ -17,6 +17,7 @@ struct DesktopOptions {
   std::string screenshot;  // "": play; else run `frames` fixed steps and write this PNG
   int frames = 1;          // with a script: the frames after it, the last one written
   std::string script;      // "": none; else a scenario script played before the screenshot
+  bool autopilot = false;  // the game plays itself until the player presses anything
 };
 
 struct ParsedCommandLine {

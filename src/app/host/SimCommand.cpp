@@ -7,9 +7,11 @@
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "app/host/GameHost.h"
+#include "app/host/Replay.h"
 #include "app/host/SimRunner.h"
 #include "app/host/SimScript.h"
 #include "engine/prefs/FilePreferenceStore.h"
@@ -56,13 +58,26 @@ constexpr int kCrashed = 1;
 
 // Runs a checked script on a fresh host. Inside one scope, so that the host's temporary
 // preference folder goes whatever happens in the run.
-int runScript(const HostOptions& options, std::istream& in, int fps) {
+int runScript(const HostOptions& options, std::istream& in, int fps, const std::string& recordPath,
+              const Replay* replay) {
   GameHost host(options);
   const SimScript script = parseSimScript(in, sceneNames(host.loader()), sceneIndices(host.loader()));
   for (const auto& e : script.errors) std::cerr << "line " << e.line << ": " << e.what << '\n';
   if (!script.errors.empty()) return 2;
   SimRunner runner(host, fps, std::cout, std::cerr);
-  const int code = runner.run(script);
+  Replay recorded;
+  recorded.seed = options.seed;
+  recorded.fps = fps;
+  if (!recordPath.empty()) runner.record(recorded);
+  const int code = runner.run(script, replay);
+  if (code == 0 && !recordPath.empty()) {
+    std::ofstream out(recordPath, std::ios::binary);
+    writeReplay(recorded, out);
+    if (!out.flush()) {
+      std::cerr << "cueless sim: cannot write the replay " << recordPath << '\n';
+      return kSaveFailed;
+    }
+  }
   if (code != 0 || !host.prefs().anySaveFailed()) return code;
   std::cout.flush();
   std::cerr << "cueless sim: the run went through, but the preferences were not saved (see above)\n";
@@ -82,6 +97,12 @@ int runSim(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--prefs", prefsPath, "preference file to read and write (default: a fresh temporary one)");
   app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
+  std::string recordPath, replayPath;
+  auto* record =
+      app.add_option("--record", recordPath, "write every frame's input of the run to this replay file");
+  app.add_option("--replay", replayPath,
+                 "play this replay (its seed and fps) before the script, which then runs on from its end")
+      ->excludes(record);
   app.add_option("SCRIPT", scriptPath, "the script file, or - for standard input")->required();
   try {
     app.parse(argc, argv);
@@ -90,6 +111,18 @@ int runSim(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return 2;
+  }
+  std::optional<Replay> replay;
+  if (!replayPath.empty()) {
+    std::ifstream replayFile(replayPath, std::ios::binary);
+    std::string why = "it cannot be read";
+    if (replayFile) replay = readReplay(replayFile, why);
+    if (!replay) {
+      std::cerr << "cueless sim: cannot replay " << replayPath << ": " << why << '\n';
+      return 2;
+    }
+    seed = replay->seed;
+    fps = replay->fps;
   }
   HostOptions options;
   options.seed = seed;
@@ -109,7 +142,7 @@ int runSim(int argc, char** argv) {
   }
   std::istream& in = scriptPath == "-" ? std::cin : file;
   try {
-    return runScript(options, in, fps);
+    return runScript(options, in, fps, recordPath, replay ? &*replay : nullptr);
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << "cueless sim: " << e.what() << '\n';

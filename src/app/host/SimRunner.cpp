@@ -1,6 +1,8 @@
 #include "app/host/SimRunner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 #include "app/host/GameHost.h"
@@ -52,6 +54,13 @@ float keyAxis(const std::map<Key, bool>& held, Key plus, Key plusAlt, Key minus,
   return (down(plus) || down(plusAlt) ? 1.0f : 0.0f) - (down(minus) || down(minusAlt) ? 1.0f : 0.0f);
 }
 
+// The commands that act on the game rather than on its input: a replay holds them as they are.
+bool changesTheWorld(const std::string& name) {
+  static const std::vector<std::string> kWorld{"load",     "place",  "velocity", "pref",
+                                               "dropdown", "toggle", "ads"};
+  return std::find(kWorld.begin(), kWorld.end(), name) != kWorld.end();
+}
+
 }  // namespace
 
 SimRunner::SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err, FrameStep step)
@@ -59,10 +68,19 @@ SimRunner::SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& e
   if (!step_) step_ = [this] { headlessStep(); };
 }
 
-int SimRunner::run(const SimScript& script) {
+int SimRunner::run(const SimScript& script, const Replay* replay) {
   if (!host_.runtime().loadNow(0)) {
     err_ << "no scene has build index 0\n";
     return 3;
+  }
+  if (replay) {
+    try {
+      playBack(*replay);
+    } catch (const Failure& f) {
+      out_.flush();
+      err_ << "the replay: " << f.what << '\n';
+      return 3;
+    }
   }
   for (const SimCommand& c : script.commands) {
     try {
@@ -76,9 +94,45 @@ int SimRunner::run(const SimScript& script) {
   return 0;
 }
 
+void SimRunner::playBack(const Replay& replay) {
+  playingBack_ = true;
+  std::size_t nextEvent = 0;
+  const auto eventsBefore = [&](long frame) {
+    for (; nextEvent < replay.events.size() && replay.events[nextEvent].frame <= frame; ++nextEvent)
+      playEvent(replay.events[nextEvent]);
+  };
+  for (std::size_t i = 0; i < replay.frames.size(); ++i) {
+    eventsBefore(static_cast<long>(i));
+    replay.apply(replay.frames[i], host_.services().input);
+    step_();
+    ++frame_;
+  }
+  eventsBefore(static_cast<long>(replay.frames.size()));
+  playingBack_ = false;
+}
+
+void SimRunner::playEvent(const ReplayEvent& e) {
+  std::vector<std::string> names;
+  std::vector<int> indices;
+  for (const auto& entry : host_.loader().entries()) {
+    names.push_back(entry.name);
+    if (entry.buildIndex >= 0) indices.push_back(entry.buildIndex);
+  }
+  std::istringstream in(e.command);
+  const SimScript one = parseSimScript(in, names, indices);
+  if (!one.errors.empty() || one.commands.size() != 1 || !changesTheWorld(one.commands[0].name))
+    throw Failure{"'" + e.command + "' is no change of the world a replay may hold"};
+  execute(one.commands[0]);
+}
+
 void SimRunner::execute(const SimCommand& c) {
   InputState& input = host_.services().input;
   const std::string& n = c.name;
+  if (recording_ && changesTheWorld(n)) {
+    std::string text = n;
+    for (const std::string& a : c.args) text += ' ' + a;
+    recording_->events.push_back({frame_, text});
+  }
   if (n == "load") return loadScene(c);
   if (n == "frames") return runFrames(static_cast<long>(c.numbers[0]));
   if (n == "seconds") return runFrames(std::lround(c.numbers[0] * fps_));
@@ -109,6 +163,10 @@ void SimRunner::execute(const SimCommand& c) {
     return;
   }
   if (n == "dump") return dump(c);
+  if (n == "autopilot") {
+    if (c.args[0] == "off") return autopilot_.reset();
+    if (!autopilot_) autopilot_.emplace();
+  }
 }
 
 void SimRunner::loadScene(const SimCommand& c) {
@@ -116,6 +174,7 @@ void SimRunner::loadScene(const SimCommand& c) {
   const bool asked =
       c.numbers.empty() ? loader.loadScene(c.args[0]) : loader.loadScene(static_cast<int>(c.numbers[0]));
   if (!asked) throw Failure{"unknown scene '" + c.args[0] + "'"};
+  if (playingBack_) return;
   frame();  // the load takes effect at the end of this frame
   frame();  // the new scene's first frame
 }
@@ -258,6 +317,7 @@ void SimRunner::sampleInput() {
   std::vector<Touch> touches;
   for (auto& [id, t] : touches_) touches.push_back(t.touch);
   input.setTouches(std::move(touches));
+  if (autopilot_ && host_.runtime().scene()) autopilot_->drive(*host_.runtime().scene(), input, dt);
 }
 
 void SimRunner::afterFrame() {
@@ -281,6 +341,7 @@ void SimRunner::runFrames(long count) {
 
 void SimRunner::frame() {
   sampleInput();
+  if (recording_) recording_->frames.push_back(Replay::capture(host_.services().input));
   step_();
   ++frame_;
   afterFrame();

@@ -2,10 +2,13 @@
 // Runs a checked scenario script against a GameHost, frame by frame.
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/autopilot/Autopilot.h"
+#include "app/host/Replay.h"
 #include "app/host/SimScript.h"
 #include "core/Input.h"
 
@@ -23,8 +26,11 @@ class SimRunner {
   using FrameStep = std::function<void()>;
 
   SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err, FrameStep step = {});
-  // Runs the script from the scene of build index 0; returns the exit code.
-  int run(const SimScript& script);
+  // Runs the script from the scene of build index 0, after the replay's frames when
+  // one is given; returns the exit code.
+  int run(const SimScript& script, const Replay* replay = nullptr);
+  // Keeps every frame's input, and every change of the world the script makes, in `into`.
+  void record(Replay& into) { recording_ = &into; }
   // More frames after the script, with its input held as it was left.
   void runFrames(long count);
 
@@ -42,6 +48,8 @@ class SimRunner {
   };
 
   void execute(const SimCommand& c);
+  void playBack(const Replay& replay);
+  void playEvent(const ReplayEvent& e);
   void frame();
   void headlessStep();
   void sampleInput();
@@ -74,6 +82,9 @@ class SimRunner {
   std::map<int, ScriptTouch> touches_;
   std::map<std::string, int> holds_;
   int nextSyntheticFinger_ = 1000;
+  std::optional<Autopilot> autopilot_;  // on: it sets the axes and the jump key
+  Replay* recording_ = nullptr;
+  bool playingBack_ = false;  // a load runs no frames of its own: the replay holds them
 };
 
 }  // namespace cueless

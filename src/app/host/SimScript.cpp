@@ -100,6 +100,7 @@ class Checker {
         {"velocity", &Checker::selectorAndVector},
         {"ads", &Checker::ads},
         {"dump", &Checker::dump},
+        {"autopilot", &Checker::autopilot},
     };
     auto rule = rules.find(c.name);
     if (rule == rules.end()) return "unknown command '" + c.name + "'";
@@ -246,6 +247,10 @@ class Checker {
         return "selector '" + c.args[0] + "' must be NAME or TAG#K";
     }
     return numbersFrom(c, 1);
+  }
+  std::string autopilot(SimCommand& c) const {
+    if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off")) return "autopilot takes on or off";
+    return "";
   }
   std::string ads(SimCommand& c) const {
     if (c.args.size() != 1 || (c.args[0] != "ready" && c.args[0] != "none")) return "ads takes ready or none";

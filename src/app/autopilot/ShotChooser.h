@@ -1,0 +1,45 @@
+#pragma once
+// Picks a pot for the pushed ball from what a player sees of the table: the
+// balls that may be played, every other ball, the pockets. Ghost-ball aiming:
+// the player's ball must arrive one ball diameter behind the target on the
+// line from the pocket through the target.
+#include <optional>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace cueless {
+
+struct TableView {
+  Vec2 player{0};             // the player's ball, on the table plane (x, z)
+  std::vector<Vec2> targets;  // the balls that are on
+  std::vector<Vec2> others;   // every other ball on the table
+  std::vector<Vec2> pockets;  // pocket centres
+  float ballRadius = 0.28575f;
+};
+
+struct Shot {
+  int target = -1;  // index into TableView::targets
+  int pocket = -1;  // index into TableView::pockets
+  Vec2 ghost{0};    // where the player's ball meets the target
+  Vec2 aim{0};      // unit direction from the target to the pocket
+  float cost = 0;
+};
+
+// A pair the chooser must leave alone for now (the autopilot was stuck on it).
+struct ShotBan {
+  int target = -1;
+  int pocket = -1;
+};
+
+// The cheapest pot whose target-to-pocket line is clear, or none. A cut
+// sharper than the chooser can make is never picked.
+// `kept`, the pair being played, wins over a slightly cheaper one so the
+// autopilot does not dither between two pots.
+std::optional<Shot> chooseShot(const TableView& view, const std::vector<ShotBan>& bans = {},
+                               std::optional<ShotBan> kept = std::nullopt);
+
+// The shortest distance from a point to the segment a-b.
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b);
+
+}  // namespace cueless
