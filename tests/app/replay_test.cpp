@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -80,6 +82,46 @@ dump
     EXPECT_EQ(first.dumps[0]["frame"], again.dumps[0]["frame"]) << fps;
     EXPECT_EQ(first.dumps[0]["objects"], again.dumps[0]["objects"]) << fps;
     EXPECT_EQ(withoutStatics(first.dumps[0]["state"]), withoutStatics(again.dumps[0]["state"])) << fps;
+  }
+}
+
+// Playbacks a frame rate: a few in `make test`; CUELESS_REPLAY_PLAYBACKS=100 for the full count.
+int playbacks() {
+  const char* asked = std::getenv("CUELESS_REPLAY_PLAYBACKS");
+  const int n = asked ? std::atoi(asked) : 0;
+  return n > 0 ? n : 3;
+}
+
+// The autopilot plays, the pause menu holds the game still a while (the resume button is
+// only there to tap while it shows), then it plays on: every playback ends the same.
+TEST(Replay, ReproducesARunWithAPauseEveryTime) {
+  const std::string script = R"(load UK8Ball
+autopilot on
+seconds 4
+tap togglePauseMenuButton
+seconds 2
+tap resumeButton
+seconds 4
+dump
+)";
+  const int times = playbacks();
+  for (int fps : {30, 60, 144}) {
+    const RecordedRun first = runScript(script, 5, fps);
+    ASSERT_EQ(first.dumps.size(), 1u);
+    std::stringstream file;
+    writeReplay(first.recorded, file);
+    std::string why;
+    const auto replay = readReplay(file, why);
+    ASSERT_TRUE(replay) << why;
+    int same = 0;
+    for (int i = 0; i < times; ++i) {
+      const RecordedRun again = runScript("dump\n", replay->seed, replay->fps, &*replay);
+      ASSERT_EQ(again.dumps.size(), 1u);
+      same += first.dumps[0]["objects"] == again.dumps[0]["objects"] &&
+              withoutStatics(first.dumps[0]["state"]) == withoutStatics(again.dumps[0]["state"]);
+    }
+    std::printf("%d of %d playbacks at %d fps reproduced the run\n", same, times, fps);
+    EXPECT_EQ(same, times) << fps;
   }
 }
 

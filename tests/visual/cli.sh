@@ -52,6 +52,19 @@ done
 grep -q "cannot write the screenshot $dir" "$said" || { echo "FAIL a folder as the screenshot: $(cat "$said")"; failed=1; }
 [ ! -e "$dir/x.png" ] || { echo "FAIL the check for --screenshot left its file"; failed=1; }
 
+# Replays: flags that make no sense together, and a damaged file, are refused before a window opens.
+for bad in "--fps 30" "--record $dir/r.txt --fps 0" "--record $dir/r.txt --screenshot $dir/x.png" \
+  "--record $dir/r.txt --scene Nowhere" "--replay $dir/none.txt" "--replay $dir/said --record $dir/r.txt" \
+  "--replay $dir/said --seed 3"; do
+  # shellcheck disable=SC2086
+  expect 2 "$bad" timeout 20 "$game" $bad
+  grep -q . "$said" || { echo "FAIL $bad: no message"; failed=1; }
+done
+printf 'cueless-replay 1\nseed 1\nfps 60\nframes 0\nend 1\n' >"$dir/damaged.txt"
+expect 2 "a damaged replay" timeout 20 "$game" --replay "$dir/damaged.txt"
+grep -q "cannot replay $dir/damaged.txt: it is damaged" "$said" ||
+  { echo "FAIL a damaged replay: $(cat "$said")"; failed=1; }
+
 # A size the GPU cannot make is said at the start, before any frame is drawn.
 if command -v xvfb-run >/dev/null; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # the GL driver's own
@@ -65,6 +78,18 @@ if command -v xvfb-run >/dev/null; then
     cat "$said"
     failed=1
   fi
+fi
+
+# A run recorded in the window (the autopilot playing, with a pause by the Escape key) plays back
+# to the same final state.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+    "$1" --autopilot --record "$2/run.txt" --fps 30 --frames 300 --size 320x180 --mute >"$2/recorded" 2>&1 &
+    sleep 3; xdotool key Escape; sleep 1; xdotool key Escape; wait' _ "$game" "$dir"
+  xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" --replay "$dir/run.txt" --size 320x180 --mute \
+    >"$dir/replayed" 2>&1
+  grep -q "final state" "$dir/recorded" && cmp -s "$dir/recorded" "$dir/replayed" ||
+    { echo "FAIL a windowed replay: recorded $(cat "$dir/recorded"), replayed $(cat "$dir/replayed")"; failed=1; }
 fi
 
 exit $failed

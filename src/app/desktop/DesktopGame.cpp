@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "app/desktop/DesktopWindow.h"
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
+#include "app/host/StateDump.h"
 #include "core/PreferenceStore.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
@@ -26,17 +28,21 @@ constexpr int kScriptFps = 60;
 constexpr int kUnknownScene = 2;
 constexpr int kBadScript = 2;
 constexpr int kBadCommandLine = 2;
+constexpr int kSaveFailed = 4;       // as `cueless sim` says it
 constexpr int kMultisamples = 4;     // as the renderer asks for
 constexpr unsigned kScriptSeed = 1;  // the scenario runner's own default
 
-HostOptions hostOptions(const DesktopOptions& o) {
+struct ReplayClosed {};  // the player closed the window during a replay
+
+HostOptions hostOptions(const DesktopOptions& o, const std::optional<Replay>& replay) {
   HostOptions h;
   const bool scripted = !o.script.empty();
-  h.seed = o.seedGiven ? o.seed : scripted ? kScriptSeed : std::random_device{}();
-  // A script runs on the scenario runner's services (recorded sound, scripted
-  // adverts, a fresh preference file), so it plays as it does without a window
-  // and never touches the player's records.
-  h.headless = scripted;
+  h.seed = replay ? replay->seed : o.seedGiven ? o.seed : scripted ? kScriptSeed : std::random_device{}();
+  // A script or a replay runs on the scenario runner's services (recorded
+  // sound, scripted adverts, a fresh preference file), so it plays as it does
+  // without a window and never touches the player's records; a recording, so
+  // that it plays back the same.
+  h.headless = scripted || replay || !o.record.empty();
   h.prefsPath = o.prefsPath;
   h.mute = o.mute;
   h.noAds = o.noAds;
@@ -52,8 +58,12 @@ std::string sceneNames(const SceneLoader& loader) {
 
 }  // namespace
 
-DesktopGame::DesktopGame(const DesktopOptions& options)
-    : options_(options), host_(std::make_unique<GameHost>(hostOptions(options))) {}
+DesktopGame::DesktopGame(const DesktopOptions& options, std::optional<Replay> replay)
+    : options_(options), replay_(std::move(replay)), fixedStep_(replay_ || !options.record.empty()) {
+  const HostOptions h = hostOptions(options_, replay_);
+  seed_ = h.seed;
+  host_ = std::make_unique<GameHost>(h);
+}
 
 DesktopGame::~DesktopGame() = default;
 
@@ -61,9 +71,9 @@ int DesktopGame::run() {
   SimScript script;
   const bool scripted = !options_.script.empty();
   if (scripted && !readScript(script)) return kBadScript;
-  // A script loads its scenes itself, from build index 0 as the runner does.
-  Runtime& runtime = host_->runtime();
-  if (!scripted && !(options_.scene.empty() ? runtime.loadNow(0) : runtime.loadNow(options_.scene))) {
+  // A script or a replay loads its scenes itself, from build index 0 as the
+  // runner does.
+  if (!scripted && !replay_ && !startScene()) {
     std::fprintf(stderr, "cueless: no scene named '%s' (scenes: %s)\n", options_.scene.c_str(),
                  sceneNames(host_->loader()).c_str());
     return kUnknownScene;
@@ -79,14 +89,25 @@ int DesktopGame::run() {
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
   if (scripted) return playScript(script);
-  if (!options_.screenshot.empty()) return takeScreenshot() ? 0 : 1;
+  if (replay_) return playReplay();
   if (options_.autopilot) autopilot_.emplace();
+  if (!options_.record.empty()) return record();
+  if (!options_.screenshot.empty()) return takeScreenshot() ? 0 : 1;
   while (handleEvents() && !host_->quitRequested()) {
     frame(clock_.tick());
     clock_.pace(host_->services().clock.targetFrameRate());
   }
   savePrefs();
   return 0;
+}
+
+// A recording starts as its playback will: from build index 0, with the
+// scene's load asked for before the first frame.
+bool DesktopGame::startScene() {
+  Runtime& runtime = host_->runtime();
+  if (options_.record.empty())
+    return options_.scene.empty() ? runtime.loadNow(0) : runtime.loadNow(options_.scene);
+  return runtime.loadNow(0) && (options_.scene.empty() || host_->loader().loadScene(options_.scene));
 }
 
 bool DesktopGame::takeScreenshot() {
@@ -142,6 +163,70 @@ int DesktopGame::playScript(const SimScript& script) {
   return shotWritten_ ? 0 : 1;
 }
 
+// Fixed steps of 1/fps, whatever the display does: the frame time of a window
+// varies, and a replay holding only the input then plays back exactly. The
+// loop sleeps to the fps, so game time still keeps up with the clock on the
+// wall; a pause is the player's input, and plays back with the rest.
+int DesktopGame::record() {
+  Replay recorded;
+  recorded.seed = seed_;
+  recorded.fps = options_.fps;
+  recording_ = &recorded;
+  window_->setSwapInterval(0);
+  if (!options_.scene.empty()) recorded.events.push_back({0, "load " + options_.scene});
+  const double step = 1.0 / options_.fps;
+  for (long n = 0;
+       (!options_.framesGiven || n < options_.frames) && handleEvents() && !host_->quitRequested(); ++n) {
+    clock_.tick();
+    frame(step);
+    clock_.pace(options_.fps);
+  }
+  recording_ = nullptr;
+  savePrefs();
+  std::ofstream out(options_.record, std::ios::binary);
+  writeReplay(recorded, out);
+  if (!out.flush()) {
+    std::fprintf(stderr, "cueless: cannot write the replay %s\n", options_.record.c_str());
+    return kSaveFailed;
+  }
+  reportFinalState(static_cast<long>(recorded.frames.size()));
+  return 0;
+}
+
+int DesktopGame::playReplay() {
+  window_->setSwapInterval(0);
+  SimRunner runner(*host_, replay_->fps, std::cout, std::cerr, [this] { replayFrame(); });
+  try {
+    if (int code = runner.run(SimScript{}, &*replay_); code != 0) return code;
+  } catch (const ReplayClosed&) {
+    savePrefs();
+    return 0;
+  }
+  savePrefs();
+  reportFinalState(static_cast<long>(replay_->frames.size()));
+  return 0;
+}
+
+// The player's own input plays no part; closing the window ends the replay.
+void DesktopGame::replayFrame() {
+  if (!handleEvents() || host_->quitRequested()) throw ReplayClosed{};
+  clock_.tick();
+  Runtime& runtime = host_->runtime();
+  runtime.update(1.0 / replay_->fps);
+  draw();
+  window_->swap();
+  runtime.endFrame();
+  clock_.pace(replay_->fps);
+}
+
+// One line a recording and its playback can be compared by.
+void DesktopGame::reportFinalState(long frames) const {
+  const nlohmann::json dump = dumpState(*host_, frames);
+  const std::string state = dump["objects"].dump() + dump["state"].dump();
+  std::printf("cueless: %ld frames, final state %016llx\n", frames,
+              static_cast<unsigned long long>(std::hash<std::string>{}(state)));
+}
+
 // Only the frame that is written out is drawn: a software renderer would
 // spend minutes drawing a whole scripted level nobody watches.
 void DesktopGame::scriptedFrame() {
@@ -190,7 +275,8 @@ void DesktopGame::update(double delta) {
   if (autopilot_ && input_->pressedThisFrame()) autopilot_.reset();
   if (autopilot_ && !covered)
     autopilot_->drive(*host_->runtime().scene(), services.input, static_cast<float>(delta));
-  if (options_.screenshot.empty()) window_->setSwapInterval(services.clock.vSyncCount());
+  if (recording_) recording_->frames.push_back(Replay::capture(services.input));
+  if (options_.screenshot.empty() && !fixedStep_) window_->setSwapInterval(services.clock.vSyncCount());
   // The card stands for an advert that takes the whole device: the game holds
   // still behind it, so the opening it interrupts is not missed.
   if (!covered) host_->runtime().update(delta);
@@ -212,8 +298,18 @@ void DesktopGame::savePrefs() {
 }
 
 int runDesktopGame(const DesktopOptions& options) {
+  std::optional<Replay> replay;
+  if (!options.replay.empty()) {
+    std::ifstream file(options.replay, std::ios::binary);
+    std::string why = "it cannot be read";
+    if (file) replay = readReplay(file, why);
+    if (!replay) {
+      std::fprintf(stderr, "cueless: cannot replay %s: %s\n", options.replay.c_str(), why.c_str());
+      return kBadCommandLine;
+    }
+  }
   try {
-    DesktopGame game(options);
+    DesktopGame game(options, std::move(replay));
     return game.run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cueless: %s\n", e.what());

@@ -7,6 +7,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FrameClock.h"
+#include "app/host/Replay.h"
 #include "app/host/SimScript.h"
 #include "core/Math.h"
 
@@ -19,7 +20,8 @@ class GlRenderer;
 
 class DesktopGame {
  public:
-  explicit DesktopGame(const DesktopOptions& options);
+  // With a replay, its seed, fps and input drive the run.
+  DesktopGame(const DesktopOptions& options, std::optional<Replay> replay = std::nullopt);
   ~DesktopGame();
   DesktopGame(const DesktopGame&) = delete;
   DesktopGame& operator=(const DesktopGame&) = delete;
@@ -32,10 +34,15 @@ class DesktopGame {
   void frame(double delta);
   void update(double delta);  // input, the advert card and the runtime's frame
   Vec2 draw();                // the drawn size in pixels
+  bool startScene();          // false: no such scene
   bool takeScreenshot();
   bool readScript(SimScript& script) const;
   int playScript(const SimScript& script);
   void scriptedFrame();  // the script's input is already in
+  int record();
+  int playReplay();
+  void replayFrame();  // the replay's input is already in
+  void reportFinalState(long frames) const;
   bool writeScreenshot(Vec2 pixels);
   void savePrefs();
 
@@ -48,6 +55,10 @@ class DesktopGame {
   bool shotDue_ = false;  // the scripted frame being run is the one to write
   bool shotWritten_ = false;
   std::optional<Autopilot> autopilot_;  // --autopilot, until the player presses anything
+  std::optional<Replay> replay_;        // --replay
+  Replay* recording_ = nullptr;         // --record: each frame's input, as the runtime gets it
+  bool fixedStep_ = false;              // recording or replaying: paced by the loop, not vsync
+  unsigned seed_ = 0;                   // the run's, for its recording
 };
 
 // Runs the game; reports a failure to start on stderr. The exit code.

@@ -94,16 +94,16 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   auto* shot =
       app.add_option("--screenshot", o.screenshot, "run fixed 1/60 s frames, save the last as PNG, exit")
           ->check(nonEmpty());
-  app.add_option("--frames", o.frames,
-                 "frames to run before the screenshot (default 1; with --script, after it)")
-      ->check(CLI::Validator(
-          [](std::string& value) {
-            long long n = 0;
-            if (parseDigits(value, n) && n >= 1 && n <= kMostFrames) return std::string();
-            return "must be a whole number from 1 to " + std::to_string(kMostFrames);
-          },
-          "N"))
-      ->needs(shot);
+  auto* frames = app.add_option("--frames", o.frames,
+                                "frames to run before the screenshot (default 1; with --script, after it), "
+                                "or to record")
+                     ->check(CLI::Validator(
+                         [](std::string& value) {
+                           long long n = 0;
+                           if (parseDigits(value, n) && n >= 1 && n <= kMostFrames) return std::string();
+                           return "must be a whole number from 1 to " + std::to_string(kMostFrames);
+                         },
+                         "N"));
   // A script starts from the menu, as `cueless sim` does, so --scene has no say.
   app.add_option(
          "--script", o.script,
@@ -112,11 +112,31 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
       ->check(CLI::ExistingFile)
       ->needs(shot)
       ->excludes(scene);
-  app.add_flag("--autopilot", o.autopilot,
-               "the game plays itself, in --scene or else the first level, until any key, click or touch")
-      ->excludes(shot);
+  auto* autopilot =
+      app.add_flag("--autopilot", o.autopilot,
+                   "the game plays itself, in --scene or else the first level, until any key, click or touch")
+          ->excludes(shot);
+  auto* record = app.add_option("--record", o.record,
+                                "record the run, at fixed 1/--fps s frames, to this replay file (written "
+                                "when the window closes or after --frames)")
+                     ->check(nonEmpty())
+                     ->excludes(shot);
+  app.add_option("--fps", o.fps, "frames per second of a recorded run (default 60)")
+      ->check(CLI::Range(1, 1000))
+      ->needs(record);
+  app.add_option("--replay", o.replay,
+                 "play this replay file back in the window (its seed, fps and scene), exit")
+      ->check(CLI::ExistingFile)
+      ->excludes(record)
+      ->excludes(shot)
+      ->excludes(scene)
+      ->excludes(seed)
+      ->excludes(autopilot);
   try {
     app.parse(argc, argv);
+    o.framesGiven = frames->count() > 0;
+    if (o.framesGiven && o.screenshot.empty() && o.record.empty())
+      throw CLI::ValidationError("--frames needs --screenshot or --record");
     std::string bad = size.empty() ? "" : parseSize(size, o.width, o.height);
     if (bad.empty() && !o.screenshot.empty()) bad = screenshotProblem(o.screenshot);
     if (!bad.empty()) throw CLI::ValidationError(bad);

@@ -18,6 +18,10 @@ struct DesktopOptions {
   int frames = 1;          // with a script: the frames after it, the last one written
   std::string script;      // "": none; else a scenario script played before the screenshot
   bool autopilot = false;  // the game plays itself until the player presses anything
+  std::string record;      // "": none; else every frame's input goes to this replay file
+  std::string replay;      // "": none; else this replay file is played back
+  int fps = 60;            // the fixed frame rate of a recorded run
+  bool framesGiven = false;
 };
 
 struct ParsedCommandLine {
