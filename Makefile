@@ -88,3 +88,21 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# make soak       every mode for SOAK_SECONDS of game time (two hours) under the autopilot and
+#                 random input, each physics step checked (docs/RELIABILITY.md); SOAK_MODES
+#                 names some of them (comma-separated scene names)
+# make soak-asan  the same on the sanitizer build
+SOAK_SECONDS ?= 7200
+SOAK_MODES   ?=
+SOAK_ENV     := CUELESS_SOAK_SECONDS=$(SOAK_SECONDS) $(if $(SOAK_MODES),CUELESS_SOAK_MODES=$(SOAK_MODES))
+
+.PHONY: soak soak-asan
+
+soak: build
+	$(SOAK_ENV) ./$(BUILD)/test_app --gtest_filter='Soak.EveryMode*'
+
+soak-asan: build-asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(SOAK_ENV) ./$(ASAN_BUILD)/test_app --gtest_filter='Soak.EveryMode*'
