@@ -15,7 +15,6 @@
 namespace cueless {
 
 namespace {
-constexpr float kContactDivisor = 10;       // units/s of impact for a full-volume contact
 constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
 constexpr float kBallDropVolume = 0.5f;
 }  // namespace
@@ -79,9 +78,8 @@ void Accelerometer::onContact(const Contact& contact) {
 }
 
 void Accelerometer::contactSound(const SoundClip* clip, float speed) {
-  if (!soundOn() || !source) return;
-  source->setPitch(services().random.range(lowPitchRange, highPitchRange));
-  if (clip) source->playOneShot(*clip, speed / kContactDivisor);
+  if (soundOn())
+    PlayerController::playContactSound(services().random, source, clip, speed, lowPitchRange, highPitchRange);
 }
 
 // Fell off the table.

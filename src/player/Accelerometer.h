@@ -66,7 +66,6 @@ class Accelerometer : public ComponentOf<Accelerometer> {
 
  private:
   void lightFire();
-  // A random pitch and a volume of the impact speed over 10.
   void contactSound(const SoundClip* clip, float speed);
   bool soundOn() const;
 };

@@ -143,12 +143,12 @@ void PlayerController::breakRack() {
 void PlayerController::tablePartContact(const std::string& tag, float speed) {
   const GameController& g = *gameController;
   if (tag == g.Table) {
-    contactSound(tableHit, speed, kContactDivisor);
+    contactSound(tableHit, speed);
   } else if (tag == g.Wood) {
-    contactSound(woodHit, speed, kContactDivisor);
+    contactSound(woodHit, speed);
   } else if (tag == g.Metal) {
     const float height = rb ? rb->position().y : object().position().y;
-    if (height > kMetalSoundAbove) contactSound(metalHit, speed, kContactDivisor);
+    if (height > kMetalSoundAbove) contactSound(metalHit, speed);
   }
 }
 
@@ -156,7 +156,7 @@ void PlayerController::colouredBallContact(const std::string& tag, float speed) 
   const GameController& g = *gameController;
   if (tag == g.YellowBall) {
     shotTaken();
-    contactSound(ballHit, speed, kContactDivisor);
+    contactSound(ballHit, speed);
   } else if (tag == g.RedBall) {
     foul(ScoreEvent::redHit);
     if (g.mode->redsGrow) {
@@ -167,11 +167,11 @@ void PlayerController::colouredBallContact(const std::string& tag, float speed) 
     }
     // The reds chase the player in Rival Reds: touching one is never a shot.
     if (!g.mode->redsChase) shotTaken();
-    contactSound(ballHit, speed, kContactDivisor);
+    contactSound(ballHit, speed);
   } else if (tag == g.BlackBall) {
     if (!onBlack()) foul(ScoreEvent::offBlackHit);
     shotTaken();
-    contactSound(ballHit, speed, kContactDivisor);
+    contactSound(ballHit, speed);
   }
 }
 
@@ -179,7 +179,7 @@ void PlayerController::colouredBallContact(const std::string& tag, float speed) 
 void PlayerController::numberedBallContact(const std::string& tag, float speed) {
   const int number = gameController->ballNumber(tag);
   if (number == 0) return;
-  contactSound(ballHit, speed, kContactDivisor);
+  contactSound(ballHit, speed);
   shotTaken();
   const bool isCurrent = scoreManager && tag == scoreManager->ballCurrentTag;
   if (number <= kLastRegular && !isCurrent) foul(ScoreEvent::offUSRegularHit);
@@ -194,10 +194,15 @@ void PlayerController::shotTaken() {
   if (scoreManager) scoreManager->ShotTaken();
 }
 
-void PlayerController::contactSound(const SoundClip* clip, float speed, float divisor) {
-  if (!soundOn() || !source) return;
-  source->setPitch(services().random.range(lowPitchRange, highPitchRange));
-  if (clip) source->playOneShot(*clip, speed / divisor);
+void PlayerController::contactSound(const SoundClip* clip, float speed) {
+  if (soundOn()) playContactSound(services().random, source, clip, speed, lowPitchRange, highPitchRange);
+}
+
+void PlayerController::playContactSound(Random& random, SoundSource* source, const SoundClip* clip,
+                                        float speed, float lowPitch, float highPitch) {
+  if (!source) return;
+  source->setPitch(random.range(lowPitch, highPitch));
+  if (clip) source->playOneShot(*clip, speed / kContactDivisor);
 }
 
 bool PlayerController::isObjectBallTag(const std::string& tag) const {

@@ -17,6 +17,7 @@
 namespace cueless {
 
 class Body;
+class Random;
 class GameController;
 class LevelManager;
 class ScoreManager;
@@ -45,6 +46,10 @@ class PlayerController : public ComponentOf<PlayerController> {
   // The drag of a pushed ball: 1/|v| above a crawl, so the push meets about
   // 1 unit/s of slowing every second whatever the speed (the menu's tilt ball too).
   static void applySpeedDrag(Body* rb);
+  // The contact sound of a pushed ball (the tilt ball's too): a random pitch in
+  // [lowPitch, highPitch] on the source, then the clip at the impact speed / 10, no cap.
+  static void playContactSound(Random& random, SoundSource* source, const SoundClip* clip, float speed,
+                               float lowPitch, float highPitch);
 
   // Jumps when the ball stands on something and is not already rising fast.
   void Jump();
@@ -102,8 +107,7 @@ class PlayerController : public ComponentOf<PlayerController> {
   // Breaks the combo and charges the penalty to the score and the foul display.
   void foul(ScoreEvent event);
   void shotTaken();
-  // A random pitch and a volume of the impact speed over `divisor`, no cap.
-  void contactSound(const SoundClip* clip, float speed, float divisor);
+  void contactSound(const SoundClip* clip, float speed);
   bool isObjectBallTag(const std::string& tag) const;
   // 1 to 9 for "US1Ball" … "US9Ball", else 0.
   bool onBlack() const;
