@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/autopilot/JumpFlight.h"
 #include "app/autopilot/ShotChooser.h"
 #include "app/host/DemoCommand.h"
 #include "app/host/GameHost.h"
@@ -64,7 +65,65 @@ TEST(ShotChooser, NeverPlaysALineThatAnotherBallBlocks) {
   EXPECT_NE(other->pocket, 5);
 }
 
-// Runs a script on UK 8 Ball and returns its dumps.
+// The player's jump as the level data gives it: 5.2 units/s up, gravity and the drag's slowing.
+const JumpFlight kJump(5.2f, 10.81f, kRadius);
+
+// The ball that is on, with its pot into the foot right pocket; a ball on the run-in to its ghost
+// (1.35 behind), and one on each of its other pocket lines.
+const Vec2 kOn{2.0f, 6.0f};
+const Vec2 kOnRunIn{0.327f, 5.055f};
+const std::vector<Vec2> kOtherLinesBlocked{
+    {1.283f, 4.133f}, {2.413f, 3.534f}, {-0.608f, 2.968f}, {2.535f, 4.599f}, {0.058f, 6.479f}};
+
+TEST(ShotChooser, JumpsTheOneBallOnTheOnlyRunIn) {
+  std::vector<Vec2> others = kOtherLinesBlocked;
+  others.push_back(kOnRunIn);
+  TableView view = table({-2, 0}, {kOn}, others);
+  const auto detour = chooseShot(view);
+  ASSERT_TRUE(detour) << "without a jump: a detour";
+  EXPECT_TRUE(detour->pathBlocked);
+  EXPECT_FALSE(detour->jumpOver);
+  view.jump = kJump;
+  const auto shot = chooseShot(view);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->pocket, 5);
+  ASSERT_TRUE(shot->jumpOver);
+  EXPECT_EQ(*shot->jumpOver, kOnRunIn);
+  EXPECT_GE(shot->jumpSpeed, kJump.slowestSpeed());
+  // Down before the ghost: the jumped ball is further behind it than the flight carries on.
+  const float behindGhost = glm::dot(shot->ghost - kOnRunIn, shot->aim);
+  EXPECT_LT(kJump.landingPast(shot->jumpSpeed), behindGhost);
+  // A clear pot is played before any jump.
+  TableView withClearPot = view;
+  withClearPot.targets.push_back({-4.2f, 6.9f});
+  const auto clearPot = chooseShot(withClearPot);
+  ASSERT_TRUE(clearPot);
+  EXPECT_FALSE(clearPot->jumpOver);
+  EXPECT_EQ(clearPot->target, 1);
+  // Too close behind the ghost to come down before it, or another ball on the jump's run-up: a detour.
+  const Vec2 aim = shot->aim;
+  for (const std::vector<Vec2>& onRunIn :
+       {std::vector<Vec2>{shot->ghost - aim * 0.8f}, {kOnRunIn, kOnRunIn - aim * 0.6f}}) {
+    TableView blocked = view;
+    blocked.others = kOtherLinesBlocked;
+    blocked.others.insert(blocked.others.end(), onRunIn.begin(), onRunIn.end());
+    const auto noJump = chooseShot(blocked);
+    ASSERT_TRUE(noJump);
+    EXPECT_FALSE(noJump->jumpOver);
+  }
+}
+
+TEST(JumpFlight, TakesOffSoTheTopOfTheFlightIsOverTheBall) {
+  EXPECT_FALSE(JumpFlight(2.0f, 9.81f, kRadius).clears()) << "too weak to lift it a diameter";
+  for (float speed : {2.0f, 3.0f}) {
+    EXPECT_NEAR(kJump.takeOff(speed), speed * 5.2f / 10.81f, 1e-4f);
+    EXPECT_LT(kJump.latestTakeOff(speed), kJump.takeOff(speed));
+  }
+  EXPECT_GT(kJump.slowestSpeed(), 1.0f);
+  EXPECT_LT(kJump.slowestSpeed(), 2.5f);
+}
+
+// Runs a level's script and returns its dumps.
 std::vector<json> runLevel(const std::string& text) {
   HostOptions options;
   options.headless = true;
@@ -122,6 +181,41 @@ dump
   EXPECT_EQ(dumps[0]["state"]["ScoreManager"]["ballsLeft"], 7);
   EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["ballsLeft"], 6);
   EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["foulCount"], 0);
+}
+
+Vec2 flatPositionOfTag(const json& dump, const std::string& tag) {
+  for (const json& o : dump["objects"])
+    if (o["tag"] == tag) return {o["pos"][0].get<float>(), o["pos"][2].get<float>()};
+  return Vec2(1e9f);
+}
+
+TEST(Autopilot, JumpsABallOnTheOnlyLineAndPotsTheBallThatIsOn) {
+  // 9 Ball after a gentle break off the 1; then the 1 with the table of the chooser's jump.
+  std::string script = R"(load 9Ball
+seconds 9
+place US1Ball#0 0 -0.9 -5
+place PlayerBall 0 -0.9 -5.7
+velocity PlayerBall 0 0 1
+seconds 1
+)";
+  const char* others[] = {"US3Ball#0", "US4Ball#0", "US5Ball#0", "US6Ball#0", "US7Ball#0"};
+  auto place = [&script](const std::string& what, Vec2 at) {
+    script += "place " + what + " " + std::to_string(at.x) + " -0.9 " + std::to_string(at.y) + "\n";
+  };
+  place("US1Ball#0", kOn);
+  place("US2Ball#0", kOnRunIn);
+  for (std::size_t i = 0; i < kOtherLinesBlocked.size(); ++i) place(others[i], kOtherLinesBlocked[i]);
+  place("US8Ball#0", {-3, -10});
+  place("US9Ball#0", {3, -10});
+  place("PlayerBall", {-2, 0});
+  script += "frames 1\ndump\nautopilot on\nseconds 5.4\ndump\n";
+  const auto dumps = runLevel(script);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["state"]["ScoreManager"]["foulCount"], 0);
+  EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["ballsLeft"], 7) << "the 1 is potted";
+  EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["foulCount"], 0);
+  EXPECT_NEAR(glm::length(flatPositionOfTag(dumps[1], "US2Ball") - kOnRunIn), 0, 1e-3f)
+      << "the jumped ball is never touched";
 }
 
 TEST(Demo, PrintsOneLinePerRun) {

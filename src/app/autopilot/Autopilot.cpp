@@ -8,18 +8,24 @@
 #include "core/SceneObject.h"
 #include "flow/GameController.h"
 #include "flow/GameMode.h"
+#include "player/PlayerController.h"
 #include "scoring/ScoreManager.h"
 
 namespace cueless {
 
 namespace {
 
-constexpr float kBallRadius = 0.28575f;   // every ball of the table
-constexpr float kOnTableBelow = -1.3f;    // a ball centre lower than this has left the bed
-constexpr float kStagingDistance = 1.2f;  // how far behind the ghost the run-up starts
+constexpr float kBallRadius = 0.28575f;  // every ball of the table
+constexpr float kOnTableBelow = -1.3f;   // a ball centre lower than this has left the bed
 // Off the line by more than this plus a share of the run-up: line up again.
 constexpr float kLineTolerance = 0.2f;
-constexpr float kSteerGain = 1.5f;      // input per unit/s of velocity error
+constexpr float kSteerGain = 1.5f;  // input per unit/s of velocity error
+constexpr float kLinePull = 3.0f;   // units/s back towards the line per unit off it
+constexpr float kAirborne = 0.1f;   // units over the bed: off it
+constexpr float kGravity = 9.81f;   // core/Physics.h
+// The push's drag takes about 1 unit/s off the ball's speed every second
+// (PlayerController::applySpeedDrag), most of it off the rise in a jump.
+constexpr float kDragSlowing = 1.0f;
 constexpr float kApproachSpeed = 4.0f;  // units/s, most
 constexpr float kNoPotPatience = 8.0f;  // seconds without a pot before the pot is given up
 constexpr float kBanLength = 20.0f;     // seconds a given-up pot is left alone
@@ -42,6 +48,14 @@ std::vector<SceneObject*> onTableWithTag(const Scene& scene, const std::string& 
 }
 
 Vec2 velocityOf(const SceneObject* o) { return o->body() ? flat(o->body()->velocity()) : Vec2(0); }
+
+// The player's jump as a player learns it: the impulse on its ball's mass.
+std::optional<JumpFlight> jumpOf(const SceneObject& player) {
+  const auto* controller = player.get<PlayerController>();
+  const Body* body = player.body();
+  if (!controller || !body || body->mass() <= 0) return std::nullopt;
+  return JumpFlight(controller->jump.y / body->mass(), kGravity + kDragSlowing, kBallRadius);
+}
 
 Vec2 clampedToOne(Vec2 v) {
   const float m = glm::length(v);
@@ -77,12 +91,13 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   input.setKey(Key::Space, false, false);
   const SceneObject* player = scene.find("PlayerBall");
   if (!player || !scene.find("MainCamera")) return;
-  const Vec2 at = flat(player->position()), velocity = velocityOf(player);
+  Mover me{flat(player->position()), velocityOf(player)};
   const std::vector<SceneObject*> targets = legalBalls(scene);
   const std::vector<SceneObject*> all = objectBalls(scene);
   TableView view;
-  view.player = at;
+  view.player = me.at;
   view.ballRadius = kBallRadius;
+  view.jump = flight_ = jumpOf(*player);
   for (const SceneObject* t : targets) view.targets.push_back(flat(t->position()));
   for (const SceneObject* o : all)
     if (std::find(targets.begin(), targets.end(), o) == targets.end())
@@ -93,7 +108,7 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
     middle += view.pockets.back();
   }
   if (!view.pockets.empty()) middle /= static_cast<float>(view.pockets.size());
-  checkProgress(all.size(), at, velocity, middle, input);
+  checkProgress(all.size(), me.at, me.velocity, middle, input);
   if (time_ < backOffUntil_) return setPush(scene, input, backOffDirection_);
   std::optional<ShotBan> kept;
   const auto keptAt = std::find(targets.begin(), targets.end(), keptBall_);
@@ -102,38 +117,71 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   if (!shot) return;
   keptBall_ = targets[shot->target];
   keptPocket_ = shot->pocket;
-  setPush(scene, input, steer(*shot, at, velocity, view.targets[shot->target], view.others));
+  // The ball that is on rests on the bed: the player's height over it is its height off the bed.
+  me.lift = player->position().y - keptBall_->position().y;
+  const Push push = steer(*shot, me, view.targets[shot->target], view.others);
+  setPush(scene, input, push.world);
+  if (push.jump) input.setKey(Key::Space, true, true);
 }
 
-Vec2 Autopilot::steer(const Shot& shot, Vec2 player, Vec2 velocity, Vec2 target,
-                      const std::vector<Vec2>& others) const {
-  const Vec2 fromGhost = player - shot.ghost;
-  const float along = glm::dot(fromGhost, shot.aim);
-  const Vec2 off = fromGhost - shot.aim * along;
-  Vec2 wanted;
-  if (along < -0.1f && glm::length(off) < kLineTolerance + 0.15f * -along) {
-    // On the line behind the ghost: drive through it, pulling back onto the line.
-    wanted = shot.aim * kApproachSpeed - off * 3.0f;
-  } else {
-    Vec2 goal = shot.ghost - shot.aim * kStagingDistance;
-    // Round the target, not through it, when it stands between the ball and the run-up.
-    if (distanceToSegment(target, player, goal) < 3 * kBallRadius) {
-      const Vec2 side(-shot.aim.y, shot.aim.x);
-      const float sign = glm::dot(player - target, side) >= 0 ? 1.0f : -1.0f;
-      goal = target + side * sign * (4 * kBallRadius) - shot.aim * (2 * kBallRadius);
-    }
-    const Vec2 toGoal = goal - player;
-    const float distance = glm::length(toGoal);
-    wanted = distance > 1e-4f ? toGoal / distance * std::min(kApproachSpeed, 1.5f * distance) : Vec2(0);
-  }
+Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, Vec2 target,
+                                 std::vector<Vec2> others) const {
+  Push push;
+  Vec2 wanted = shot.jumpOver ? jumpRun(shot, me, target, push) : potRun(shot, me, target);
+  // In the air it holds its line: the jump is planned for a straight flight.
+  if (push.flying) others.clear();
   for (Vec2 other : others) {
+    if (push.committed && other == *shot.jumpOver) continue;
     // Every ball that is not on costs a foul when touched: sidestep the close ones.
-    const Vec2 away = player - other;
+    const Vec2 away = me.at - other;
     const float distance = glm::length(away);
     if (distance < kSidestepRange && distance > 1e-4f)
       wanted += away / distance * (kSidestepSpeed * (kSidestepRange - distance) / kSidestepRange);
   }
-  return clampedToOne((wanted - velocity) * kSteerGain);
+  push.world = clampedToOne((wanted - me.velocity) * kSteerGain);
+  return push;
+}
+
+Vec2 Autopilot::potRun(const Shot& shot, const Mover& me, Vec2 target) const {
+  const Vec2 fromGhost = me.at - shot.ghost;
+  const float along = glm::dot(fromGhost, shot.aim);
+  const Vec2 off = fromGhost - shot.aim * along;
+  // On the line behind the ghost: drive through it, pulling back onto the line.
+  if (along < -0.1f && glm::length(off) < kLineTolerance + 0.15f * -along)
+    return shot.aim * kApproachSpeed - off * kLinePull;
+  return toward(me.at, shot.ghost - shot.aim * kRunUp, target, shot.aim);
+}
+
+Vec2 Autopilot::jumpRun(const Shot& shot, const Mover& me, Vec2 target, Push& push) const {
+  const Vec2 fromBlocker = me.at - *shot.jumpOver;
+  const float along = glm::dot(fromBlocker, shot.aim);  // below 0: short of the jumped ball
+  const Vec2 off = fromBlocker - shot.aim * along;
+  const float takeOff = flight_->takeOff(shot.jumpSpeed);
+  const bool flying =
+      me.lift > kAirborne && along > -takeOff - kRunUp && along < flight_->landingPast(shot.jumpSpeed);
+  const bool onRunUp =
+      along < -flight_->latestTakeOff(shot.jumpSpeed) && glm::length(off) < kLineTolerance + 0.15f * -along;
+  if (!flying && !onRunUp)
+    return toward(me.at, *shot.jumpOver - shot.aim * (takeOff + kRunUp), target, shot.aim);
+  push.committed = true;
+  push.flying = flying;
+  // The take-off follows from the speed the ball has, not the one it was meant to have.
+  const float speed = glm::dot(me.velocity, shot.aim);
+  push.jump = !flying && speed >= flight_->slowestSpeed() && -along <= flight_->takeOff(speed) &&
+              -along > flight_->latestTakeOff(speed);
+  return shot.aim * shot.jumpSpeed - off * kLinePull;
+}
+
+Vec2 Autopilot::toward(Vec2 player, Vec2 goal, Vec2 target, Vec2 aim) {
+  // Round the target, not through it, when it stands between the ball and the run-up.
+  if (distanceToSegment(target, player, goal) < 3 * kBallRadius) {
+    const Vec2 side(-aim.y, aim.x);
+    const float sign = glm::dot(player - target, side) >= 0 ? 1.0f : -1.0f;
+    goal = target + side * sign * (4 * kBallRadius) - aim * (2 * kBallRadius);
+  }
+  const Vec2 toGoal = goal - player;
+  const float distance = glm::length(toGoal);
+  return distance > 1e-4f ? toGoal / distance * std::min(kApproachSpeed, 1.5f * distance) : Vec2(0);
 }
 
 void Autopilot::checkProgress(std::size_t ballsLeft, Vec2 player, Vec2 velocity, Vec2 middle,

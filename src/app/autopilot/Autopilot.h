@@ -1,8 +1,9 @@
 #pragma once
 // Plays a level through the player's own inputs: each frame it looks at the
 // table as a player does (the balls by tag, the pockets, the camera, the HUD's
-// ball that is on), picks a pot and sets the axes and the jump key. Stuck with
-// no pot for a while, it backs off, jumps and leaves that pot alone for a time.
+// ball that is on), picks a pot and sets the axes and the jump key. A ball on
+// the only run-in is jumped. Stuck with no pot for a while, it backs off,
+// jumps and leaves that pot alone for a time.
 // docs/AUTOPILOT.md describes the play.
 #include <optional>
 #include <vector>
@@ -33,8 +34,25 @@ class Autopilot {
     float until = 0;
   };
 
-  Vec2 steer(const Shot& shot, Vec2 player, Vec2 velocity, Vec2 target,
-             const std::vector<Vec2>& others) const;
+  // The player's ball as the autopilot sees it.
+  struct Mover {
+    Vec2 at{0}, velocity{0};
+    float lift = 0;  // height over the balls on the bed
+  };
+  struct Push {
+    Vec2 world{0};
+    bool jump = false;
+    bool committed = false;  // on a jump's run-up or in its flight: the jumped ball is no obstacle
+    bool flying = false;     // in a jump's flight
+  };
+
+  Push steer(const Shot& shot, const Mover& me, Vec2 target, std::vector<Vec2> others) const;
+  Vec2 potRun(const Shot& shot, const Mover& me, Vec2 target) const;
+  // A jump shot: to the run-up's start behind the jumped ball, then down the
+  // line at the jump's speed, the jump key at the take-off.
+  Vec2 jumpRun(const Shot& shot, const Mover& me, Vec2 target, Push& push) const;
+  // Towards `goal`, slowing as it arrives, round the target when it is in the way.
+  static Vec2 toward(Vec2 player, Vec2 goal, Vec2 target, Vec2 aim);
   // `middle`: the middle of the table, where a back-off heads.
   void checkProgress(std::size_t ballsLeft, Vec2 player, Vec2 velocity, Vec2 middle, InputState& input);
   std::vector<ShotBan> activeBans(const std::vector<SceneObject*>& targets) const;
@@ -48,6 +66,7 @@ class Autopilot {
   const SceneObject* keptBall_ = nullptr;
   int keptPocket_ = -1;
   std::vector<Ban> bans_;
+  std::optional<JumpFlight> flight_;  // the player's jump, read from its ball each frame
 };
 
 }  // namespace cueless
