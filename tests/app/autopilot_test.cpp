@@ -124,7 +124,7 @@ TEST(JumpFlight, TakesOffSoTheTopOfTheFlightIsOverTheBall) {
 }
 
 // Runs a level's script and returns its dumps.
-std::vector<json> runLevel(const std::string& text) {
+std::vector<json> runLevel(const std::string& text, int fps = 60) {
   HostOptions options;
   options.headless = true;
   GameHost host(options);
@@ -134,7 +134,7 @@ std::vector<json> runLevel(const std::string& text) {
   const SimScript script = parseSimScript(in, names, {0, 1});
   EXPECT_TRUE(script.errors.empty());
   std::ostringstream out, err;
-  SimRunner runner(host, 60, out, err);
+  SimRunner runner(host, fps, out, err);
   EXPECT_EQ(runner.run(script), 0) << err.str();
   std::vector<json> dumps;
   std::istringstream lines(out.str());
@@ -190,7 +190,7 @@ Vec2 flatPositionOfTag(const json& dump, const std::string& tag) {
 }
 
 TEST(Autopilot, JumpsABallOnTheOnlyLineAndPotsTheBallThatIsOn) {
-  // 9 Ball after a gentle break off the 1; then the 1 with the table of the chooser's jump.
+  // 9 Ball after a gentle break off the 1, then the chooser test's table: a ball on the only run-in.
   std::string script = R"(load 9Ball
 seconds 9
 place US1Ball#0 0 -0.9 -5
@@ -209,13 +209,16 @@ seconds 1
   place("US9Ball#0", {3, -10});
   place("PlayerBall", {-2, 0});
   script += "frames 1\ndump\nautopilot on\nseconds 5.4\ndump\n";
-  const auto dumps = runLevel(script);
-  ASSERT_EQ(dumps.size(), 2u);
-  EXPECT_EQ(dumps[0]["state"]["ScoreManager"]["foulCount"], 0);
-  EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["ballsLeft"], 7) << "the 1 is potted";
-  EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["foulCount"], 0);
-  EXPECT_NEAR(glm::length(flatPositionOfTag(dumps[1], "US2Ball") - kOnRunIn), 0, 1e-3f)
-      << "the jumped ball is never touched";
+  // At 144 fps some frames have no physics step, and a jump key pressed in one of them is lost.
+  for (int fps : {30, 60, 144}) {
+    const auto dumps = runLevel(script, fps);
+    ASSERT_EQ(dumps.size(), 2u) << fps << " fps";
+    EXPECT_EQ(dumps[0]["state"]["ScoreManager"]["foulCount"], 0) << fps << " fps";
+    EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["ballsLeft"], 7) << fps << " fps: the 1 is potted";
+    EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["foulCount"], 0) << fps << " fps";
+    EXPECT_NEAR(glm::length(flatPositionOfTag(dumps[1], "US2Ball") - kOnRunIn), 0, 1e-3f)
+        << fps << " fps: the jumped ball is never touched";
+  }
 }
 
 TEST(Demo, PrintsOneLinePerRun) {
