@@ -17,6 +17,7 @@
 #include "core/PreferenceStore.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
+#include "engine/prefs/FilePreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 
 namespace cueless {
@@ -68,6 +69,14 @@ DesktopGame::DesktopGame(const DesktopOptions& options, std::optional<Replay> re
 DesktopGame::~DesktopGame() = default;
 
 int DesktopGame::run() {
+  const int code = play();
+  if (code != 0 || !host_->prefs().anySaveFailed()) return code;
+  std::fflush(stdout);
+  std::fprintf(stderr, "cueless: the run went through, but the preferences were not saved (see above)\n");
+  return kSaveFailed;
+}
+
+int DesktopGame::play() {
   SimScript script;
   const bool scripted = !options_.script.empty();
   if (scripted && !readScript(script)) return kBadScript;
