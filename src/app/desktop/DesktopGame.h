@@ -33,6 +33,7 @@ class DesktopGame {
  private:
   int play();
   bool handleEvents();  // false once the window is closed
+  bool heldStill();     // true: the window is unseen, and the game held still a moment
   void frame(double delta);
   void update(double delta);  // input, the advert card and the runtime's frame
   Vec2 draw();                // the drawn size in pixels
