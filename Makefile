@@ -5,7 +5,8 @@
 # make install    build and install into $(PREFIX) (default /usr/local), under $(DESTDIR) if set
 # make uninstall  remove what the last `make install` installed
 # make package    build the Debian package build/cueless_<version>_<arch>.deb
-# make fuzz         fuzz the preference reader and the script checker, FUZZ_SECONDS each (600)
+# make fuzz         fuzz the preference reader, the script checker and the replay reader,
+#                   FUZZ_SECONDS each (600)
 # make soak-saves   1,000 SIGKILLs during a game that saves every frame
 # make float-sweep  every finite 32-bit float through the preference file's text
 # The normal build skips debug information and the sanitizer build keeps line
@@ -75,6 +76,8 @@ fuzz: deps
 	@mkdir -p $(FUZZ_BUILD)
 	clang++ $(FUZZ_FLAGS) tests/fuzz/prefs_text_fuzz.cpp src/engine/prefs/PrefsText.cpp -o $(FUZZ_BUILD)/prefs_text_fuzz
 	clang++ $(FUZZ_FLAGS) tests/fuzz/sim_script_fuzz.cpp src/app/host/SimScript.cpp -o $(FUZZ_BUILD)/sim_script_fuzz
+	clang++ $(FUZZ_FLAGS) tests/fuzz/replay_fuzz.cpp src/app/host/Replay.cpp src/core/Input.cpp src/core/Math.cpp \
+	  -o $(FUZZ_BUILD)/replay_fuzz
 	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 soak-saves: build

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   libbullet-dev libopenal-dev libsdl2-dev libepoxy-dev libglm-dev libstb-dev
   nlohmann-json3-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
+  fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 mesa-utils
   python3 locales
   # the install checks; CPack finds the binaries for dpkg-shlibdeps with `file`
   desktop-file-utils appstream-util file man-db

@@ -1,5 +1,7 @@
 #include "core/Runtime.h"
 
+#include <cmath>
+
 #include "core/Audio.h"
 #include "core/Ui.h"
 
@@ -37,7 +39,8 @@ void Runtime::load(const SceneEntry& entry) {
 void Runtime::update(double unscaledDelta) {
   if (!scene_) return;
   GameClock& clock = services_.clock;
-  clock.beginFrame(unscaledDelta);
+  // A delta that is no finite number would stop game time for good (NaN) or the unscaled clock.
+  clock.beginFrame(std::isfinite(unscaledDelta) ? unscaledDelta : 0.0);
   if (services_.audio) services_.audio->setFrame(clock.frameCount());
   if (services_.ui) services_.ui->route(*scene_, services_.input);
   scene_->runFirstFrames();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -185,6 +186,43 @@ TEST(Replay, RefusesADamagedOrForeignFileWithItsReason) {
     std::string why;
     EXPECT_FALSE(readReplay(in, why)) << c.reason;
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+  }
+}
+
+// Files whose checksum matches but whose lines hold what no recording can: each is refused with
+// a reason, never taken as input the game would then run on, and never a cause of a crash.
+TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
+  const auto sealed = [](const std::string& body) {
+    std::uint64_t h = 1469598103934665603ull;  // the file's FNV-1a
+    for (unsigned char c : body) h = (h ^ c) * 1099511628211ull;
+    return body + "end " + std::to_string(h) + "\n";
+  };
+  const std::string head = "cueless-replay 1\nseed 1\nfps 60\n";
+  const std::string still = " 0 0 -1 3 1920 1080 ";
+  std::string manyTouches = "f 0 0 0 0" + still + "64";
+  for (int i = 0; i < 64; ++i) manyTouches += " " + std::to_string(i) + " 0 1 1 0 0 0";
+  struct Case {
+    std::string body, reason;
+  };
+  const Case cases[] = {
+      {head + "frames 1\nf nan 0 0 0" + still + "0\n", "frame 1 does not read"},
+      {head + "frames 1\nf 0 0 0 0 0 inf -1 3 1920 1080 0\n", "frame 1 does not read"},
+      {head + "frames 1\nf 0 0 -1080 0" + still + "0\n", "frame 1 does not read"},  // a key bit wrapped
+      {head + "frames 1\nf 0 0 1024 0" + still + "0\n", "frame 1 does not read"},   // a key the game lacks
+      {head + "frames 1\nf 0 0 0 0" + still + "1 -1 0 10 20 0 0 0\n", "frame 1 does not read"},
+      {head + "frames 1\nf 0 0 0 0" + still + "1 0 0 10 20 0 0 2\n", "frame 1 does not read"},
+      {head + "frames 2\nf 0 0 0 0" + still + "0\nf 0 0 0 0" + still + "0\nf 0 0 0 0" + still + "0\n",
+       "frame 3 does not read"},
+      {head + "frames 2x\nf 0 0 0 0" + still + "0\nr 1\n", "no frames"},
+      // A kilobyte that once asked for 256 GB: four billion copies of a frame of 64 touches.
+      {head + "frames 4294967295\n" + manyTouches + "\nr 4294967294\n", "more than a replay holds"},
+      {head + "frames 10000000\n" + manyTouches + "\nr 9999999\n", "a repeat past its frames"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(sealed(c.body));
+    std::string why;
+    EXPECT_FALSE(readReplay(in, why)) << c.body;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why << "\n" << c.body;
   }
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1
 seconds=$2
 status=0
-for target in prefs_text sim_script; do
+for target in prefs_text sim_script replay; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   log="$build/$target.log"

@@ -80,6 +80,22 @@ if command -v xvfb-run >/dev/null; then
   fi
 fi
 
+# A save that fails says so, and the exit status reports it as `cueless sim` does (4).
+if command -v xvfb-run >/dev/null; then
+  mkdir "$dir/closed" && touch "$dir/closed/blocker"
+  printf 'pref set Sound int 1\nframes 2\n' >"$dir/two.sim"
+  for run in "--screenshot $dir/s.png" "--script $dir/two.sim --screenshot $dir/s.png"; do
+    # shellcheck disable=SC2086
+    xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" $run --size 320x180 \
+      --prefs "$dir/closed/blocker/p.json" --mute >"$said" 2>&1
+    got=$?
+    [ "$got" -eq 4 ] && grep -q "could not save the preferences to $dir/closed/blocker/p.json" "$said" &&
+      grep -q "the preferences were not saved" "$said" && [ -s "$dir/s.png" ] ||
+      { echo "FAIL a failed save with $run: exit $got: $(cat "$said")"; failed=1; }
+    rm -f "$dir/s.png"
+  done
+fi
+
 # A run recorded in the window (the autopilot playing, with a pause by the Escape key) plays back
 # to the same final state.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

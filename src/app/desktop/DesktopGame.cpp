@@ -17,6 +17,7 @@
 #include "core/PreferenceStore.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
+#include "engine/prefs/FilePreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 
 namespace cueless {
@@ -31,6 +32,7 @@ constexpr int kBadCommandLine = 2;
 constexpr int kSaveFailed = 4;       // as `cueless sim` says it
 constexpr int kMultisamples = 4;     // as the renderer asks for
 constexpr unsigned kScriptSeed = 1;  // the scenario runner's own default
+constexpr int kUnseenWaitMs = 100;   // an unseen window's check for being back
 
 struct ReplayClosed {};  // the player closed the window during a replay
 
@@ -68,6 +70,14 @@ DesktopGame::DesktopGame(const DesktopOptions& options, std::optional<Replay> re
 DesktopGame::~DesktopGame() = default;
 
 int DesktopGame::run() {
+  const int code = play();
+  if (code != 0 || !host_->prefs().anySaveFailed()) return code;
+  std::fflush(stdout);
+  std::fprintf(stderr, "cueless: the run went through, but the preferences were not saved (see above)\n");
+  return kSaveFailed;
+}
+
+int DesktopGame::play() {
   SimScript script;
   const bool scripted = !options_.script.empty();
   if (scripted && !readScript(script)) return kBadScript;
@@ -94,6 +104,7 @@ int DesktopGame::run() {
   if (!options_.record.empty()) return record();
   if (!options_.screenshot.empty()) return takeScreenshot() ? 0 : 1;
   while (handleEvents() && !host_->quitRequested()) {
+    if (heldStill()) continue;
     frame(clock_.tick());
     clock_.pace(host_->services().clock.targetFrameRate());
   }
@@ -176,10 +187,12 @@ int DesktopGame::record() {
   if (!options_.scene.empty()) recorded.events.push_back({0, "load " + options_.scene});
   const double step = 1.0 / options_.fps;
   for (long n = 0;
-       (!options_.framesGiven || n < options_.frames) && handleEvents() && !host_->quitRequested(); ++n) {
+       (!options_.framesGiven || n < options_.frames) && handleEvents() && !host_->quitRequested();) {
+    if (heldStill()) continue;
     clock_.tick();
     frame(step);
     clock_.pace(options_.fps);
+    ++n;
   }
   recording_ = nullptr;
   savePrefs();
@@ -209,7 +222,9 @@ int DesktopGame::playReplay() {
 
 // The player's own input plays no part; closing the window ends the replay.
 void DesktopGame::replayFrame() {
-  if (!handleEvents() || host_->quitRequested()) throw ReplayClosed{};
+  do {
+    if (!handleEvents() || host_->quitRequested()) throw ReplayClosed{};
+  } while (heldStill());
   clock_.tick();
   Runtime& runtime = host_->runtime();
   runtime.update(1.0 / replay_->fps);
@@ -253,6 +268,17 @@ bool DesktopGame::handleEvents() {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) savePrefs();
   }
   return open;
+}
+
+// While the window is unseen (minimised, hidden, 0×0) the game holds still, as it does behind
+// an advert card: no frame runs, so nothing is drawn to nowhere and no 0-sized screen reaches the
+// game, and the loop sleeps rather than spins. The time away does not count: the first frame
+// back is an ordinary one, and every sequence resumes where it was.
+bool DesktopGame::heldStill() {
+  if (!window_->unseen()) return false;
+  window_->waitForEvent(kUnseenWaitMs);
+  clock_.restart();
+  return true;
 }
 
 void DesktopGame::frame(double delta) {

@@ -26,11 +26,14 @@ class DesktopGame {
   DesktopGame(const DesktopGame&) = delete;
   DesktopGame& operator=(const DesktopGame&) = delete;
 
-  // Plays until the player quits, or takes the screenshot; the exit code.
+  // Plays until the player quits, or takes the screenshot; the exit code: 4 when the run went
+  // through but a save of the preferences failed, as `cueless sim` says it.
   int run();
 
  private:
+  int play();
   bool handleEvents();  // false once the window is closed
+  bool heldStill();     // true: the window is unseen, and the game held still a moment
   void frame(double delta);
   void update(double delta);  // input, the advert card and the runtime's frame
   Vec2 draw();                // the drawn size in pixels

@@ -76,6 +76,14 @@ Vec2 DesktopWindow::drawableSize() const {
   return {w, h};
 }
 
+bool DesktopWindow::unseen() const {
+  const Vec2 pixels = drawableSize();
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || pixels.x < 1 ||
+         pixels.y < 1;
+}
+
+void DesktopWindow::waitForEvent(int ms) const { SDL_WaitEventTimeout(nullptr, ms); }
+
 void DesktopWindow::setSwapInterval(int interval) {
   if (interval == interval_) return;
   interval_ = interval;

@@ -25,6 +25,10 @@ class DesktopWindow {
   Vec2 size() const;          // points: SDL's mouse coordinates
   Vec2 drawableSize() const;  // pixels: the framebuffer, larger on hi-DPI screens
   bool multisampled() const { return samples_ > 0; }
+  // Minimised, hidden, or no pixels to draw (a 0×0 window): nothing a frame draws is seen.
+  bool unseen() const;
+  // Sleeps until an event comes, at most `ms` milliseconds; the event stays queued.
+  void waitForEvent(int ms) const;
   // Waits for this many vertical blanks per swap (0: none); asks the driver
   // only when the interval changes.
   void setSwapInterval(int interval);

@@ -1,8 +1,11 @@
 #include "app/host/Replay.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <string_view>
 
 namespace cueless {
 
@@ -27,39 +30,69 @@ std::uint64_t checksum(const std::string& body) {
   return h;
 }
 
-bool readFloat(std::istream& in, float& v) {
+// A replay holds what the game's input can be: finite numbers, the keys it has, touches with ids
+// of their own. And no more frames or touches than a long run makes (46 hours at 60 fps), so a
+// small file cannot ask for gigabytes with its repeats.
+constexpr unsigned kKeyBits = (1u << kKeys) - 1;
+constexpr std::size_t kMostFrames = 10'000'000;
+constexpr std::size_t kMostTouches = 10'000'000;
+constexpr std::size_t kMostTouchesAFrame = 64;
+
+// One whole word as a number of this type: no sign wrapped, no trailing bytes, no overflow.
+template <class T>
+bool readNumber(std::istream& in, T& v) {
   std::string word;
   if (!(in >> word)) return false;
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
   return ec == std::errc() && end == word.data() + word.size();
 }
 
+bool readFinite(std::istream& in, float& v) { return readNumber(in, v) && std::isfinite(v); }
+
+bool readFinite(std::istream& in, Vec2& v) { return readFinite(in, v.x) && readFinite(in, v.y); }
+
+template <class E>
+bool readEnum(std::istream& in, E& e, E last) {
+  int v = 0;
+  if (!readNumber(in, v) || v < 0 || v > static_cast<int>(last)) return false;
+  e = static_cast<E>(v);
+  return true;
+}
+
+bool readTouch(std::istream& in, Touch& t) {
+  int overUi = 0;
+  if (!readNumber(in, t.fingerId) || t.fingerId < 0 || !readEnum(in, t.phase, TouchPhase::Cancelled))
+    return false;
+  if (!readFinite(in, t.position) || !readFinite(in, t.deltaPosition) || !readNumber(in, overUi) ||
+      (overUi != 0 && overUi != 1))
+    return false;
+  t.overUi = overUi == 1;
+  return true;
+}
+
 bool readFrame(std::istringstream& in, ReplayFrame& f) {
-  int orientation = 0;
   std::size_t touches = 0;
-  if (!readFloat(in, f.horizontal) || !readFloat(in, f.vertical) || !(in >> f.held >> f.down)) return false;
-  if (!readFloat(in, f.acceleration.x) || !readFloat(in, f.acceleration.y) ||
-      !readFloat(in, f.acceleration.z))
+  if (!readFinite(in, f.horizontal) || !readFinite(in, f.vertical) || !readNumber(in, f.held) ||
+      !readNumber(in, f.down) || ((f.held | f.down) & ~kKeyBits) != 0)
     return false;
-  if (!(in >> orientation) || orientation < 0 || orientation > static_cast<int>(DeviceOrientation::FaceDown))
+  if (!readFinite(in, f.acceleration.x) || !readFinite(in, f.acceleration.y) ||
+      !readFinite(in, f.acceleration.z) || !readEnum(in, f.orientation, DeviceOrientation::FaceDown))
     return false;
-  f.orientation = static_cast<DeviceOrientation>(orientation);
-  if (!readFloat(in, f.screen.x) || !readFloat(in, f.screen.y) || !(in >> touches) || touches > 64)
+  if (!readFinite(in, f.screen) || f.screen.x < 0 || f.screen.y < 0 || !readNumber(in, touches) ||
+      touches > kMostTouchesAFrame)
     return false;
-  for (std::size_t i = 0; i < touches; ++i) {
-    Touch t;
-    int phase = 0, overUi = 0;
-    if (!(in >> t.fingerId >> phase) || phase < 0 || phase > static_cast<int>(TouchPhase::Cancelled))
-      return false;
-    t.phase = static_cast<TouchPhase>(phase);
-    if (!readFloat(in, t.position.x) || !readFloat(in, t.position.y) || !readFloat(in, t.deltaPosition.x) ||
-        !readFloat(in, t.deltaPosition.y) || !(in >> overUi))
-      return false;
-    t.overUi = overUi != 0;
-    f.touches.push_back(t);
-  }
+  f.touches.resize(touches);
+  for (Touch& t : f.touches)
+    if (!readTouch(in, t)) return false;
   std::string rest;
   return !(in >> rest);
+}
+
+// A line of just `word` and one number.
+bool readField(const std::string& line, std::string_view word, unsigned long& value) {
+  std::istringstream l(line);
+  std::string w, rest;
+  return l >> w && w == word && readNumber(l, value) && !(l >> rest);
 }
 
 std::string frameLine(const ReplayFrame& f) {
@@ -160,42 +193,49 @@ std::optional<Replay> readReplay(std::istream& in, std::string& why) {
   }
   Replay r;
   std::istringstream lines(body);
-  std::string line, word;
-  std::size_t frames = 0;
+  std::string line;
+  std::size_t frames = 0, touches = 0;
   std::getline(lines, line);
-  for (const char* field : {"seed", "fps", "frames"}) {
+  for (std::string_view field : {"seed", "fps", "frames"}) {
     std::getline(lines, line);
-    std::istringstream l(line);
-    long value = 0;
-    if (!(l >> word >> value) || word != field || value < 0 || value > 0xffffffffL) {
-      why = std::string("it is damaged (no ") + field + ")";
+    unsigned long value = 0;
+    if (!readField(line, field, value) || value > 0xffffffffUL) {
+      why = "it is damaged (no " + std::string(field) + ")";
       return std::nullopt;
     }
-    if (word == "seed") r.seed = static_cast<unsigned>(value);
-    if (word == "fps") r.fps = static_cast<int>(value);
-    if (word == "frames") frames = static_cast<std::size_t>(value);
+    if (field == "seed") r.seed = static_cast<unsigned>(value);
+    if (field == "fps") r.fps = static_cast<int>(std::min(value, 0x7fffffffUL));
+    if (field == "frames") frames = static_cast<std::size_t>(value);
+  }
+  if (frames > kMostFrames) {
+    why = "it is damaged (" + std::to_string(frames) + " frames, more than a replay holds)";
+    return std::nullopt;
   }
   while (std::getline(lines, line)) {
     if (line.rfind("e ", 0) == 0) {
       r.events.push_back({static_cast<long>(r.frames.size()), line.substr(2)});
       continue;
     }
-    std::istringstream l(line);
     if (line.rfind("r ", 0) == 0) {
-      long repeats = 0;
-      l >> word >> repeats;
-      if (r.frames.empty() || repeats < 1 || r.frames.size() + static_cast<std::size_t>(repeats) > frames) {
+      unsigned long repeats = 0;
+      if (r.frames.empty() || !readField(line, "r", repeats) || repeats < 1 ||
+          repeats > frames - r.frames.size() ||
+          touches + r.frames.back().touches.size() * repeats > kMostTouches) {
         why = "it is damaged (a repeat past its frames)";
         return std::nullopt;
       }
+      touches += r.frames.back().touches.size() * repeats;
       r.frames.insert(r.frames.end(), static_cast<std::size_t>(repeats), r.frames.back());
       continue;
     }
+    std::istringstream l(line);
+    std::string word;
     ReplayFrame f;
-    if (!(l >> word) || word != "f" || !readFrame(l, f)) {
+    if (r.frames.size() == frames || !(l >> word) || word != "f" || !readFrame(l, f)) {
       why = "it is damaged (frame " + std::to_string(r.frames.size() + 1) + " does not read)";
       return std::nullopt;
     }
+    touches += f.touches.size();
     r.frames.push_back(std::move(f));
   }
   if (r.fps < 1 || r.fps > 1000) {

@@ -10,7 +10,7 @@ namespace cueless {
 OpenAlAudioDevice::OpenAlAudioDevice() {
   device_ = alcOpenDevice(nullptr);
   if (!device_) throw std::runtime_error("no audio output device could be opened");
-  createContext(nullptr);
+  createContext();
 }
 
 bool OpenAlAudioDevice::loopbackAvailable() { return alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"); }
@@ -33,27 +33,33 @@ OpenAlAudioDevice::OpenAlAudioDevice(LoopbackTag, int sampleRate) {
     alcCloseDevice(device_);
     throw std::runtime_error("the OpenAL loopback device cannot render stereo floats at this rate");
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                               ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY,
-                               sampleRate,
-                               0};
-  createContext(attributes);
+  attributes_ = {ALC_FORMAT_CHANNELS_SOFT,
+                 ALC_STEREO_SOFT,
+                 ALC_FORMAT_TYPE_SOFT,
+                 ALC_FLOAT_SOFT,
+                 ALC_FREQUENCY,
+                 sampleRate,
+                 0};
+  createContext();
   renderSamples_ = render;
+  openLoopbackDevice_ = open;
 }
 
-void OpenAlAudioDevice::createContext(const ALCint* attributes) {
-  context_ = alcCreateContext(device_, attributes);
+void OpenAlAudioDevice::createContext() {
+  context_ = alcCreateContext(device_, attributes_.empty() ? nullptr : attributes_.data());
   if (!context_) {
     alcCloseDevice(device_);
     throw std::runtime_error("no audio context could be created on the output device");
   }
+  setUpContext();
+}
+
+void OpenAlAudioDevice::setUpContext() {
   alcMakeContextCurrent(context_);
   // Every sound is heard as it is: no distance attenuation.
   alDistanceModel(AL_NONE);
   alListenerf(AL_GAIN, volume_);
+  reportsDisconnect_ = alcIsExtensionPresent(device_, "ALC_EXT_disconnect");
 }
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
@@ -84,7 +90,46 @@ void OpenAlAudioDevice::setVolume(float volume) {
 
 void OpenAlAudioDevice::update() {
   makeCurrent();
+  ++updatesSinceReopen_;
+  if (!connected()) {
+    if (updatesSinceReopen_ < kUpdatesBetweenReopens) return;
+    updatesSinceReopen_ = 0;
+    reopen();
+    return;
+  }
   for (OpenAlSoundSource* source : sources_) source->recycleFinished();
+}
+
+bool OpenAlAudioDevice::connected() const {
+  ALCint connected = ALC_TRUE;
+  if (reportsDisconnect_) alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+  return connected != ALC_FALSE;
+}
+
+bool OpenAlAudioDevice::reopen() {
+  ALCdevice* device = openLoopbackDevice_ ? openLoopbackDevice_(nullptr) : alcOpenDevice(nullptr);
+  if (!device) return false;
+  ALCcontext* context = alcCreateContext(device, attributes_.empty() ? nullptr : attributes_.data());
+  if (!context) {
+    alcCloseDevice(device);
+    return false;
+  }
+  // Every AL object belongs to the old context and goes with it.
+  makeCurrent();
+  for (OpenAlSoundSource* source : sources_) source->dropVoices();
+  if (!spareVoices_.empty()) alDeleteSources(static_cast<ALsizei>(spareVoices_.size()), spareVoices_.data());
+  spareVoices_.clear();
+  for (const auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+  buffers_.clear();
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context_);
+  alcCloseDevice(device_);
+  device_ = device;
+  context_ = context;
+  setUpContext();
+  for (OpenAlSoundSource* source : sources_) source->takeVoices();
+  ++reopenings_;
+  return true;
 }
 
 std::vector<float> OpenAlAudioDevice::render(int frames) {

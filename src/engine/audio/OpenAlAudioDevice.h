@@ -33,7 +33,17 @@ class OpenAlAudioDevice : public AudioDevice {
   void setVolume(float volume) override;
   float volume() const override { return volume_; }
   void setFrame(long) override {}
+  // Also notices a lost output (unplugged, its sound server gone) and opens the default one
+  // again: at once, then at most about once a second.
   void update() override;
+
+  // False once the output is lost: nothing is heard until reopen().
+  bool connected() const;
+  // Moves every source and the global volume onto a newly opened device of the same kind (the
+  // default output, or a new loopback): looping main voices that were playing play on, clips
+  // upload again when next played. False, and nothing changed, when none can be opened.
+  bool reopen();
+  int reopenings() const { return reopenings_; }
 
   // Loopback only: mixes the next `frames` frames, two floats (left, right) each.
   std::vector<float> render(int frames);
@@ -43,7 +53,8 @@ class OpenAlAudioDevice : public AudioDevice {
   friend class OpenAlSoundSource;
   struct LoopbackTag {};
   OpenAlAudioDevice(LoopbackTag, int sampleRate);
-  void createContext(const ALCint* attributes);
+  void createContext();
+  void setUpContext();
   void makeCurrent();
   // Source side: the buffer of a clip, uploaded on first use (0 for an empty clip).
   ALuint bufferFor(const SoundClip& clip);
@@ -55,6 +66,13 @@ class OpenAlAudioDevice : public AudioDevice {
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
+  LPALCLOOPBACKOPENDEVICESOFT openLoopbackDevice_ = nullptr;  // loopback only, for reopen()
+  std::vector<ALCint> attributes_;                            // the context's; empty: the device's own
+  bool reportsDisconnect_ = false;                            // ALC_EXT_disconnect
+  // A lost output is opened again at once, then at most every so many frames (about a second).
+  static constexpr int kUpdatesBetweenReopens = 60;
+  int updatesSinceReopen_ = kUpdatesBetweenReopens;
+  int reopenings_ = 0;
   float volume_ = 1.0f;
   // Keyed by address: clips live in the sound bank for the whole run.
   std::unordered_map<const SoundClip*, ALuint> buffers_;

@@ -22,12 +22,20 @@ void resumeIfPaused(ALuint voice) {
 OpenAlSoundSource::OpenAlSoundSource(OpenAlAudioDevice& device, const SoundSourceDesc& desc)
     : device_(&device), clip_(desc.clip), volume_(desc.volume), pitch_(desc.pitch), loop_(desc.loop) {
   device.makeCurrent();
-  main_ = device.takeVoice();
   device.sources_.push_back(this);
+  takeVoices();
+}
+
+void OpenAlSoundSource::takeVoices() {
+  main_ = device_->takeVoice();
   if (!main_) return;
   alSourcef(main_, AL_GAIN, volume_);
   alSourcef(main_, AL_PITCH, pitch_);
   alSourcei(main_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+  if (!loop_ || !playing_ || !clip_) return;
+  const bool paused = paused_;
+  play();
+  if (paused) pause();
 }
 
 OpenAlSoundSource::~OpenAlSoundSource() {
@@ -51,6 +59,8 @@ void OpenAlSoundSource::play() {
   ALuint buffer = clip_ ? device_->bufferFor(*clip_) : 0;
   alSourcei(main_, AL_BUFFER, static_cast<ALint>(buffer));
   if (buffer) alSourcePlay(main_);
+  playing_ = buffer != 0;
+  paused_ = false;
 }
 
 void OpenAlSoundSource::playOneShot(const SoundClip& clip, float volume) {
@@ -68,6 +78,7 @@ void OpenAlSoundSource::playOneShot(const SoundClip& clip, float volume) {
 }
 
 void OpenAlSoundSource::stop() {
+  playing_ = paused_ = false;
   if (!attached()) return;
   if (main_) alSourceStop(main_);
   releaseShots();
@@ -75,12 +86,14 @@ void OpenAlSoundSource::stop() {
 
 void OpenAlSoundSource::pause() {
   if (!attached()) return;
+  paused_ = playing_;
   // Pausing a stopped voice does nothing, so resume cannot restart it.
   if (main_) alSourcePause(main_);
   for (const Shot& shot : shots_) alSourcePause(shot.voice);
 }
 
 void OpenAlSoundSource::resume() {
+  paused_ = false;
   if (!attached()) return;
   resumeIfPaused(main_);
   for (const Shot& shot : shots_) resumeIfPaused(shot.voice);
@@ -125,11 +138,15 @@ void OpenAlSoundSource::releaseShots() {
 }
 
 void OpenAlSoundSource::detach() {
+  dropVoices();
+  device_ = nullptr;
+}
+
+void OpenAlSoundSource::dropVoices() {
   for (const Shot& shot : shots_) alDeleteSources(1, &shot.voice);
   shots_.clear();
   if (main_) alDeleteSources(1, &main_);
   main_ = 0;
-  device_ = nullptr;
 }
 
 }  // namespace cueless

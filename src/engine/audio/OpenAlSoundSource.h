@@ -43,6 +43,10 @@ class OpenAlSoundSource : public SoundSource {
   void recycleFinished();
   // Device side: the device is going away; its AL objects go with it.
   void detach();
+  // Device side, on a reopen: the old context's voices go; then the new context's main voice
+  // comes, and a looping clip that was playing (music, fire) plays on.
+  void dropVoices();
+  void takeVoices();
   bool attached();
   void releaseShots();
 
@@ -52,6 +56,8 @@ class OpenAlSoundSource : public SoundSource {
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool loop_ = false;
+  bool playing_ = false;  // play() started the clip and no stop() came since
+  bool paused_ = false;
   std::vector<Shot> shots_;
 };
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Scene.h"
@@ -156,6 +161,75 @@ TEST_F(LoopbackFixture, SourcesMayOutliveTheirDevice) {
   source->setPitch(1.5f);
   EXPECT_FALSE(source->isPlaying());
   source.reset();
+}
+
+// A lost output opened again: what was looping plays on (paused stays paused, stopped stays
+// stopped), the volumes hold, new sounds play, and the sources still end cleanly.
+TEST_F(LoopbackFixture, AfterAReopenLoopsPlayOnAndNewSoundsPlay) {
+  auto music = device->createSource(owner, {&blip, 0.5f, 1.0f, true, false});
+  auto paused = device->createSource(owner, {&tone, 1.0f, 1.0f, true, false});
+  auto stopped = device->createSource(owner, {&tone, 1.0f, 1.0f, true, false});
+  music->play();
+  const double musicAlone = rms(settled());
+  paused->play();
+  paused->pause();
+  stopped->play();
+  stopped->stop();
+  source->playOneShot(tone);
+  ASSERT_GT(rms(settled()), musicAlone);
+
+  ASSERT_TRUE(device->reopen());
+  EXPECT_EQ(device->reopenings(), 1);
+  EXPECT_TRUE(device->connected());
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FALSE(paused->isPlaying());
+  EXPECT_FALSE(stopped->isPlaying());
+  EXPECT_NEAR(rms(settled()), musicAlone, musicAlone * 0.05);  // the one-shot is gone
+  paused->resume();
+  EXPECT_TRUE(paused->isPlaying());
+  paused->stop();
+  music->stop();
+  EXPECT_TRUE(silent());
+  source->playOneShot(tone);  // clips upload again to the new device
+  EXPECT_GT(rms(settled()), 0.05);
+  device->setVolume(0);
+  EXPECT_TRUE(silent());
+  music.reset();
+  paused.reset();
+  stopped.reset();
+}
+
+// A real output that fails (OpenAL Soft's file writer on a full disk) is noticed by update()
+// and opened again, at once and then about once a second, without a crash. In a process of its
+// own, so that the library reads this configuration.
+TEST(OpenAlDeviceLoss, ALostOutputIsOpenedAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string conf = ::testing::TempDir() + "cueless-full-disk.conf";
+  FILE* f = std::fopen(conf.c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fputs("[general]\ndrivers = wave\n[wave]\nfile = /dev/full\n", f);
+  std::fclose(f);
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "wave", 1);
+  const auto reopensEachLoss = [] {
+    SoundClip clip = sine("music", 441, 0.5f);
+    Services services;
+    Scene scene{"Test", 0, services};
+    OpenAlAudioDevice device;
+    auto music = device.createSource(scene.create("Music"), {&clip, 1.0f, 1.0f, true, false});
+    music->play();
+    bool lost = false;
+    for (int i = 0; i < 400 && device.reopenings() < 2; ++i) {
+      device.update();
+      lost = lost || !device.connected();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lost && device.reopenings() >= 2;
+  };
+  EXPECT_EXIT(std::exit(reopensEachLoss() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  unsetenv("ALSOFT_CONF");
+  unsetenv("ALSOFT_DRIVERS");
+  std::remove(conf.c_str());
 }
 
 }  // namespace
