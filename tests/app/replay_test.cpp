@@ -161,6 +161,27 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   EXPECT_EQ(back->events[1].command, "place PlayerBall 0 -0.9 -7.45");
 }
 
+// A recording stops where a replay file stops being readable, so every recording plays back.
+TEST(Replay, ARecordingStopsAtWhatAReplayMayHold) {
+  InputState input;
+  std::vector<Touch> many(70);
+  for (int i = 0; i < 70; ++i) many[i].fingerId = i;
+  input.setTouches(many);
+  Replay r;
+  ASSERT_TRUE(r.record(input));
+  EXPECT_EQ(r.frames.back().touches.size(), 64u);
+  r.recordedTouches = 10'000'000 - 1;
+  EXPECT_FALSE(r.record(input));
+  input.setTouches({});
+  EXPECT_FALSE(r.record(input)) << "a full recording stays full";
+  EXPECT_TRUE(r.full);
+  EXPECT_EQ(r.frames.size(), 1u);
+  std::stringstream file;
+  writeReplay(r, file);
+  std::string why;
+  EXPECT_TRUE(readReplay(file, why)) << why;
+}
+
 TEST(Replay, RefusesADamagedOrForeignFileWithItsReason) {
   Replay r;
   r.frames.resize(3);

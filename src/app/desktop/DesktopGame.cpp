@@ -301,7 +301,9 @@ void DesktopGame::update(double delta) {
   if (autopilot_ && input_->pressedThisFrame()) autopilot_.reset();
   if (autopilot_ && !covered)
     autopilot_->drive(*host_->runtime().scene(), services.input, static_cast<float>(delta));
-  if (recording_) recording_->frames.push_back(Replay::capture(services.input));
+  if (recording_ && !recording_->full && !recording_->record(services.input))
+    std::fprintf(stderr,
+                 "cueless: the recording is as long as a replay may be; later frames are not in it\n");
   if (options_.screenshot.empty() && !fixedStep_) window_->setSwapInterval(services.clock.vSyncCount());
   // The card stands for an advert that takes the whole device: the game holds
   // still behind it, so the opening it interrupts is not missed.

@@ -125,6 +125,16 @@ ReplayFrame Replay::capture(const InputState& input) {
   return f;
 }
 
+bool Replay::record(const InputState& input) {
+  ReplayFrame f = capture(input);
+  if (f.touches.size() > kMostTouchesAFrame) f.touches.resize(kMostTouchesAFrame);
+  full = full || frames.size() >= kMostFrames || recordedTouches + f.touches.size() > kMostTouches;
+  if (full) return false;
+  recordedTouches += f.touches.size();
+  frames.push_back(std::move(f));
+  return true;
+}
+
 void Replay::apply(const ReplayFrame& f, InputState& input) const {
   input.setAxes(f.horizontal, f.vertical);
   for (int k = 0; k < kKeys; ++k) input.setKey(static_cast<Key>(k), f.held >> k & 1u, f.down >> k & 1u);

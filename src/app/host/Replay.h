@@ -35,8 +35,14 @@ struct Replay {
   int fps = 60;
   std::vector<ReplayFrame> frames;
   std::vector<ReplayEvent> events;
+  // What record has taken in: its touches, and whether it has stopped taking.
+  std::size_t recordedTouches = 0;
+  bool full = false;
 
   static ReplayFrame capture(const InputState& input);
+  // Adds this frame's input to a recording. Once the recording holds as many frames or touches as
+  // a replay file may, nothing more is added: it returns false and sets `full`.
+  bool record(const InputState& input);
   void apply(const ReplayFrame& frame, InputState& input) const;
 };
 

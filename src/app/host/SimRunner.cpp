@@ -341,7 +341,8 @@ void SimRunner::runFrames(long count) {
 
 void SimRunner::frame() {
   sampleInput();
-  if (recording_) recording_->frames.push_back(Replay::capture(host_.services().input));
+  if (recording_ && !recording_->full && !recording_->record(host_.services().input))
+    err_ << "the recording is as long as a replay may be; later frames are not in it\n";
   step_();
   ++frame_;
   afterFrame();
