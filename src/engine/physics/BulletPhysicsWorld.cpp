@@ -1,5 +1,7 @@
 #include "engine/physics/BulletPhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -31,11 +33,18 @@ class DownRay : public btCollisionWorld::ClosestRayResultCallback {
 
 BulletPhysicsWorld::BulletPhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
+      boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())) {
+  // A ball meets the table's boxes in closed form: every substep gives it a
+  // fresh contact with each box it touches, which the seamless tops shape.
+  boxSphere_->m_swapped = true;
+  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   dynamics_->setGravity(btVector3(0, -kGravity, 0));
   // A fast ball meets a cushion through a predictive contact; without this
   // it would lose a third of its bounce there.

@@ -4,9 +4,13 @@
 // sunk a hair into one box meets its neighbour's top edge, whose slanted
 // contact throws a fast ball up (at 20 units/s off the bed). While the ball's
 // centre is over any of the coplanar tops, each such contact is made the
-// plane's: straight up, at the depth of the ball below the plane. Over a hole
-// the rim keeps its edge once the ball has sunk a little, so balls still drop
-// into the pockets; a fast ball that has hardly sunk skims the far rim.
+// plane's: straight up, at the depth of the ball below the plane. A fast ball
+// that has hardly sunk over a hole skims the far rim as the plane; one that
+// has sunk further meets the rim's edge as the hole's wall, straight across,
+// so it drops into the pocket rather than being thrown up by the edge. By a
+// hole (any of the ball's shadow off the tops) the ball lands without a bounce.
+// On any marked compound, a contact on the ball's side that does not press it
+// down (a jaw's end, a pocket's lining) carries no friction.
 #include <btBulletDynamicsCommon.h>
 
 namespace cueless {

@@ -268,15 +268,6 @@ struct Outcome {
   float normalOut = 0;  // best speed back out of it soon after
 };
 
-// Not met yet: a ball driven at 30 units/s or more steeply (60 degrees and
-// over) into a jaw crosses the pocket's mouth and meets the far jaw and the
-// rim, which still throw it up (0.1 to several units); at 85 degrees and
-// 5 units/s a ball rattling in a side pocket's mouth hops 0.35 before it drops.
-bool openCase(const Shot& shot) {
-  if (!shot.jaw || shot.angle < 60) return false;
-  return shot.speed >= 30 || (shot.angle == 85 && shot.speed == 5);
-}
-
 TEST_F(TablePhysics, CushionsHoldTheBallOnTheBedAtEverySpeedAndAngle) {
   constexpr float kGap = 0.3f;  // between the ball and the nose at the start
   constexpr float kMaxRise = 0.05f;
@@ -284,7 +275,6 @@ TEST_F(TablePhysics, CushionsHoldTheBallOnTheBedAtEverySpeedAndAngle) {
   constexpr int kWatchSteps = 50;   // after the hit, for the rise and the landing
   constexpr float kGravity = 9.81f;
   for (const Shot& shot : cushionShots()) {
-    if (openCase(shot)) continue;
     SCOPED_TRACE(shot.name);
     const float run = std::max(kGap / glm::dot(shot.dir, shot.normal), kGap);
     SceneObject& b = ball(shot.contact - shot.dir * run, shot.dir * shot.speed);
