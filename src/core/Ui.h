@@ -41,6 +41,9 @@ class UiElement {
   virtual bool takesPointer() const { return raycastTarget; }
 
   UiRect rect;
+  // The rectangle on a screen taller than wide, where it differs: a screen
+  // laid out for a phone held upright.
+  std::optional<UiRect> portraitRect;
   bool enabled = true;
   bool raycastTarget = false;
 
@@ -49,6 +52,8 @@ class UiElement {
   bool shown() const;
   // Where the element lies on a screen of this size.
   ScreenRect screenRect(Vec2 screenSize) const;
+  // The rectangle it is laid out by on a screen of this size.
+  const UiRect& rectFor(Vec2 screenSize) const;
   // The point in the element's local frame (origin at its pivot, reference
   // pixels); false when the point cannot be mapped.
   bool screenPointToLocalPoint(Vec2 screenPoint, Vec2 screenSize, Vec2& local) const;
@@ -94,6 +99,11 @@ class UiCanvas : public UiElementOf<UiCanvas> {
   // Scale so the whole reference area fits the screen (a portrait phone keeps
   // every landscape-sized card on screen); overrides matchWidthOrHeight.
   bool fitInside = false;
+  // On a screen taller than wide: the reference width that spans the screen
+  // (the height spans referenceResolution.x), so a phone held upright gets
+  // controls sized for a thumb rather than a landscape layout shrunk to fit.
+  // 0 keeps the landscape scale.
+  float portraitWidth = 0;
   int sortOrder = 0;  // higher draws on top and is hit first
 };
 

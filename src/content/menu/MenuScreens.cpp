@@ -24,7 +24,8 @@ constexpr float kCornerMargin = 32;
 constexpr Vec2 kBackButton{420, style::kButtonHeight};
 constexpr float kRecordColumn = 600;  // between the centres of two modes' records
 constexpr Vec2 kRecordBlock{580, 470};
-constexpr float kRecordRows = 110;  // below a block's top, under the mode's name
+constexpr float kRecordStack = kRecordBlock.y + 10;  // between two blocks' tops, upright
+constexpr float kRecordRows = 110;                   // below a block's top, under the mode's name
 constexpr Vec2 kControlsCard{1240, 900};
 constexpr Vec2 kRunPanel{760, 96};
 constexpr float kInfoTextSize = 30;
@@ -76,9 +77,11 @@ UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
 }
 
 // One mode's records under its name, in a block of the records screen.
-void recordBlock(Scene& scene, SceneObject& card, HighScores& records, const GameMode& mode, float x) {
+// Side by side, or one under another on a phone held upright (the k-th).
+void recordBlock(Scene& scene, SceneObject& card, HighScores& records, const GameMode& mode, float x, int k) {
   const std::string name = "records" + std::string(mode.sceneName);
   UiPanel& block = panel(scene, name, card, at({0.5f, 1}, {x, -150}, kRecordBlock));
+  block.portraitRect = at({0.5f, 1}, {0, -150 - static_cast<float>(k) * kRecordStack}, kRecordBlock);
   label(scene, name + "Mode", block.object(), at({0.5f, 1}, {0, -20}, {kRecordBlock.x, 70}),
         std::string(mode.title), style::kHeadingSize, true, TextAlign::Centre, style::kGold);
   hud::buildRecordPanel(scene, block.object(), records, mode, kRecordRows);
@@ -90,9 +93,11 @@ UiPanel& recordsScreen(Scene& scene, SceneObject& canvas, const std::string& nam
   const float columns = static_cast<float>(modes.size());
   const Vec2 size{kRecordColumn * columns + 40, 150 + kRecordBlock.y + 170};
   const Screen s = screen(scene, name, canvas, {0, 0}, size, "Records");
+  s.card->ui()->portraitRect = centred({0, 0}, {kRecordColumn + 40, 150 + kRecordStack * columns + 150});
   float x = -kRecordColumn * (columns - 1) / 2;
+  int k = 0;
   for (const GameMode* mode : modes) {
-    recordBlock(scene, *s.card, records, *mode, x);
+    recordBlock(scene, *s.card, records, *mode, x, k++);
     x += kRecordColumn;
   }
   backButton(scene, *s.card, back, menu, method);
