@@ -46,6 +46,10 @@ class UiElement {
   std::optional<UiRect> portraitRect;
   bool enabled = true;
   bool raycastTarget = false;
+  // Drawn states the UI router keeps: the mouse rests on it; the keyboard's
+  // focus is on it.
+  bool hovered = false;
+  bool focused = false;
 
   SceneObject& object() const { return *object_; }
   // Enabled, with every parent element enabled and every object active.
@@ -113,6 +117,9 @@ class UiPanel : public UiElementOf<UiPanel> {
   std::string_view kind() const override { return "panel"; }
   Rgba colour{0, 0, 0, 0};  // backdrop; fully transparent draws nothing
   float cornerRadius = 0;
+  // A screen over the game: while it is shown (the topmost such), the keys
+  // move the focus among its controls only and its shortcuts alone answer.
+  bool modal = false;
 };
 
 enum class TextAlign { Left, Centre, Right };
@@ -121,6 +128,9 @@ class TextLabel : public UiElementOf<TextLabel> {
  public:
   std::string_view kind() const override { return "text"; }
   std::string text;
+  // Drawn in place of text when the player has no touch screen ("Click"
+  // where text says "Tap"); empty draws text.
+  std::string mouseText;
   float fontSize = 36;      // reference pixels
   Rgba colour{1, 1, 1, 1};  // the face colour
   float alpha = 1;          // multiplies the face colour's alpha
@@ -149,6 +159,7 @@ class UiButton : public UiElementOf<UiButton> {
   std::function<void()> onClick;
   bool interactable = true;
   std::string label;
+  std::string mouseLabel;  // as TextLabel::mouseText
   float fontSize = 36;
   Rgba colour{0.15f, 0.15f, 0.18f, 0.9f};
   Rgba labelColour{1, 1, 1, 1};

@@ -38,8 +38,9 @@ ButtonDesc call(MainMenu& menu, std::string name, std::string text, Method metho
 }
 
 void backButton(Scene& scene, SceneObject& card, const std::string& name, MainMenu& menu, Method method) {
-  button(scene, name, card, at({0.5f, 0}, {0, 40}, kBackButton), "Back",
-         [&menu, method] { (menu.*method)(); });
+  button(scene, name, card, at({0.5f, 0}, {0, 40}, kBackButton), "Back", [&menu, method] {
+    (menu.*method)();
+  }).shortcut = Key::Escape;
 }
 
 // A card of buttons; the last one leads back.
@@ -47,6 +48,8 @@ UiPanel& buttonScreen(Scene& scene, SceneObject& canvas, const std::string& name
                       float height, const std::vector<ButtonDesc>& buttons) {
   const Screen s = screen(scene, name, canvas, {0, 0}, {kMenuCard.x, height}, title);
   buttonColumn(scene, *s.card, kFirstButton, kColumnButton, buttons);
+  // Escape leads back, as the screen's last button does.
+  scene.find(buttons.back().name)->uiAs<UiButton>()->shortcut = Key::Escape;
   return *s.panel;
 }
 
@@ -112,7 +115,8 @@ UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
                   {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)"},
                   {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
                   {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-                  {"Jump", "Space, or tap the joystick\ntwice quickly"},
+                  {"Jump", "Space, or tap the joystick\ntwice quickly",
+                   "Space, or click the joystick\ntwice quickly"},
                   {"Pause", "Esc, or the pause button"},
               });
   backButton(scene, *s.card, "controlsBackButton", menu, &MainMenu::Controls);
@@ -123,6 +127,9 @@ void hideButton(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   UiButton& hide =
       iconButton(scene, "toggleMainMenuButton", canvas, at({1, 1}, {-kCornerMargin, -kCornerMargin}, kCorner),
                  "", [&menu] { menu.ToggleMainMenu(); });
+  // Outside every screen: Escape answers it only while the table is played,
+  // and brings the menu back.
+  hide.shortcut = Key::Escape;
   UiImage& icon = element<UiImage>(scene, "mainMenuHideIcon", hide.object(), fill(24));
   icon.shape = ImageShape::Icon;
   icon.icon = "hide";

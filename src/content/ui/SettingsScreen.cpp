@@ -205,6 +205,7 @@ EraseRecords eraseRecordsRow(Scene& scene, SceneObject& parent, float top, GameC
   UiButton& confirm =
       button(scene, "resetPlayerPrefsButton", box, at({0, 0.5f}, {0, 0}, {kControlWidth - 124, kRowHeight}),
              "Tap again to erase all records", {}, style::kDanger);
+  confirm.mouseLabel = "Click again to erase all records";
   confirm.fontSize = kConfirmTextSize;
   confirm.onClick = [erase, &game] {
     game.ResetPlayerPrefs();
@@ -362,7 +363,8 @@ UiPanel& buildSettingsScreen(Scene& scene, SceneObject& parent, const std::strin
          [erase, back = std::move(back)] {
            erase.reset(kAsk);
            back();
-         });
+         })
+      .shortcut = Key::Escape;
   return *s.panel;
 }
 

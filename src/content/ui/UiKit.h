@@ -90,6 +90,7 @@ void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
 // from `top` below the card's top edge; row k is named `prefix` + k.
 struct ControlRow {
   std::string action, how;
+  std::string mouseHow = {};  // how, said for a mouse, where it differs
 };
 void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, float top, float width,
                  const std::vector<ControlRow>& rows);

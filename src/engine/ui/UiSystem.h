@@ -1,9 +1,14 @@
 #pragma once
 // Routes each frame's touches to the UI tree: hit testing, the over-UI flag of
 // every touch, and press, move and release for the element a finger went down on.
+// Also the desktop's habits: the element under the resting mouse shows hovered,
+// and the keys move a visible focus (Tab and Shift+Tab anywhere; the arrows
+// too while a screen is up, where Left and Right step a row of choices) and
+// press it (Enter; Space too while a screen is up). A touch hides the focus.
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Input.h"
 #include "core/Ui.h"
@@ -21,6 +26,13 @@ class UiSystem : public UiRouter {
   // The topmost shown element under a screen point that takes the pointer:
   // the highest canvas sort order first, then the latest in scene order.
   static UiElement* elementAt(const Scene& scene, Vec2 point, Vec2 screenSize);
+  // The topmost shown modal panel (highest canvas sort order, then the latest
+  // in scene order); null when none is shown.
+  static UiPanel* topScreen(const Scene& scene);
+  // The controls the focus moves among, in scene order: those of the top
+  // screen, or every shown one when no screen is up.
+  static std::vector<UiElement*> focusables(const Scene& scene);
+  UiElement* focus() const;
 
  private:
   // What a finger went down on; the element may since have gone.
@@ -29,12 +41,26 @@ class UiSystem : public UiRouter {
     std::weak_ptr<const int> lifetime;
   };
   void release(Scene& scene, const Touch& touch, Vec2 screenSize);
-  // Keys that went down click the topmost shown button they are the shortcut of.
+  // An element and its lifetime, so a pointer to it is never followed after it went.
+  struct Held {
+    UiElement* element = nullptr;
+    std::weak_ptr<const int> lifetime;
+    UiElement* get() const { return element && !lifetime.expired() ? element : nullptr; }
+  };
+  // Keys that went down click the topmost shown button they are the shortcut
+  // of, within the top screen while one is up.
   static void pressShortcuts(const Scene& scene, const InputState& input);
+  void hover(const Scene& scene, const InputState& input);
+  void navigate(const Scene& scene, const InputState& input);
+  void setFocus(UiElement* element);
+  static void press(UiElement& element);
+  static void step(UiDropdown& dropdown, int by);
   static void act(UiElement& element, Vec2 point, Vec2 screenSize);
   // A button shows pressed while the pointer that went down on it stays over it.
   static void hold(UiElement& element, bool held);
   std::map<int, Press> pressed_;  // by finger id
+  Held hovered_, focus_;
+  bool keyboard_ = false;  // the focus is shown: keys drive the UI until a touch
 };
 
 }  // namespace cueless
