@@ -231,7 +231,7 @@ void UiSystem::pressShortcuts(const Scene& scene, const InputState& input) {
 void UiSystem::release(Scene& scene, const Touch& touch, Vec2 screenSize) {
   auto it = pressed_.find(touch.fingerId);
   if (it == pressed_.end()) return;
-  const Press held = it->second;
+  const Held held = it->second;
   pressed_.erase(it);
   if (held.lifetime.expired()) return;  // its scene has gone
   UiElement& element = *held.element;

@@ -35,13 +35,9 @@ class UiSystem : public UiRouter {
   UiElement* focus() const;
 
  private:
-  // What a finger went down on; the element may since have gone.
-  struct Press {
-    UiElement* element = nullptr;
-    std::weak_ptr<const int> lifetime;
-  };
   void release(Scene& scene, const Touch& touch, Vec2 screenSize);
-  // An element and its lifetime, so a pointer to it is never followed after it went.
+  // An element and its lifetime, so a pointer to it is never followed after
+  // it went (what a finger went down on, the hovered one, the focus).
   struct Held {
     UiElement* element = nullptr;
     std::weak_ptr<const int> lifetime;
@@ -58,7 +54,7 @@ class UiSystem : public UiRouter {
   static void act(UiElement& element, Vec2 point, Vec2 screenSize);
   // A button shows pressed while the pointer that went down on it stays over it.
   static void hold(UiElement& element, bool held);
-  std::map<int, Press> pressed_;  // by finger id
+  std::map<int, Held> pressed_;  // by finger id
   Held hovered_, focus_;
   bool keyboard_ = false;  // the focus is shown: keys drive the UI until a touch
 };
