@@ -167,6 +167,9 @@ class UiButton : public UiElementOf<UiButton> {
   float cornerRadius = 16;
   // A key that clicks the button while it is shown (the topmost such button).
   std::optional<Key> shortcut;
+  // Drawn over every screen (the menu's hide button): the keys reach it while
+  // a screen is up, after that screen's own controls and shortcuts.
+  bool aboveScreens = false;
   bool held = false;  // a pointer went down on it and is still over it: drawn pressed
   void click() const {
     if (interactable && onClick) onClick();

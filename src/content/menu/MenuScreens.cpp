@@ -127,9 +127,11 @@ void hideButton(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   UiButton& hide =
       iconButton(scene, "toggleMainMenuButton", canvas, at({1, 1}, {-kCornerMargin, -kCornerMargin}, kCorner),
                  "", [&menu] { menu.ToggleMainMenu(); });
-  // Outside every screen: Escape answers it only while the table is played,
-  // and brings the menu back.
+  // Over every screen: the keys reach it after a screen's own controls, and
+  // Escape on the main screen, which has no way back, hides the menu; while
+  // the table is played it brings the menu back.
   hide.shortcut = Key::Escape;
+  hide.aboveScreens = true;
   UiImage& icon = element<UiImage>(scene, "mainMenuHideIcon", hide.object(), fill(24));
   icon.shape = ImageShape::Icon;
   icon.icon = "hide";

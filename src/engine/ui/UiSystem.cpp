@@ -45,6 +45,11 @@ bool inside(const UiElement& element, const UiElement& root) {
   return false;
 }
 
+bool isAboveScreens(const UiElement& element) {
+  auto* button = dynamic_cast<const UiButton*>(&element);
+  return button && button->aboveScreens;
+}
+
 bool interactable(const UiElement& element) {
   if (auto* b = dynamic_cast<const UiButton*>(&element)) return b->interactable;
   if (auto* t = dynamic_cast<const UiToggle*>(&element)) return t->interactable;
@@ -74,9 +79,11 @@ std::vector<UiElement*> UiSystem::focusables(const Scene& scene) {
   for (SceneObject* o : scene.objects()) {
     UiElement* e = o->ui();
     if (!e || !e->takesPointer() || !interactable(*e) || !e->shown() || passesPointer(*e)) continue;
-    if (screen && !inside(*e, *screen)) continue;
+    if (screen && !inside(*e, *screen) && !isAboveScreens(*e)) continue;
     found.push_back(e);
   }
+  // Those over the screen come after its own controls.
+  std::stable_partition(found.begin(), found.end(), [](const UiElement* e) { return !isAboveScreens(*e); });
   return found;
 }
 
@@ -164,7 +171,9 @@ void UiSystem::navigate(const Scene& scene, const InputState& input) {
   UiElement* current = focus_.get();
   auto at = std::find(scope.begin(), scope.end(), current);
   if (at == scope.end()) current = nullptr;
-  int move = input.keyDown(Key::Tab) ? (input.key(Key::Shift) ? -1 : 1) : 0;
+  // Shift counts when held or pressed with Tab within one frame.
+  const bool shift = input.key(Key::Shift) || input.keyDown(Key::Shift);
+  int move = input.keyDown(Key::Tab) ? (shift ? -1 : 1) : 0;
   if (screenUp) {
     move += (input.keyDown(Key::Down) ? 1 : 0) - (input.keyDown(Key::Up) ? 1 : 0);
     const int side = (input.keyDown(Key::Right) ? 1 : 0) - (input.keyDown(Key::Left) ? 1 : 0);
@@ -210,22 +219,30 @@ void UiSystem::step(UiDropdown& dropdown, int by) {
 
 void UiSystem::pressShortcuts(const Scene& scene, const InputState& input) {
   const UiPanel* screen = topScreen(scene);
+  auto ownOfScreen = [screen](const UiButton& b) { return !screen || inside(b, *screen); };
   for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
     const Key key = static_cast<Key>(k);
     if (!input.keyDown(key)) continue;
-    const UiButton* top = nullptr;
-    int topOrder = 0;
-    for (SceneObject* o : scene.objects()) {
-      auto* b = o->uiAs<UiButton>();
-      if (!b || b->shortcut != key || !b->shown() || !b->interactable || passesPointer(*b)) continue;
-      if (screen && !inside(*b, *screen)) continue;
-      const int order = sortOrderOf(*b);
-      if (top && order < topOrder) continue;  // equal order: later in scene order is on top
-      top = b;
-      topOrder = order;
-    }
+    const UiButton* top = shortcutButton(scene, key, ownOfScreen);
+    if (!top && screen) top = shortcutButton(scene, key, [](const UiButton& b) { return b.aboveScreens; });
     if (top) top->click();
   }
+}
+
+const UiButton* UiSystem::shortcutButton(const Scene& scene, Key key,
+                                         const std::function<bool(const UiButton&)>& eligible) {
+  const UiButton* top = nullptr;
+  int topOrder = 0;
+  for (SceneObject* o : scene.objects()) {
+    auto* b = o->uiAs<UiButton>();
+    if (!b || b->shortcut != key || !b->shown() || !b->interactable || passesPointer(*b) || !eligible(*b))
+      continue;
+    const int order = sortOrderOf(*b);
+    if (top && order < topOrder) continue;  // equal order: later in scene order is on top
+    top = b;
+    topOrder = order;
+  }
+  return top;
 }
 
 void UiSystem::release(Scene& scene, const Touch& touch, Vec2 screenSize) {

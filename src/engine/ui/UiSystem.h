@@ -5,6 +5,7 @@
 // and the keys move a visible focus (Tab and Shift+Tab anywhere; the arrows
 // too while a screen is up, where Left and Right step a row of choices) and
 // press it (Enter; Space too while a screen is up). A touch hides the focus.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ class UiSystem : public UiRouter {
   // Keys that went down click the topmost shown button they are the shortcut
   // of, within the top screen while one is up.
   static void pressShortcuts(const Scene& scene, const InputState& input);
+  // The topmost shown button of that shortcut among the eligible; null when none.
+  static const UiButton* shortcutButton(const Scene& scene, Key key,
+                                        const std::function<bool(const UiButton&)>& eligible);
   void hover(const Scene& scene, const InputState& input);
   void navigate(const Scene& scene, const InputState& input);
   void setFocus(UiElement* element);

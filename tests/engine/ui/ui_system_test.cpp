@@ -370,17 +370,21 @@ class UiFocus : public UiRouting {
       back.shortcut = Key::Escape;
       back.onClick = [&] { clicks_.push_back("back"); };
       hud_->shortcut = Key::Escape;  // the HUD's, answered only without the screen
+      over_ = &element<UiButton>(s, "over", box({1800, 800}, {80, 80}));
+      over_->aboveScreens = true;
+      over_->onClick = [&] { clicks_.push_back("over"); };
     });
   }
   // Presses the keys together for one frame; returns the focused control's name.
   std::string keys(std::initializer_list<Key> down, bool shift = false) {
-    rt_.services.input.setKey(Key::Shift, shift, false);
+    rt_.services.input.setKey(Key::Shift, false, shift);  // pressed and let go within the frame
     for (Key k : down) rt_.services.input.setKey(k, true, true);
     frame({});
     for (Key k : down) rt_.services.input.setKey(k, false, false);
     return ui_.focus() ? ui_.focus()->object().name() : "";
   }
   UiButton* hud_ = nullptr;
+  UiButton* over_ = nullptr;  // drawn over every screen
   UiPanel* screen_ = nullptr;
   UiToggle* toggle_ = nullptr;
   UiDropdown* choice_ = nullptr;
@@ -394,10 +398,10 @@ TEST_F(UiFocus, KeysMoveAVisibleFocusAmongTheScreensControls) {
     const char* focus;
   };
   const Step steps[] = {
-      {{Key::Tab}, false, "first"},    {{Key::Down}, false, "toggle"}, {{Key::Tab}, false, "choice"},
-      {{Key::Down}, false, "back"},    {{Key::Down}, false, "first"},  {{Key::Up}, false, "back"},
-      {{Key::Tab}, true, "choice"},    {{Key::Left}, false, "choice"}, {{Key::Up}, false, "toggle"},
-      {{Key::Right}, false, "choice"},
+      {{Key::Tab}, false, "first"},   {{Key::Down}, false, "toggle"}, {{Key::Tab}, false, "choice"},
+      {{Key::Down}, false, "back"},   {{Key::Down}, false, "over"},   {{Key::Down}, false, "first"},
+      {{Key::Up}, false, "over"},     {{Key::Tab}, true, "back"},     {{Key::Up}, false, "choice"},
+      {{Key::Left}, false, "choice"}, {{Key::Up}, false, "toggle"},   {{Key::Right}, false, "choice"},
   };
   for (const Step& step : steps) EXPECT_EQ(keys(step.keys, step.shift), step.focus);
   EXPECT_TRUE(scene_->find("choice")->ui()->focused);
@@ -425,7 +429,12 @@ TEST_F(UiFocus, EnterAndSpacePressTheFocusAndEscapeGoesBackWithinTheScreen) {
   EXPECT_EQ(choice_->value(), 1);
   keys({Key::Escape});
   EXPECT_EQ(clicks_, (Journal{"first", "first", "back"})) << "the screen's Escape, not the HUD's";
-  // A touch hides the focus; the keys bring it back where it was.
+  // A screen with no Escape of its own leaves it to the button over the screens.
+  scene_->find("back")->uiAs<UiButton>()->shortcut.reset();
+  over_->shortcut = Key::Escape;
+  keys({Key::Escape});
+  EXPECT_EQ(clicks_.back(), "over");
+  // A touch hides the focus, and Enter then presses nothing.
   frame({{0, TouchPhase::Began, {10, 10}}});
   frame({{0, TouchPhase::Ended, {10, 10}}});
   EXPECT_EQ(ui_.focus(), nullptr);
