@@ -1,6 +1,7 @@
 #pragma once
 // The input of one frame, sampled by the host before the frame runs.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/Math.h"
@@ -17,7 +18,8 @@ struct Touch {
   bool overUi = false;    // began over a UI element
 };
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Count };
+// Tab, Enter and Shift come last, so that the keys before them keep their places.
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Tab, Enter, Shift, Count };
 enum class Axis { Horizontal, Vertical };
 
 enum class DeviceOrientation {
@@ -46,6 +48,11 @@ class InputState {
   ScreenOrientation screenOrientation() const { return screenOrientation_; }
   void setScreenOrientation(ScreenOrientation o) { screenOrientation_ = o; }
   Vec2 screenSize() const { return screenSize_; }
+  // Where the mouse rests over the screen, buttons held or not (pixels, origin
+  // bottom left); empty without a mouse or when it has left the window.
+  const std::optional<Vec2>& pointer() const { return pointer_; }
+  // Whether the player has a touch screen; without one the texts say "Click".
+  bool touchScreen() const { return touchScreen_; }
 
   // Host side: what this frame saw.
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
@@ -60,6 +67,8 @@ class InputState {
   void setAcceleration(Vec3 g) { acceleration_ = g; }
   void setDeviceOrientation(DeviceOrientation o) { deviceOrientation_ = o; }
   void setScreenSize(Vec2 size) { screenSize_ = size; }
+  void setPointer(std::optional<Vec2> at) { pointer_ = at; }
+  void setTouchScreen(bool present) { touchScreen_ = present; }
 
  private:
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
@@ -71,6 +80,8 @@ class InputState {
   DeviceOrientation deviceOrientation_ = DeviceOrientation::LandscapeLeft;
   ScreenOrientation screenOrientation_ = ScreenOrientation::LandscapeLeft;
   Vec2 screenSize_{1920, 1080};
+  std::optional<Vec2> pointer_;
+  bool touchScreen_ = true;
 };
 
 // Smooths a raw axis toward its target at 3 units per second, snapping

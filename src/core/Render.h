@@ -76,6 +76,9 @@ struct Camera {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearPlane = 0.1f;
   float farPlane = 500.0f;
+  // On a screen taller than wide, the vertical field widens until the
+  // horizontal one is at least this (degrees; 0 keeps the vertical field).
+  float minHorizontalField = 0.0f;
 };
 
 // An additive glow billboard that follows its object (the fire effect).

@@ -14,6 +14,9 @@ namespace {
 float scaleFor(const UiCanvas& canvas, Vec2 screenSize) {
   const Vec2 reference = canvas.referenceResolution;
   if (screenSize.x <= 0 || screenSize.y <= 0 || reference.x <= 0 || reference.y <= 0) return 0;
+  const bool upright = screenSize.y > screenSize.x;
+  if (upright && canvas.portraitWidth > 0)
+    return std::min(screenSize.x / canvas.portraitWidth, screenSize.y / reference.x);
   if (canvas.fitInside) return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
   const float logWidth = std::log(screenSize.x / reference.x);
   const float logHeight = std::log(screenSize.y / reference.y);
@@ -46,6 +49,10 @@ float UiElement::canvasScale(Vec2 screenSize) const {
   return under ? scaleFor(*under, screenSize) : 1.0f;
 }
 
+const UiRect& UiElement::rectFor(Vec2 screenSize) const {
+  return portraitRect && screenSize.y > screenSize.x ? *portraitRect : rect;
+}
+
 ScreenRect UiElement::screenRect(Vec2 screenSize) const {
   const ScreenRect screen{0, 0, screenSize.x, screenSize.y};
   if (dynamic_cast<const UiCanvas*>(this)) return screen;
@@ -53,6 +60,7 @@ ScreenRect UiElement::screenRect(Vec2 screenSize) const {
   const ScreenRect area = parent ? parent->screenRect(screenSize) : screen;
   const float scale = canvasScale(screenSize);
 
+  const UiRect& rect = rectFor(screenSize);
   const Vec2 origin{area.x, area.y};
   const Vec2 span{area.width, area.height};
   const Vec2 lo = origin + rect.anchorMin * span;
@@ -67,6 +75,7 @@ bool UiElement::screenPointToLocalPoint(Vec2 screenPoint, Vec2 screenSize, Vec2&
   const float scale = canvasScale(screenSize);
   if (!(scale > 0) || !std::isfinite(scale)) return false;
   const ScreenRect r = screenRect(screenSize);
+  const UiRect& rect = rectFor(screenSize);
   const Vec2 pivotPoint{r.x + rect.pivot.x * r.width, r.y + rect.pivot.y * r.height};
   local = (screenPoint - pivotPoint) / scale;
   return true;

@@ -41,14 +41,23 @@ class UiElement {
   virtual bool takesPointer() const { return raycastTarget; }
 
   UiRect rect;
+  // The rectangle on a screen taller than wide, where it differs: a screen
+  // laid out for a phone held upright.
+  std::optional<UiRect> portraitRect;
   bool enabled = true;
   bool raycastTarget = false;
+  // Drawn states the UI router keeps: the mouse rests on it; the keyboard's
+  // focus is on it.
+  bool hovered = false;
+  bool focused = false;
 
   SceneObject& object() const { return *object_; }
   // Enabled, with every parent element enabled and every object active.
   bool shown() const;
   // Where the element lies on a screen of this size.
   ScreenRect screenRect(Vec2 screenSize) const;
+  // The rectangle it is laid out by on a screen of this size.
+  const UiRect& rectFor(Vec2 screenSize) const;
   // The point in the element's local frame (origin at its pivot, reference
   // pixels); false when the point cannot be mapped.
   bool screenPointToLocalPoint(Vec2 screenPoint, Vec2 screenSize, Vec2& local) const;
@@ -94,6 +103,11 @@ class UiCanvas : public UiElementOf<UiCanvas> {
   // Scale so the whole reference area fits the screen (a portrait phone keeps
   // every landscape-sized card on screen); overrides matchWidthOrHeight.
   bool fitInside = false;
+  // On a screen taller than wide: the reference width that spans the screen
+  // (the height spans referenceResolution.x), so a phone held upright gets
+  // controls sized for a thumb rather than a landscape layout shrunk to fit.
+  // 0 keeps the landscape scale.
+  float portraitWidth = 0;
   int sortOrder = 0;  // higher draws on top and is hit first
 };
 
@@ -103,6 +117,9 @@ class UiPanel : public UiElementOf<UiPanel> {
   std::string_view kind() const override { return "panel"; }
   Rgba colour{0, 0, 0, 0};  // backdrop; fully transparent draws nothing
   float cornerRadius = 0;
+  // A screen over the game: while it is shown (the topmost such), the keys
+  // move the focus among its controls only and its shortcuts alone answer.
+  bool modal = false;
 };
 
 enum class TextAlign { Left, Centre, Right };
@@ -111,6 +128,9 @@ class TextLabel : public UiElementOf<TextLabel> {
  public:
   std::string_view kind() const override { return "text"; }
   std::string text;
+  // Drawn in place of text when the player has no touch screen ("Click"
+  // where text says "Tap"); empty draws text.
+  std::string mouseText;
   float fontSize = 36;      // reference pixels
   Rgba colour{1, 1, 1, 1};  // the face colour
   float alpha = 1;          // multiplies the face colour's alpha
@@ -139,6 +159,7 @@ class UiButton : public UiElementOf<UiButton> {
   std::function<void()> onClick;
   bool interactable = true;
   std::string label;
+  std::string mouseLabel;  // as TextLabel::mouseText
   float fontSize = 36;
   Rgba colour{0.15f, 0.15f, 0.18f, 0.9f};
   Rgba labelColour{1, 1, 1, 1};
@@ -146,6 +167,9 @@ class UiButton : public UiElementOf<UiButton> {
   float cornerRadius = 16;
   // A key that clicks the button while it is shown (the topmost such button).
   std::optional<Key> shortcut;
+  // Drawn over every screen (the menu's hide button): the keys reach it while
+  // a screen is up, after that screen's own controls and shortcuts.
+  bool aboveScreens = false;
   bool held = false;  // a pointer went down on it and is still over it: drawn pressed
   void click() const {
     if (interactable && onClick) onClick();

@@ -67,6 +67,30 @@ TEST_F(UiTree, AFittingCanvasKeepsTheWholeReferenceAreaOnScreen) {
     EXPECT_NEAR(child.canvasScale(screen), scale, 1e-4f) << screen.x << "x" << screen.y;
 }
 
+// Held upright, the canvas spans its portrait width across the screen (and
+// never more than the reference's long side down it), and an element with a
+// rectangle of its own for the upright screen is laid out by that one there.
+TEST_F(UiTree, AnUprightScreenHasAScaleAndRectanglesOfItsOwn) {
+  canvas_->fitInside = true;
+  canvas_->portraitWidth = 1200;
+  struct Case {
+    Vec2 screen;
+    float scale;
+  };
+  for (const Case& c :
+       {Case{{1080, 1920}, 0.9f}, Case{{1200, 1200}, 0.625f}, Case{{600, 400}, 0.3125f},
+        Case{{1080, 1000}, 0.5625f}, Case{{1000, 3000}, 1000 / 1200.0f}, Case{{3000, 3840}, 2.0f}})
+    EXPECT_NEAR(canvas_->canvasScale(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y;
+  UiImage& card = add("card", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1600, 400}});
+  card.portraitRect = UiRect{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {1000, 1600}};
+  expectRect(card.screenRect({1920, 1080}), 160, 340, 1600, 400);
+  expectRect(card.screenRect({1080, 1920}), 90, 390, 900, 1440);
+  Vec2 local;
+  ASSERT_TRUE(card.screenPointToLocalPoint({540, 1830}, {1080, 1920}, local));
+  EXPECT_NEAR(local.x, 0, 1e-3f);
+  EXPECT_NEAR(local.y, 0, 1e-3f) << "the upright pivot, at the card's top edge";
+}
+
 TEST_F(UiTree, RectanglesFollowAnchorsPivotAndScale) {
   const Vec2 screen{3840, 2160};  // scale 2
   // Stretched over the canvas, inset by 10 and 20 reference pixels.

@@ -204,13 +204,58 @@ inline float inkContrast(const Image& image, Region region) {
   return std::max(ratio(backing, lums[edge]), ratio(backing, lums[lums.size() - 1 - edge]));
 }
 
+// How far the region's commonest colour spans it, in pixels: the rows and the
+// columns it covers for at least 30% of their length (an icon on a button
+// takes out only the lines it crosses). A button or a disc framed with a
+// margin measures its own size; a colour that covers an edge line of the
+// region is a backdrop, not a framed shape, and measures 0.
+struct Extent {
+  int width = 0, height = 0;
+};
+
+inline Extent colourExtent(const Image& image, Region region) {
+  PixelBox box = pixelsOf(image, region);
+  if (box.count() == 0) return {};
+  std::vector<Image::Pixel> pixels;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) pixels.push_back(image.at(x, y));
+  auto medianOf = [&](float Image::Pixel::*channel) {
+    std::vector<float> v;
+    for (const Image::Pixel& p : pixels) v.push_back(p.*channel);
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const Image::Pixel median{medianOf(&Image::Pixel::r), medianOf(&Image::Pixel::g),
+                            medianOf(&Image::Pixel::b)};
+  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+  std::vector<int> rows(h, 0), cols(w, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Image::Pixel& p = pixels[static_cast<std::size_t>(y) * w + x];
+      const float dr = p.r - median.r, dg = p.g - median.g, db = p.b - median.b;
+      if (dr * dr + dg * dg + db * db > 0.01f) continue;
+      ++rows[y], ++cols[x];
+    }
+  }
+  auto covered = [](const std::vector<int>& counts, int length) {
+    return static_cast<int>(
+        std::count_if(counts.begin(), counts.end(), [length](int c) { return c * 10 >= length * 3; }));
+  };
+  auto edgeCovered = [](const std::vector<int>& counts, int length) {
+    return counts.front() * 10 >= length * 3 || counts.back() * 10 >= length * 3;
+  };
+  if (edgeCovered(rows, w) || edgeCovered(cols, h)) return {};
+  return {covered(cols, h), covered(rows, w)};
+}
+
 // One check of the command line:
 //   colour:NAME:X0,Y0,X1,Y1:SHARE  at least SHARE (0..1) of the region is of the colour family NAME
 //   uniform:X0,Y0,X1,Y1:SHARE      at least SHARE of the region is close to its median colour
 //   text:X0,Y0,X1,Y1               the region holds text
 //   contrast:X0,Y0,X1,Y1:RATIO     its ink stands out from its backing by at least RATIO:1
+//   extent:X0,Y0,X1,Y1:PIXELS      its commonest colour spans at least PIXELS each way
 struct Check {
-  enum class Kind { Colour, Uniform, Text, Contrast } kind = Kind::Colour;
+  enum class Kind { Colour, Uniform, Text, Contrast, Extent } kind = Kind::Colour;
   const ColourClass* colour = nullptr;
   Region region;
   float minShare = 0;
@@ -253,8 +298,10 @@ inline std::optional<Check> parseCheck(const std::string& s) {
     check.region = *r;
     return check;
   }
-  if (parts.size() == 3 && (parts[0] == "uniform" || parts[0] == "contrast")) {
-    check.kind = parts[0] == "uniform" ? Check::Kind::Uniform : Check::Kind::Contrast;
+  if (parts.size() == 3 && (parts[0] == "uniform" || parts[0] == "contrast" || parts[0] == "extent")) {
+    check.kind = parts[0] == "uniform"    ? Check::Kind::Uniform
+                 : parts[0] == "contrast" ? Check::Kind::Contrast
+                                          : Check::Kind::Extent;
     std::optional<Region> r = parseRegion(parts[1]);
     if (!r || !parseFloat(parts[2], check.minShare)) return std::nullopt;
     check.region = *r;
@@ -286,6 +333,11 @@ inline Verdict run(const Image& image, const Check& check) {
     float contrast = inkContrast(image, check.region);
     detail << "contrast " << contrast << ":1 (wanted at least " << check.minShare << ":1)";
     return {contrast >= check.minShare, detail.str()};
+  }
+  if (check.kind == Check::Kind::Extent) {
+    Extent e = colourExtent(image, check.region);
+    detail << "spans " << e.width << "x" << e.height << " px (wanted at least " << check.minShare << ")";
+    return {static_cast<float>(std::min(e.width, e.height)) >= check.minShare, detail.str()};
   }
   if (check.kind == Check::Kind::Uniform) {
     float share = uniformShare(image, check.region);

@@ -140,10 +140,25 @@ TEST_F(ImageChecksTest, ContrastReadsInkAgainstItsBacking) {
   }
 }
 
+TEST_F(ImageChecksTest, ExtentMeasuresTheShapeOfTheCommonestColour) {
+  struct Case {
+    const char* check;
+    bool passes;
+  };
+  for (Case c :
+       {Case{"extent:0.5,0.3,1,1:20", false},              // the backdrop fills it: no shape
+        Case{"extent:0,0,0.5,1:20", false},                // nor does the cloth
+        Case{"extent:0.696,0.558,0.8875,0.942:30", true},  // the ball, about 37 px across
+        Case{"extent:0.696,0.558,0.8875,0.942:45", false}, Case{"extent:0.52,0.05,0.9,0.3:20", false}}) {
+    Verdict v = check(c.check);
+    EXPECT_EQ(v.passed, c.passes) << c.check << ": " << v.detail;
+  }
+}
+
 TEST(ImageChecksParse, RejectsMalformedChecks) {
-  for (const char* bad :
-       {"colour:pink:0,0,1,1:0.5", "colour:green:0,0,1:0.5", "colour:green:0,0,1,1:lots", "text:0.5,0,0.2,1",
-        "text:0,0,1.5,1", "shape:0,0,1,1", "colour:green:0,0,1,1", "uniform:0,0,1,1", "contrast:0,0,1,1"}) {
+  for (const char* bad : {"colour:pink:0,0,1,1:0.5", "colour:green:0,0,1:0.5", "colour:green:0,0,1,1:lots",
+                          "text:0.5,0,0.2,1", "text:0,0,1.5,1", "shape:0,0,1,1", "colour:green:0,0,1,1",
+                          "uniform:0,0,1,1", "contrast:0,0,1,1", "extent:0,0,1,1"}) {
     EXPECT_FALSE(parseCheck(bad)) << bad;
   }
   std::optional<Check> ok = parseCheck("colour:wood:0.1,0.2,0.3,0.4:0.25");

@@ -62,12 +62,35 @@ printf 'load UK8Ball\nseconds 4\n' >"$out/portrait.sim"
 if xvfb-run -a -s "-screen 0 720x1280x24" "$game" --script "$out/portrait.sim" --screenshot "$out/Portrait.png" \
   --size 720x1280 --prefs "$out/portrait-prefs.json" --mute >"$out/Portrait.log" 2>&1; then
   echo "-- Portrait"
-  "$check" "$out/Portrait.png" --size 720x1280 "colour:white:0.46,0.47,0.54,0.51:0.8" || failed=1
+  "$check" "$out/Portrait.png" --size 720x1280 "colour:white:0.47,0.48,0.53,0.51:0.8" || failed=1
 else
   echo "FAIL Portrait: the game did not play its script to the screenshot"
   cat "$out/Portrait.log"
   failed=1
 fi
+
+# A phone held upright, 1080 px wide: the countdown's records card leaves the
+# ball clear, and the controls a thumb uses span at least 48 px: the pause
+# button and the joystick's knob in play, the first choice of a row and the
+# Back button on the settings screen of the pause menu.
+upright() {
+  local name=$1 script=$2
+  shift 2
+  printf '%b' "$script" >"$out/$name.sim"
+  if xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --script "$out/$name.sim" --screenshot "$out/$name.png" \
+    --size 1080x1920 --prefs "$out/$name-prefs.json" --mute >"$out/$name.log" 2>&1; then
+    echo "-- $name"
+    "$check" "$out/$name.png" --size 1080x1920 "$@" || failed=1
+  else
+    echo "FAIL $name: the game did not play its script to the screenshot"
+    cat "$out/$name.log"
+    failed=1
+  fi
+}
+upright Upright 'load UK8Ball\nseconds 4\n' "colour:white:0.48,0.475,0.52,0.51:0.6" \
+  "extent:0.8852,0.0125,0.9778,0.0646:48" "extent:0.4417,0.8214,0.5583,0.887:48"
+upright UprightSettings 'load UK8Ball\nseconds 7\ntap togglePauseMenuButton\nframes 2\ntap settingsButton\nframes 2\n' \
+  "extent:0.37,0.1734,0.63,0.2188:48" "extent:0.32,0.818,0.68,0.878:48"
 
 # The results screen after a quick UK 8 Ball clear played by a script: the
 # title, the figures of both columns and the final score on its badge.

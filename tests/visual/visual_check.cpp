@@ -19,7 +19,8 @@ int usage(const std::string& why) {
       "  colour:NAME:X0,Y0,X1,Y1:SHARE   NAME one of red orange wood yellow green blue white grey dark\n"
       "  uniform:X0,Y0,X1,Y1:SHARE       the region mostly of one colour\n"
       "  text:X0,Y0,X1,Y1                regions as fractions from the top-left corner\n"
-      "  contrast:X0,Y0,X1,Y1:RATIO      ink against its backing at least RATIO:1\n");
+      "  contrast:X0,Y0,X1,Y1:RATIO      ink against its backing at least RATIO:1\n"
+      "  extent:X0,Y0,X1,Y1:PIXELS       its commonest colour spans at least PIXELS each way\n");
   return 2;
 }
 

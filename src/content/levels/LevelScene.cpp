@@ -11,6 +11,7 @@
 #include "content/ui/CountdownDisplay.h"
 #include "content/ui/LevelHud.h"
 #include "content/ui/PauseScreens.h"
+#include "content/ui/UiKit.h"
 #include "core/Services.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
@@ -41,6 +42,9 @@ constexpr float kJumpSpeed = 5.2f;
 const Vec3 kHeadSpot{0, 0, -7.45f};
 // Where the swoop ends when the orientation or distance setting is not one it knows.
 const Vec3 kCamPlayPos{0, 1.53925f, -11.78013f};
+// Upright on a phone the play view still spans the table: both side pockets
+// and the rails beside the ball stay in frame.
+constexpr float kPortraitField = 62;
 
 struct Flow {
   GameController* game = nullptr;
@@ -58,7 +62,9 @@ T& single(Scene& scene, const std::string& name) {
 
 void addCamera(Scene& scene, Flow& flow) {
   SceneObject& camera = scene.create("MainCamera");
-  camera.setCamera(Camera{});
+  Camera lens;
+  lens.minHorizontalField = kPortraitField;
+  camera.setCamera(lens);
   camera.add<CameraController>().camPlayPos = kCamPlayPos;
   flow.cameraTouch = &camera.add<CameraTouch>();
 }
@@ -128,7 +134,9 @@ void wireTable(const TableObjects& table, Flow& flow) {
 
 void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, AnimPlayer& rack, Flow& flow) {
   SceneObject& canvasObject = scene.create("levelCanvas");
-  canvasObject.setUi(std::make_unique<UiCanvas>()).fitInside = true;
+  UiCanvas& scaler = canvasObject.setUi(std::make_unique<UiCanvas>());
+  scaler.fitInside = true;
+  scaler.portraitWidth = ui::style::kPortraitWidth;
   LevelManager& level = *flow.level;
   ScoreManager& score = *flow.score;
 

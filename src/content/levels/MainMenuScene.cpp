@@ -6,6 +6,7 @@
 #include "content/ContentAssets.h"
 #include "content/menu/MenuScreens.h"
 #include "content/menu/MenuTable.h"
+#include "content/ui/UiKit.h"
 #include "core/Services.h"
 #include "core/Ui.h"
 #include "flow/GameController.h"
@@ -56,7 +57,9 @@ void buildMainMenuScene(Scene& scene, ContentAssets& assets) {
   single<SkyboxRotate>(scene, "SkyboxRotate");
 
   SceneObject& canvas = scene.create("menuCanvas");
-  canvas.setUi(std::make_unique<UiCanvas>()).fitInside = true;
+  UiCanvas& scaler = canvas.setUi(std::make_unique<UiCanvas>());
+  scaler.fitInside = true;
+  scaler.portraitWidth = ui::style::kPortraitWidth;
   ui::buildMenuScreens(scene, canvas, menu, settings, game, records);
 }
 

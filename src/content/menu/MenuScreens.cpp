@@ -24,7 +24,8 @@ constexpr float kCornerMargin = 32;
 constexpr Vec2 kBackButton{420, style::kButtonHeight};
 constexpr float kRecordColumn = 600;  // between the centres of two modes' records
 constexpr Vec2 kRecordBlock{580, 470};
-constexpr float kRecordRows = 110;  // below a block's top, under the mode's name
+constexpr float kRecordStack = kRecordBlock.y + 10;  // between two blocks' tops, upright
+constexpr float kRecordRows = 110;                   // below a block's top, under the mode's name
 constexpr Vec2 kControlsCard{1240, 900};
 constexpr Vec2 kRunPanel{760, 96};
 constexpr float kInfoTextSize = 30;
@@ -37,8 +38,9 @@ ButtonDesc call(MainMenu& menu, std::string name, std::string text, Method metho
 }
 
 void backButton(Scene& scene, SceneObject& card, const std::string& name, MainMenu& menu, Method method) {
-  button(scene, name, card, at({0.5f, 0}, {0, 40}, kBackButton), "Back",
-         [&menu, method] { (menu.*method)(); });
+  button(scene, name, card, at({0.5f, 0}, {0, 40}, kBackButton), "Back", [&menu, method] {
+    (menu.*method)();
+  }).shortcut = Key::Escape;
 }
 
 // A card of buttons; the last one leads back.
@@ -46,6 +48,8 @@ UiPanel& buttonScreen(Scene& scene, SceneObject& canvas, const std::string& name
                       float height, const std::vector<ButtonDesc>& buttons) {
   const Screen s = screen(scene, name, canvas, {0, 0}, {kMenuCard.x, height}, title);
   buttonColumn(scene, *s.card, kFirstButton, kColumnButton, buttons);
+  // Escape leads back, as the screen's last button does.
+  scene.find(buttons.back().name)->uiAs<UiButton>()->shortcut = Key::Escape;
   return *s.panel;
 }
 
@@ -76,9 +80,11 @@ UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
 }
 
 // One mode's records under its name, in a block of the records screen.
-void recordBlock(Scene& scene, SceneObject& card, HighScores& records, const GameMode& mode, float x) {
+// Side by side, or one under another on a phone held upright (the k-th).
+void recordBlock(Scene& scene, SceneObject& card, HighScores& records, const GameMode& mode, float x, int k) {
   const std::string name = "records" + std::string(mode.sceneName);
   UiPanel& block = panel(scene, name, card, at({0.5f, 1}, {x, -150}, kRecordBlock));
+  block.portraitRect = at({0.5f, 1}, {0, -150 - static_cast<float>(k) * kRecordStack}, kRecordBlock);
   label(scene, name + "Mode", block.object(), at({0.5f, 1}, {0, -20}, {kRecordBlock.x, 70}),
         std::string(mode.title), style::kHeadingSize, true, TextAlign::Centre, style::kGold);
   hud::buildRecordPanel(scene, block.object(), records, mode, kRecordRows);
@@ -90,9 +96,11 @@ UiPanel& recordsScreen(Scene& scene, SceneObject& canvas, const std::string& nam
   const float columns = static_cast<float>(modes.size());
   const Vec2 size{kRecordColumn * columns + 40, 150 + kRecordBlock.y + 170};
   const Screen s = screen(scene, name, canvas, {0, 0}, size, "Records");
+  s.card->ui()->portraitRect = centred({0, 0}, {kRecordColumn + 40, 150 + kRecordStack * columns + 150});
   float x = -kRecordColumn * (columns - 1) / 2;
+  int k = 0;
   for (const GameMode* mode : modes) {
-    recordBlock(scene, *s.card, records, *mode, x);
+    recordBlock(scene, *s.card, records, *mode, x, k++);
     x += kRecordColumn;
   }
   backButton(scene, *s.card, back, menu, method);
@@ -107,7 +115,8 @@ UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
                   {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)"},
                   {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
                   {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-                  {"Jump", "Space, or tap the joystick\ntwice quickly"},
+                  {"Jump", "Space, or tap the joystick\ntwice quickly",
+                   "Space, or click the joystick\ntwice quickly"},
                   {"Pause", "Esc, or the pause button"},
               });
   backButton(scene, *s.card, "controlsBackButton", menu, &MainMenu::Controls);
@@ -118,6 +127,11 @@ void hideButton(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   UiButton& hide =
       iconButton(scene, "toggleMainMenuButton", canvas, at({1, 1}, {-kCornerMargin, -kCornerMargin}, kCorner),
                  "", [&menu] { menu.ToggleMainMenu(); });
+  // Over every screen: the keys reach it after a screen's own controls, and
+  // Escape on the main screen, which has no way back, hides the menu; while
+  // the table is played it brings the menu back.
+  hide.shortcut = Key::Escape;
+  hide.aboveScreens = true;
   UiImage& icon = element<UiImage>(scene, "mainMenuHideIcon", hide.object(), fill(24));
   icon.shape = ImageShape::Icon;
   icon.icon = "hide";

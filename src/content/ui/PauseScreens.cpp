@@ -21,6 +21,10 @@ constexpr Vec2 kPauseSize{620, 820};
 // mid-screen, under a card centred there.
 constexpr Vec2 kRecordAt{-250, -170};
 constexpr Vec2 kRecordSize{620, 540};
+// Upright, the record panel hangs in the middle under the score and the
+// clock, and the pause menu stands below it, in reach of a thumb.
+constexpr Vec2 kUprightRecordAt{0, -250};
+constexpr Vec2 kUprightPauseAt{0, -150};
 // Below the clock and between the corner pills, so no HUD pill is cut.
 constexpr Vec2 kControlsAt{0, -60};
 constexpr Vec2 kControlsSize{1100, 900};
@@ -37,6 +41,7 @@ UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
                 {"controlsButton", "Controls", [&level] { level.Controls(); }},
                 {"exitToMenuButton", "Exit to menu", [&level] { level.ExitToMenu(); }}});
   scene.find("resumeButton")->uiAs<UiButton>()->shortcut = Key::Escape;
+  menu.card->ui()->portraitRect = centred(kUprightPauseAt, kPauseSize);
   return *menu.panel;
 }
 
@@ -46,18 +51,22 @@ UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) 
   controlRows(scene, *s.card, "controlsRow", 150, kControlsSize.x - 2 * kSide,
               {
                   {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-                  {"Jump", "Space, or tap the joystick\ntwice quickly"},
+                  {"Jump", "Space, or tap the joystick\ntwice quickly",
+                   "Space, or click the joystick\ntwice quickly"},
                   {"Pause", "Esc, or the pause button"},
-                  {"Look around", "Drag on the table"},
-                  {"Turn round", "Double tap the table,\nor the camera button"},
+                  {"Look around", "Drag on the table", "Drag the mouse on the table"},
+                  {"Turn round", "Double tap the table,\nor the camera button",
+                   "Double-click the table,\nor the camera button"},
               });
   button(scene, "controlsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
-         [&level] { level.Controls(); });
+         [&level] { level.Controls(); })
+      .shortcut = Key::Escape;
   return *s.panel;
 }
 
 void recordPanel(Scene& scene, SceneObject& canvas, const std::string& modeTitle, PauseScreens& out) {
   UiFader& fader = element<UiFader>(scene, "highScoreLevel", canvas, at({0.5f, 1}, kRecordAt, kRecordSize));
+  fader.portraitRect = at({0.5f, 1}, kUprightRecordAt, kRecordSize);
   out.highScoreLevel = &fader.object();
   out.highScoreLevelCanvas = &panel(scene, "highScoreLevelCanvas", fader.object(), fill(), style::kScreen);
   SceneObject& panelObject = out.highScoreLevelCanvas->object();

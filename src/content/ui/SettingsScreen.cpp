@@ -47,6 +47,7 @@ constexpr float kFpsTextSize = 22;
 // The colour column: headings, then rows of toggle tiles, each a box to tick
 // with its ball or cloth colour beside it and the colour's name below.
 constexpr float kColoursLeft = 1080;
+constexpr float kPortraitWidth = kControlLeft + kControlWidth + 2 * kSide;
 constexpr float kHeadingHeight = 60;
 constexpr Vec2 kTile{166, 96};  // the toggle: well above the 48 px a finger needs
 constexpr float kTileStep = 178;
@@ -204,6 +205,7 @@ EraseRecords eraseRecordsRow(Scene& scene, SceneObject& parent, float top, GameC
   UiButton& confirm =
       button(scene, "resetPlayerPrefsButton", box, at({0, 0.5f}, {0, 0}, {kControlWidth - 124, kRowHeight}),
              "Tap again to erase all records", {}, style::kDanger);
+  confirm.mouseLabel = "Click again to erase all records";
   confirm.fontSize = kConfirmTextSize;
   confirm.onClick = [erase, &game] {
     game.ResetPlayerPrefs();
@@ -218,7 +220,7 @@ EraseRecords eraseRecordsRow(Scene& scene, SceneObject& parent, float top, GameC
 }
 
 void heading(Scene& scene, SceneObject& card, const std::string& name, float top, const std::string& text) {
-  label(scene, name, card, at({0, 1}, {kColoursLeft, -top}, {kTilesPerRow * kTileStep, kHeadingHeight}), text,
+  label(scene, name, card, at({0, 1}, {0, -top}, {kTilesPerRow * kTileStep, kHeadingHeight}), text,
         style::kHeadingSize, true, TextAlign::Left);
 }
 
@@ -231,7 +233,7 @@ struct Tile {
 
 Tile tile(Scene& scene, SceneObject& card, const std::string& name, int k, float top,
           const std::string& caption, std::function<void(UiToggle&)> changed) {
-  const float x = kColoursLeft + static_cast<float>(k % kTilesPerRow) * kTileStep;
+  const float x = static_cast<float>(k % kTilesPerRow) * kTileStep;
   const float y = top + static_cast<float>(k / kTilesPerRow) * kTileRowStep;
   UiToggle& t = element<UiToggle>(scene, name, card, at({0, 1}, {x, -y}, kTile));
   t.onValueChanged = [&t, changed = std::move(changed)](bool) { changed(t); };
@@ -348,13 +350,21 @@ UiPanel& buildSettingsScreen(Scene& scene, SceneObject& parent, const std::strin
   SceneObject& fpsDisplays = frameRateDisplays(scene, parent);
   const float top = skyRow(scene, *s.card, dropdownRows(scene, *s.card, settings, fpsDisplays));
   const EraseRecords erase = eraseRecordsRow(scene, *s.card, top, game);
-  const float ballsEnd = ballColourRow(scene, *s.card, settings, kFirstRow);
-  clothColourGrid(scene, *s.card, settings, ballsEnd + 10);
+  // The colours stand right of the rows, or below them on a phone held upright.
+  UiPanel& colours = panel(scene, "settingsColours", *s.card,
+                           at({0, 1}, {kColoursLeft, -kFirstRow}, {kTilesPerRow * kTileStep, 0}));
+  const float ballsEnd = ballColourRow(scene, colours.object(), settings, 0);
+  const float coloursEnd = clothColourGrid(scene, colours.object(), settings, ballsEnd + 10);
+  const float rowsEnd = top + kRowStep;
+  colours.portraitRect = at({0.5f, 1}, {0, -rowsEnd}, {kTilesPerRow * kTileStep, 0});
+  s.card->ui()->portraitRect =
+      centred({0, 0}, {kPortraitWidth, rowsEnd + coloursEnd + 2 * style::kGap + style::kButtonHeight + 40});
   button(scene, "settingsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
          [erase, back = std::move(back)] {
            erase.reset(kAsk);
            back();
-         });
+         })
+      .shortcut = Key::Escape;
   return *s.panel;
 }
 

@@ -79,6 +79,7 @@ UiPanel& card(Scene& scene, const std::string& name, SceneObject& parent, Vec2 p
 Screen screen(Scene& scene, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
               const std::string& title) {
   UiPanel& dim = panel(scene, name, parent, fill(), style::kScrim, 0);
+  dim.modal = true;
   return {&dim, &card(scene, name + "Card", dim.object(), position, size, title).object()};
 }
 
@@ -102,7 +103,8 @@ void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, flo
     label(scene, name + "Action", row.object(), at({0, 0.5f}, {30, 0}, {320, kRowHeight}), r.action,
           style::kBodySize, true, TextAlign::Left, style::kGold);
     label(scene, name + "How", row.object(), at({0, 0.5f}, {kHowAt, 0}, {width - kHowAt - 30, kRowHeight}),
-          r.how, style::kBodySize, false, TextAlign::Left);
+          r.how, style::kBodySize, false, TextAlign::Left)
+        .mouseText = r.mouseHow;
     top += kRowStep;
   }
 }

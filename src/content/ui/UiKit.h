@@ -33,6 +33,9 @@ inline constexpr float kBodySize = 34;
 inline constexpr float kButtonTextSize = 40;
 inline constexpr float kButtonHeight = 104;  // well above the 48 px a finger needs
 inline constexpr float kGap = 24;
+// The reference width a phone held upright spans: every card of a screen fits
+// it, and a 104 px button stays near 90 px on a 1080 px wide screen.
+inline constexpr float kPortraitWidth = 1280;
 }  // namespace style
 
 // An anchor, pivot and offset all at one point of the parent (0..1 each way).
@@ -87,6 +90,7 @@ void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
 // from `top` below the card's top edge; row k is named `prefix` + k.
 struct ControlRow {
   std::string action, how;
+  std::string mouseHow = {};  // how, said for a mouse, where it differs
 };
 void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, float top, float width,
                  const std::vector<ControlRow>& rows);

@@ -39,6 +39,14 @@ std::optional<Key> keyFor(SDL_Scancode code) {
       return Key::Space;
     case SDL_SCANCODE_ESCAPE:
       return Key::Escape;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+      return Key::Shift;
     default:
       return std::nullopt;
   }
@@ -104,6 +112,7 @@ struct SdlInput::State {
   SDL_Sensor* accelerometer = nullptr;
   AxisSmoother horizontal, vertical;
   Vec2 tilt{0};
+  std::optional<Vec2> mouse;  // window points, y down: where the mouse rests
   bool pressed = false;
   bool blocked = false;
   Uint32 subsystems = 0;
@@ -264,10 +273,16 @@ void SdlInput::handle(const SDL_Event& e) {
       // Touches arrive as touches; SDL's mouse copies of them would count twice.
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
       s.pressed = true;
+      s.mouse = Vec2{e.button.x, e.button.y};
       if (e.button.button == SDL_BUTTON_LEFT) s.press(kMouseFinger, {e.button.x, e.button.y}, false);
       return;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) s.move(kMouseFinger, {e.motion.x, e.motion.y});
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      s.mouse = Vec2{e.motion.x, e.motion.y};
+      s.move(kMouseFinger, {e.motion.x, e.motion.y});
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) s.mouse.reset();
       return;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -309,6 +324,9 @@ void SdlInput::sample(InputState& input, float dt, Vec2 windowSize, Vec2 drawabl
   input.setScreenSize(drawableSize);
   bool wide = drawableSize.x > drawableSize.y;
   input.setDeviceOrientation(wide ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait);
+  input.setTouchScreen(SDL_GetNumTouchDevices() > 0);
+  input.setPointer(std::nullopt);
+  if (s.mouse && !s.blocked) input.setPointer(toPixels(Finger{*s.mouse}, windowSize, drawableSize));
   if (s.blocked) {
     s.writeNeutral(input);
   } else {

@@ -1,6 +1,7 @@
 #include "engine/render/CameraMaths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/Scene.h"
@@ -10,6 +11,17 @@ namespace cueless {
 namespace {
 
 bool liveCamera(const SceneObject& o) { return !o.destroyed() && o.activeInHierarchy() && o.camera(); }
+
+// The vertical field in radians: the camera's own, widened on a tall screen so
+// the horizontal field is no narrower than the camera asks (a phone held
+// upright still sees both side pockets).
+float verticalField(const Camera& camera, float aspect) {
+  const float own = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+  if (aspect >= 1 || camera.minHorizontalField <= 0) return own;
+  const float across = glm::radians(std::clamp(camera.minHorizontalField, 1.0f, 179.0f));
+  const float needed = 2 * std::atan(std::tan(across / 2) / aspect);
+  return std::clamp(needed, own, glm::radians(179.0f));
+}
 
 }  // namespace
 
@@ -21,8 +33,8 @@ CameraMaths::CameraMaths(const Camera& camera, Vec3 position, Quat rotation, Vec
   view_ = glm::inverse(pose);
   const float nearPlane = std::max(camera.nearPlane, 1e-4f);
   const float farPlane = std::max(camera.farPlane, nearPlane * 2);
-  projection_ = glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
-                                      screen_.x / screen_.y, nearPlane, farPlane);
+  const float aspect = screen_.x / screen_.y;
+  projection_ = glm::perspectiveLH_NO(verticalField(camera, aspect), aspect, nearPlane, farPlane);
   inverseViewProjection_ = glm::inverse(projection_ * view_);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Scene.h"
+#include "core/Services.h"
 
 namespace cueless {
 
@@ -10,7 +11,8 @@ namespace {
 
 constexpr Rgba kAccent{0.25f, 0.62f, 1.0f, 1.0f};
 constexpr Rgba kChoice{0.12f, 0.12f, 0.15f, 0.85f};
-constexpr float kDimmed = 0.45f;  // colour and alpha of a control that is not interactable
+constexpr Rgba kHover{1, 1, 1, 0.16f};  // a soft light behind a control under the mouse
+constexpr float kDimmed = 0.45f;        // colour and alpha of a control that is not interactable
 
 Rgba faded(Rgba c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
@@ -19,12 +21,21 @@ Rgba dimmed(Rgba c, bool interactable) {
   return {c.r * kDimmed, c.g * kDimmed, c.b * kDimmed, c.a * kDimmed};
 }
 
-// A pressed button lights up a little, on the dark and the coloured buttons alike.
-Rgba lit(Rgba c, bool held) {
-  if (!held) return c;
-  constexpr float kLift = 0.22f;
-  return {c.r + (1 - c.r) * kLift, c.g + (1 - c.g) * kLift, c.b + (1 - c.b) * kLift, std::max(c.a, 0.9f)};
+// A button under the mouse lights up a little and a pressed one more, on the
+// dark and the coloured buttons alike.
+Rgba lit(Rgba c, float lift) {
+  if (lift <= 0) return c;
+  return {c.r + (1 - c.r) * lift, c.g + (1 - c.g) * lift, c.b + (1 - c.b) * lift, std::max(c.a, 0.9f)};
 }
+
+float liftOf(const UiButton& button) {
+  if (!button.interactable) return 0;
+  constexpr float kHeld = 0.22f, kHovered = 0.1f;
+  return button.held ? kHeld : button.hovered ? kHovered : 0;
+}
+
+constexpr Rgba kFocusRing{1.0f, 0.84f, 0.3f, 1.0f};  // gold, apart from the blue of a choice
+constexpr float kRingWidth = 5, kRingGap = 5;        // reference pixels
 
 UiPaint paintOf(Rgba colour) {
   UiPaint p;
@@ -45,6 +56,7 @@ ScreenRect inset(const ScreenRect& r, float by) {
 }  // namespace
 
 void UiRenderer::draw(const Scene& scene, Vec2 screenSize) {
+  touchScreen_ = scene.services().input.touchScreen();
   std::vector<const SceneObject*> canvases;
   for (const SceneObject* o : scene.objects())
     if (o->uiAs<UiCanvas>() && !underCanvas(*o)) canvases.push_back(o);
@@ -69,6 +81,7 @@ void UiRenderer::drawElement(const UiElement& element, Vec2 screen) {
   if (alpha <= 0) return;
   const ScreenRect r = element.screenRect(screen);
   const float scale = element.canvasScale(screen);
+  if (element.focused) focusRing(element, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiPanel*>(&element)) return panel(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const TextLabel*>(&element)) return label(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiImage*>(&element)) return image(*e, r, scale, alpha);
@@ -77,12 +90,27 @@ void UiRenderer::drawElement(const UiElement& element, Vec2 screen) {
   if (const auto* e = dynamic_cast<const UiDropdown*>(&element)) return dropdown(*e, r, scale, alpha);
 }
 
+// The keyboard's focus: a ring just outside the control, drawn under it.
+void UiRenderer::focusRing(const UiElement& element, const ScreenRect& r, float scale, float alpha) {
+  const float out = (kRingGap + kRingWidth) * scale;
+  const ScreenRect ring{r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out};
+  const auto* button = dynamic_cast<const UiButton*>(&element);
+  const float round =
+      button ? std::min(button->cornerRadius * scale + out, std::min(ring.width, ring.height) / 2)
+             : std::min(18 * scale, ring.height / 2);
+  painter_.batch().box(ring, round, std::max(kRingWidth * scale, 2.0f), paintOf(faded(kFocusRing, alpha)));
+}
+
+const std::string& UiRenderer::wording(const std::string& touch, const std::string& mouse) const {
+  return touchScreen_ || mouse.empty() ? touch : mouse;
+}
+
 void UiRenderer::panel(const UiPanel& panel, const ScreenRect& r, float scale, float alpha) {
   painter_.batch().box(r, panel.cornerRadius * scale, 0, paintOf(faded(panel.colour, alpha)));
 }
 
 void UiRenderer::label(const TextLabel& label, const ScreenRect& r, float scale, float alpha) {
-  painter_.text(label.text, r, label.fontSize * scale, label.bold, label.align,
+  painter_.text(wording(label.text, label.mouseText), r, label.fontSize * scale, label.bold, label.align,
                 paintOf(faded(label.colour, label.alpha * alpha)));
 }
 
@@ -109,12 +137,14 @@ void UiRenderer::image(const UiImage& image, const ScreenRect& r, float scale, f
 }
 
 void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale, float alpha) {
-  painter_.batch().box(r, button.cornerRadius * scale, 0,
-                       paintOf(faded(lit(dimmed(button.colour, button.interactable), button.held), alpha)));
+  painter_.batch().box(
+      r, button.cornerRadius * scale, 0,
+      paintOf(faded(lit(dimmed(button.colour, button.interactable), liftOf(button)), alpha)));
   const UiPaint ink = paintOf(faded(dimmed(button.labelColour, button.interactable), alpha));
   const ScreenRect content = inset(r, std::min(r.width, r.height) * 0.15f);
   if (button.icon.empty()) {
-    painter_.text(button.label, content, button.fontSize * scale, true, TextAlign::Centre, ink);
+    painter_.text(wording(button.label, button.mouseLabel), content, button.fontSize * scale, true,
+                  TextAlign::Centre, ink);
     return;
   }
   if (button.label.empty()) {
@@ -123,8 +153,9 @@ void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale
   }
   const float side = content.height;
   painter_.icon(button.icon, {content.x, content.y, side, side}, ink);
-  painter_.text(button.label, {content.x + side, content.y, content.width - side, content.height},
-                button.fontSize * scale, true, TextAlign::Centre, ink);
+  painter_.text(wording(button.label, button.mouseLabel),
+                {content.x + side, content.y, content.width - side, content.height}, button.fontSize * scale,
+                true, TextAlign::Centre, ink);
 }
 
 void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float alpha) {
@@ -132,6 +163,8 @@ void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float alpha
   const ScreenRect box{r.x, r.y + (r.height - side) / 2, side, side};
   const Rgba colour = dimmed(toggle.colour, toggle.interactable);
   UiBatch& batch = painter_.batch();
+  if (toggle.hovered && toggle.interactable)
+    batch.box(inset(box, -side * 0.12f), side * 0.26f, 0, paintOf(faded(kHover, alpha)));
   batch.box(box, side * 0.2f, std::max(side * 0.08f, 1.0f), paintOf(faded(colour, alpha)));
   if (toggle.isOn()) {
     batch.box(inset(box, side * 0.08f), side * 0.14f, 0,
@@ -150,7 +183,8 @@ void UiRenderer::dropdown(const UiDropdown& dropdown, const ScreenRect& r, float
   for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
     const ScreenRect cell{r.x + i * width + gap / 2, r.y, std::max(width - gap, 0.0f), r.height};
     const bool selected = static_cast<int>(i) == dropdown.value();
-    const Rgba back = dimmed(selected ? kAccent : kChoice, dropdown.interactable);
+    const float lift = dropdown.hovered && dropdown.interactable && !selected ? 0.1f : 0;
+    const Rgba back = dimmed(selected ? kAccent : lit(kChoice, lift), dropdown.interactable);
     painter_.batch().box(cell, std::min(cell.height * 0.25f, 14 * scale), 0, paintOf(faded(back, alpha)));
     const Rgba ink = dimmed(selected ? Rgba{1, 1, 1, 1} : Rgba{0.8f, 0.8f, 0.85f, 1}, dropdown.interactable);
     const ScreenRect inner = inset(cell, cell.height * 0.1f);

@@ -20,13 +20,17 @@ class UiRenderer {
  private:
   void drawTree(const SceneObject& object, Vec2 screen);
   void drawElement(const UiElement& element, Vec2 screen);
+  void focusRing(const UiElement& element, const ScreenRect& r, float scale, float alpha);
   void panel(const UiPanel& panel, const ScreenRect& r, float scale, float alpha);
   void label(const TextLabel& label, const ScreenRect& r, float scale, float alpha);
   void image(const UiImage& image, const ScreenRect& r, float scale, float alpha);
   void button(const UiButton& button, const ScreenRect& r, float scale, float alpha);
   void toggle(const UiToggle& toggle, const ScreenRect& r, float alpha);
   void dropdown(const UiDropdown& dropdown, const ScreenRect& r, float scale, float alpha);
+  // The text for the player's pointer: the mouse wording without a touch screen.
+  const std::string& wording(const std::string& touch, const std::string& mouse) const;
   UiPainter& painter_;
+  bool touchScreen_ = true;
 };
 
 }  // namespace cueless

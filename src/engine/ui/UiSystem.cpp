@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Component.h"
@@ -38,7 +39,55 @@ void send(UiElement& element, F&& moment) {
   }
 }
 
+bool inside(const UiElement& element, const UiElement& root) {
+  for (const UiElement* e = &element; e; e = e->parentElement())
+    if (e == &root) return true;
+  return false;
+}
+
+bool isAboveScreens(const UiElement& element) {
+  auto* button = dynamic_cast<const UiButton*>(&element);
+  return button && button->aboveScreens;
+}
+
+bool interactable(const UiElement& element) {
+  if (auto* b = dynamic_cast<const UiButton*>(&element)) return b->interactable;
+  if (auto* t = dynamic_cast<const UiToggle*>(&element)) return t->interactable;
+  if (auto* d = dynamic_cast<const UiDropdown*>(&element)) return d->interactable && !d->options.empty();
+  return false;
+}
+
 }  // namespace
+
+UiPanel* UiSystem::topScreen(const Scene& scene) {
+  UiPanel* top = nullptr;
+  int topOrder = 0;
+  for (SceneObject* o : scene.objects()) {
+    auto* p = o->uiAs<UiPanel>();
+    if (!p || !p->modal || !p->shown()) continue;
+    const int order = sortOrderOf(*p);
+    if (top && order < topOrder) continue;  // equal order: later in scene order is on top
+    top = p;
+    topOrder = order;
+  }
+  return top;
+}
+
+std::vector<UiElement*> UiSystem::focusables(const Scene& scene) {
+  const UiPanel* screen = topScreen(scene);
+  std::vector<UiElement*> found;
+  for (SceneObject* o : scene.objects()) {
+    UiElement* e = o->ui();
+    if (!e || !e->takesPointer() || !interactable(*e) || !e->shown() || passesPointer(*e)) continue;
+    if (screen && !inside(*e, *screen) && !isAboveScreens(*e)) continue;
+    found.push_back(e);
+  }
+  // Those over the screen come after its own controls.
+  std::stable_partition(found.begin(), found.end(), [](const UiElement* e) { return !isAboveScreens(*e); });
+  return found;
+}
+
+UiElement* UiSystem::focus() const { return focus_.get(); }
 
 UiElement* UiSystem::findElement(const Scene& scene, const std::string& name) {
   SceneObject* o = scene.find(name);
@@ -101,31 +150,105 @@ void UiSystem::route(Scene& scene, InputState& input) {
         break;
     }
   }
+  hover(scene, input);
+  navigate(scene, input);
   pressShortcuts(scene, input);
 }
 
+void UiSystem::hover(const Scene& scene, const InputState& input) {
+  UiElement* over = input.pointer() ? elementAt(scene, *input.pointer(), input.screenSize()) : nullptr;
+  if (hovered_.get() == over) return;
+  if (UiElement* old = hovered_.get()) old->hovered = false;
+  hovered_ = over ? Held{over, over->lifetime()} : Held{};
+  if (over) over->hovered = true;
+}
+
+void UiSystem::navigate(const Scene& scene, const InputState& input) {
+  for (const Touch& t : input.touches())
+    if (t.phase == TouchPhase::Began) keyboard_ = false;
+  const bool screenUp = topScreen(scene) != nullptr;
+  const std::vector<UiElement*> scope = focusables(scene);
+  UiElement* current = focus_.get();
+  auto at = std::find(scope.begin(), scope.end(), current);
+  if (at == scope.end()) current = nullptr;
+  // Shift counts when held or pressed with Tab within one frame.
+  const bool shift = input.key(Key::Shift) || input.keyDown(Key::Shift);
+  int move = input.keyDown(Key::Tab) ? (shift ? -1 : 1) : 0;
+  if (screenUp) {
+    move += (input.keyDown(Key::Down) ? 1 : 0) - (input.keyDown(Key::Up) ? 1 : 0);
+    const int side = (input.keyDown(Key::Right) ? 1 : 0) - (input.keyDown(Key::Left) ? 1 : 0);
+    auto* row = dynamic_cast<UiDropdown*>(current);
+    if (row && keyboard_)
+      step(*row, side);
+    else
+      move += side;
+  }
+  const int count = static_cast<int>(scope.size());
+  if (move != 0 && count > 0) {
+    const int from = current ? static_cast<int>(at - scope.begin()) : (move > 0 ? -1 : 0);
+    current = scope[static_cast<std::size_t>(((from + move) % count + count) % count)];
+    keyboard_ = true;
+  }
+  // A screen that came up under a keyboard player gets its first control focused.
+  if (keyboard_ && !current && screenUp && count > 0) current = scope.front();
+  setFocus(keyboard_ ? current : nullptr);
+  if (!keyboard_ || !current) return;
+  if (input.keyDown(Key::Enter) || (screenUp && input.keyDown(Key::Space))) press(*current);
+}
+
+void UiSystem::setFocus(UiElement* element) {
+  if (focus_.get() == element) return;
+  if (UiElement* old = focus_.get()) old->focused = false;
+  focus_ = element ? Held{element, element->lifetime()} : Held{};
+  if (element) element->focused = true;
+}
+
+void UiSystem::press(UiElement& element) {
+  if (auto* button = dynamic_cast<UiButton*>(&element)) return button->click();
+  if (auto* toggle = dynamic_cast<UiToggle*>(&element)) return toggle->setIsOn(!toggle->isOn());
+  auto* dropdown = dynamic_cast<UiDropdown*>(&element);
+  if (!dropdown) return;
+  const int count = static_cast<int>(dropdown->options.size());
+  dropdown->setValue((dropdown->value() + 1) % count);
+}
+
+void UiSystem::step(UiDropdown& dropdown, int by) {
+  const int last = static_cast<int>(dropdown.options.size()) - 1;
+  dropdown.setValue(std::clamp(dropdown.value() + by, 0, last));
+}
+
 void UiSystem::pressShortcuts(const Scene& scene, const InputState& input) {
+  const UiPanel* screen = topScreen(scene);
+  auto ownOfScreen = [screen](const UiButton& b) { return !screen || inside(b, *screen); };
   for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
     const Key key = static_cast<Key>(k);
     if (!input.keyDown(key)) continue;
-    const UiButton* top = nullptr;
-    int topOrder = 0;
-    for (SceneObject* o : scene.objects()) {
-      auto* b = o->uiAs<UiButton>();
-      if (!b || b->shortcut != key || !b->shown() || !b->interactable || passesPointer(*b)) continue;
-      const int order = sortOrderOf(*b);
-      if (top && order < topOrder) continue;  // equal order: later in scene order is on top
-      top = b;
-      topOrder = order;
-    }
+    const UiButton* top = shortcutButton(scene, key, ownOfScreen);
+    if (!top && screen) top = shortcutButton(scene, key, [](const UiButton& b) { return b.aboveScreens; });
     if (top) top->click();
   }
+}
+
+const UiButton* UiSystem::shortcutButton(const Scene& scene, Key key,
+                                         const std::function<bool(const UiButton&)>& eligible) {
+  const UiButton* top = nullptr;
+  int topOrder = 0;
+  for (SceneObject* o : scene.objects()) {
+    auto* b = o->uiAs<UiButton>();
+    if (!b || b->shortcut != key || !b->shown() || !b->interactable || passesPointer(*b) || !eligible(*b))
+      continue;
+    const int order = sortOrderOf(*b);
+    if (top && order < topOrder) continue;  // equal order: later in scene order is on top
+    top = b;
+    topOrder = order;
+  }
+  return top;
 }
 
 void UiSystem::release(Scene& scene, const Touch& touch, Vec2 screenSize) {
   auto it = pressed_.find(touch.fingerId);
   if (it == pressed_.end()) return;
-  const Press held = it->second;
+  const Held held = it->second;
   pressed_.erase(it);
   if (held.lifetime.expired()) return;  // its scene has gone
   UiElement& element = *held.element;

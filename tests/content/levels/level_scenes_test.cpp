@@ -169,20 +169,31 @@ const UiElement& element(const Scene& scene, const char* name) {
 // countdown's disc covers the middle of the screen, where the ball sits.
 TEST_P(LevelScenes, CardsKeepClearOfTheHudAndTheBall) {
   Scene& s = load();
-  const Vec2 landscape{1920, 1080};
-  const ScreenRect records = element(s, "highScoreLevel").screenRect(landscape);
-  const ScreenRect controls = element(s, "controlsCanvasCard").screenRect(landscape);
-  EXPECT_FALSE(overlap(records, element(s, "pauseMenuCanvasCard").screenRect(landscape)));
-  for (const char* hud : {"scoreCanvas", "scoreCaptionPill", "timerCanvas", "joystickBackground",
-                          "togglePauseMenuButton", "ballsLeftCanvas", "shotsTakenCanvas"}) {
-    const ScreenRect r = element(s, hud).screenRect(landscape);
-    EXPECT_FALSE(overlap(records, r)) << hud;
-    EXPECT_FALSE(overlap(controls, r)) << hud;
+  auto& stick = only<VirtualJoystick>(s);
+  for (const Vec2 screen : {Vec2{1920, 1080}, Vec2{1080, 1920}, Vec2{720, 1280}}) {
+    const bool upright = screen.y > screen.x;
+    engine.services.input.setScreenOrientation(upright ? ScreenOrientation::Portrait
+                                                       : ScreenOrientation::LandscapeLeft);
+    stick.onFrame();  // the joystick takes its corner for the orientation
+    const std::string at =
+        std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+    const ScreenRect records = element(s, "highScoreLevel").screenRect(screen);
+    const ScreenRect controls = element(s, "controlsCanvasCard").screenRect(screen);
+    const ScreenRect pause = element(s, "pauseMenuCanvasCard").screenRect(screen);
+    EXPECT_FALSE(overlap(records, pause)) << at;
+    EXPECT_TRUE(pause.x >= 0 && pause.x + pause.width <= screen.x) << at;
+    for (const char* hud : {"scoreCanvas", "scoreCaptionPill", "timerCanvas", "joystickBackground",
+                            "togglePauseMenuButton", "ballsLeftCanvas", "shotsTakenCanvas"}) {
+      const ScreenRect r = element(s, hud).screenRect(screen);
+      EXPECT_FALSE(overlap(records, r)) << hud << " " << at;
+      EXPECT_FALSE(overlap(controls, r)) << hud << " " << at;
+    }
+    if (!upright) continue;
+    const float side = screen.x / 6;
+    const ScreenRect ball{screen.x / 2 - side / 2, screen.y / 2 - side / 2, side, side};
+    for (const char* card : {"highScoreLevel", "countdownDisc"})
+      EXPECT_FALSE(overlap(element(s, card).screenRect(screen), ball)) << card << " " << at;
   }
-  const Vec2 portrait{720, 1280};
-  const ScreenRect ball{portrait.x / 2 - 60, portrait.y / 2 - 60, 120, 120};
-  for (const char* card : {"highScoreLevel", "countdownDisc"})
-    EXPECT_FALSE(overlap(element(s, card).screenRect(portrait), ball)) << card;
 }
 
 // After the finish only the results, their hide button, retry and the way out
@@ -211,26 +222,48 @@ INSTANTIATE_TEST_SUITE_P(Modes, LevelScenes, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return "_" + info.param.scene; });
 
 // Every control of every scene, shown or not, is big enough for a finger
-// and lies on a landscape 1080p screen.
+// and lies on the screen: a landscape 1080p one and a phone held upright,
+// 1080 px wide.
 TEST(SceneScreens, EveryControlFitsAFingerOnTheScreen) {
   testing::FakeEngine engine;
   registerScenes(engine.loader);
-  const Vec2 screen{1920, 1080};
   constexpr float kFinger = 48;
-  for (const char* name : {"MainMenu", "UK8Ball", "US8Ball", "9Ball", "RivalReds", "Ice"}) {
+  for (const Vec2 screen : {Vec2{1920, 1080}, Vec2{1080, 1920}}) {
+    for (const char* name : {"MainMenu", "UK8Ball", "US8Ball", "9Ball", "RivalReds", "Ice"}) {
+      Scene& s = engine.load(name);
+      engine.frame();
+      int controls = 0;
+      for (const SceneObject* o : s.objects()) {
+        const UiElement* e = o->ui();
+        if (!e || !e->takesPointer()) continue;
+        ++controls;
+        const ScreenRect r = e->screenRect(screen);
+        const std::string where = std::string(name) + " " + o->name() + " at " + std::to_string(r.x) + "," +
+                                  std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                                  std::to_string(r.height) + " on " + std::to_string(screen.x);
+        EXPECT_GE(std::min(r.width, r.height), kFinger) << where;
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) << where;
+      }
+      EXPECT_GT(controls, 0) << name;
+    }
+  }
+}
+
+// Held upright, the type is read at arm's length: no text of a screen, the
+// menu's or a level's, is drawn below 18 px on a 1080 px wide phone.
+TEST(SceneScreens, UprightTextStaysReadable) {
+  testing::FakeEngine engine;
+  registerScenes(engine.loader);
+  const Vec2 upright{1080, 1920};
+  constexpr float kSmallest = 18;
+  for (const char* name : {"MainMenu", "UK8Ball"}) {
     Scene& s = engine.load(name);
     engine.frame();
-    int controls = 0;
     for (const SceneObject* o : s.objects()) {
-      const UiElement* e = o->ui();
-      if (!e || !e->takesPointer()) continue;
-      ++controls;
-      const ScreenRect r = e->screenRect(screen);
-      EXPECT_GE(std::min(r.width, r.height), kFinger) << name << " " << o->name();
-      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
-          << name << " " << o->name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+      const auto* text = o->uiAs<TextLabel>();
+      if (!text || text->text.empty()) continue;
+      EXPECT_GE(text->fontSize * text->canvasScale(upright), kSmallest) << name << " " << o->name();
     }
-    EXPECT_GT(controls, 0) << name;
   }
 }
 

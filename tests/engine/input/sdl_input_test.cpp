@@ -109,6 +109,50 @@ TEST_F(SdlInputTest, KeysAreHeldAndGoDownOnlyInTheirFrame) {
   EXPECT_FALSE(state.key(Key::Space));
 }
 
+// The keys that drive the menus: Tab, either Enter, either Shift.
+TEST_F(SdlInputTest, MenuKeysMapToTheirGameKeys) {
+  const std::pair<SDL_Scancode, Key> keys[] = {{SDL_SCANCODE_TAB, Key::Tab},
+                                               {SDL_SCANCODE_RETURN, Key::Enter},
+                                               {SDL_SCANCODE_KP_ENTER, Key::Enter},
+                                               {SDL_SCANCODE_LSHIFT, Key::Shift},
+                                               {SDL_SCANCODE_RSHIFT, Key::Shift}};
+  for (auto [code, want] : keys) {
+    key(code, true);
+    frame();
+    EXPECT_TRUE(state.keyDown(want)) << SDL_GetScancodeName(code);
+    key(code, false);
+    frame();
+    EXPECT_FALSE(state.key(want)) << SDL_GetScancodeName(code);
+  }
+}
+
+// The mouse is seen where it rests, a button held or not, in drawable pixels
+// from the bottom left; it is gone when it leaves the window. Moving it
+// without a button held is no touch.
+TEST_F(SdlInputTest, TheRestingMouseIsThePointer) {
+  frame();
+  EXPECT_FALSE(state.pointer().has_value());
+  mouse(SDL_MOUSEMOTION, 10, 5);
+  frame();
+  ASSERT_TRUE(state.pointer().has_value());
+  EXPECT_EQ(*state.pointer(), Vec2(20, 90));
+  EXPECT_EQ(state.touchCount(), 0);
+  frame();
+  EXPECT_TRUE(state.pointer().has_value()) << "it stays where it rests";
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  push(leave);
+  frame();
+  EXPECT_FALSE(state.pointer().has_value());
+  mouse(SDL_MOUSEBUTTONDOWN, 50, 25);
+  frame();
+  EXPECT_EQ(state.pointer(), std::optional<Vec2>(Vec2(100, 50)));
+  input_->setBlocked(true);
+  frame();
+  EXPECT_FALSE(state.pointer().has_value()) << "not while an advert covers the game";
+}
+
 TEST_F(SdlInputTest, GamepadSouthJumpsAndStartPauses) {
   padButton(SDL_CONTROLLER_BUTTON_A, true);
   padButton(SDL_CONTROLLER_BUTTON_START, true);

@@ -53,6 +53,35 @@ TEST(CameraMaths, PlusXIsRightAndPlusYIsUpWithTheOriginBottomLeft) {
   EXPECT_LT(corner.direction.y, 0);
 }
 
+// A camera that asks for a horizontal field keeps it on a screen taller than
+// wide, its vertical field widened to match; a wide or square screen keeps
+// the camera's own.
+TEST(CameraMaths, AnUprightScreenKeepsTheHorizontalFieldTheCameraAsksFor) {
+  Camera lens;
+  lens.minHorizontalField = 62;
+  auto halfAngles = [&](Vec2 screen) {
+    const CameraMaths maths(lens, Vec3(0), identityQuat(), screen);
+    const ScreenRay right = maths.screenToRay({screen.x, screen.y / 2});
+    const ScreenRay top = maths.screenToRay({screen.x / 2, screen.y});
+    return Vec2{glm::degrees(std::atan2(right.direction.x, right.direction.z)),
+                glm::degrees(std::atan2(top.direction.y, top.direction.z))};
+  };
+  struct Case {
+    Vec2 screen;
+    float across, up;  // half angles, degrees
+  };
+  const float wide = glm::degrees(std::atan(std::tan(glm::radians(30.0f)) * 16 / 9));
+  const float tall = glm::degrees(std::atan(std::tan(glm::radians(31.0f)) * 16 / 9));
+  for (const Case& c :
+       {Case{{1920, 1080}, wide, 30}, Case{{1080, 1920}, 31, tall}, Case{{1000, 1000}, 30, 30}}) {
+    const Vec2 got = halfAngles(c.screen);
+    EXPECT_NEAR(got.x, c.across, 0.05f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(got.y, c.up, 0.05f) << c.screen.x << "x" << c.screen.y;
+  }
+  lens.minHorizontalField = 0;
+  EXPECT_NEAR(halfAngles({1080, 1920}).y, 30, 0.05f) << "a camera that asks nothing keeps its own";
+}
+
 TEST(CameraMaths, TheMainCameraIsTheOneNamedSoElseTheFirstLiveOne) {
   testing::BareRuntime runtime;
   Scene& scene = runtime.start([](Scene& s) {

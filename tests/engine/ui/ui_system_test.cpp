@@ -317,3 +317,145 @@ TEST_F(UiRouting, AKeyClicksTheTopmostShownButtonItIsTheShortcutOf) {
 
 }  // namespace
 }  // namespace cueless
+
+namespace cueless {
+namespace {
+
+// The mouse resting over a control shows it hovered, whether a button is held
+// or not; moving off, hiding it or the mouse leaving the window clears it.
+TEST_F(UiRouting, TheControlUnderTheRestingMouseShowsHovered) {
+  UiButton* a = nullptr;
+  UiButton* b = nullptr;
+  build([&](Scene& s) {
+    a = &element<UiButton>(s, "a", box({0, 0}, {100, 100}));
+    b = &element<UiButton>(s, "b", box({200, 0}, {100, 100}));
+  });
+  auto rest = [&](std::optional<Vec2> at) {
+    rt_.services.input.setPointer(at);
+    frame({});
+    return std::string(a->hovered ? "a" : "") + (b->hovered ? "b" : "");
+  };
+  EXPECT_EQ(rest(Vec2{50, 50}), "a");
+  EXPECT_EQ(rest(Vec2{250, 50}), "b");
+  EXPECT_EQ(rest(Vec2{150, 50}), "");
+  EXPECT_EQ(rest(Vec2{50, 50}), "a");
+  EXPECT_EQ(rest(std::nullopt), "");
+  EXPECT_EQ(rest(Vec2{250, 50}), "b");
+  b->enabled = false;
+  EXPECT_EQ(rest(Vec2{250, 50}), "");
+}
+
+// A screen (a modal panel) of three controls over a HUD button: the keys move
+// the focus among the screen's controls and press the focused one; without
+// the screen, only Tab moves it (the arrows drive the ball) and only Enter
+// presses (Space jumps). A touch hides the focus.
+class UiFocus : public UiRouting {
+ protected:
+  void SetUp() override {
+    UiRouting::SetUp();
+    build([&](Scene& s) {
+      hud_ = &element<UiButton>(s, "hud", box({1800, 1000}, {80, 80}));
+      hud_->onClick = [&] { clicks_.push_back("hud"); };
+      screen_ = &element<UiPanel>(s, "screen", box({0, 0}, {1920, 1080}));
+      screen_->raycastTarget = false;
+      screen_->modal = true;
+      auto& first = element<UiButton>(s, "first", box({800, 800}, {300, 100}), &screen_->object());
+      first.onClick = [&] { clicks_.push_back("first"); };
+      auto& off = element<UiButton>(s, "off", box({800, 650}, {300, 100}), &screen_->object());
+      off.interactable = false;  // never focused
+      toggle_ = &element<UiToggle>(s, "toggle", box({800, 500}, {300, 100}), &screen_->object());
+      choice_ = &element<UiDropdown>(s, "choice", box({800, 350}, {300, 100}), &screen_->object());
+      choice_->options = {"one", "two", "three"};
+      auto& back = element<UiButton>(s, "back", box({800, 200}, {300, 100}), &screen_->object());
+      back.shortcut = Key::Escape;
+      back.onClick = [&] { clicks_.push_back("back"); };
+      hud_->shortcut = Key::Escape;  // the HUD's, answered only without the screen
+      over_ = &element<UiButton>(s, "over", box({1800, 800}, {80, 80}));
+      over_->aboveScreens = true;
+      over_->onClick = [&] { clicks_.push_back("over"); };
+    });
+  }
+  // Presses the keys together for one frame; returns the focused control's name.
+  std::string keys(std::initializer_list<Key> down, bool shift = false) {
+    rt_.services.input.setKey(Key::Shift, false, shift);  // pressed and let go within the frame
+    for (Key k : down) rt_.services.input.setKey(k, true, true);
+    frame({});
+    for (Key k : down) rt_.services.input.setKey(k, false, false);
+    return ui_.focus() ? ui_.focus()->object().name() : "";
+  }
+  UiButton* hud_ = nullptr;
+  UiButton* over_ = nullptr;  // drawn over every screen
+  UiPanel* screen_ = nullptr;
+  UiToggle* toggle_ = nullptr;
+  UiDropdown* choice_ = nullptr;
+  Journal clicks_;
+};
+
+TEST_F(UiFocus, KeysMoveAVisibleFocusAmongTheScreensControls) {
+  struct Step {
+    std::initializer_list<Key> keys;
+    bool shift;
+    const char* focus;
+  };
+  const Step steps[] = {
+      {{Key::Tab}, false, "first"},   {{Key::Down}, false, "toggle"}, {{Key::Tab}, false, "choice"},
+      {{Key::Down}, false, "back"},   {{Key::Down}, false, "over"},   {{Key::Down}, false, "first"},
+      {{Key::Up}, false, "over"},     {{Key::Tab}, true, "back"},     {{Key::Up}, false, "choice"},
+      {{Key::Left}, false, "choice"}, {{Key::Up}, false, "toggle"},   {{Key::Right}, false, "choice"},
+  };
+  for (const Step& step : steps) EXPECT_EQ(keys(step.keys, step.shift), step.focus);
+  EXPECT_TRUE(scene_->find("choice")->ui()->focused);
+  EXPECT_FALSE(scene_->find("toggle")->ui()->focused);
+  EXPECT_EQ(choice_->value(), 0) << "Left and Right step a focused row only";
+  keys({Key::Right});
+  keys({Key::Right});
+  keys({Key::Right});
+  EXPECT_EQ(choice_->value(), 2) << "and stop at its end";
+  EXPECT_TRUE(clicks_.empty());
+}
+
+TEST_F(UiFocus, EnterAndSpacePressTheFocusAndEscapeGoesBackWithinTheScreen) {
+  keys({Key::Enter});
+  EXPECT_TRUE(clicks_.empty()) << "no focus shown, nothing pressed";
+  keys({Key::Tab});
+  keys({Key::Enter});
+  keys({Key::Space});
+  EXPECT_EQ(clicks_, (Journal{"first", "first"}));
+  keys({Key::Down});
+  keys({Key::Space});
+  EXPECT_TRUE(toggle_->isOn());
+  keys({Key::Down});
+  keys({Key::Enter});
+  EXPECT_EQ(choice_->value(), 1);
+  keys({Key::Escape});
+  EXPECT_EQ(clicks_, (Journal{"first", "first", "back"})) << "the screen's Escape, not the HUD's";
+  // A screen with no Escape of its own leaves it to the button over the screens.
+  scene_->find("back")->uiAs<UiButton>()->shortcut.reset();
+  over_->shortcut = Key::Escape;
+  keys({Key::Escape});
+  EXPECT_EQ(clicks_.back(), "over");
+  // A touch hides the focus, and Enter then presses nothing.
+  frame({{0, TouchPhase::Began, {10, 10}}});
+  frame({{0, TouchPhase::Ended, {10, 10}}});
+  EXPECT_EQ(ui_.focus(), nullptr);
+  EXPECT_FALSE(choice_->focused);
+  keys({Key::Enter});
+  EXPECT_EQ(choice_->value(), 1);
+}
+
+TEST_F(UiFocus, WithoutAScreenOnlyTabMovesAndOnlyEnterPresses) {
+  screen_->enabled = false;
+  EXPECT_EQ(keys({Key::Down}), "");
+  EXPECT_EQ(keys({Key::Tab}), "hud");
+  keys({Key::Space});
+  EXPECT_TRUE(clicks_.empty());
+  keys({Key::Enter});
+  keys({Key::Escape});
+  EXPECT_EQ(clicks_, (Journal{"hud", "hud"}));
+  // The screen comes up under a keyboard player: its first control takes the focus.
+  screen_->enabled = true;
+  EXPECT_EQ(keys({}), "first");
+}
+
+}  // namespace
+}  // namespace cueless
