@@ -68,6 +68,19 @@ screens() {
   expect 15 '.scene == "9Ball"' "starts a level from the play screen" '.scene'
 }
 
+keys() {
+  case=keys
+  # The keys alone: Tab to the first button, Enter to press it, Escape back.
+  press() { echo "key $1 down"; echo "frames 2"; echo "key $1 up"; echo "frames 2"; }
+  { echo "frames 2"; press tab; press enter; echo "dump"; press escape; echo "dump"; } >"$dir/script"
+  run || return
+  shown() { echo "([.ui | to_entries[] | select(.key | test(\"^main[A-Za-z]*Canvas$\")) | select(.value.shown) | .key] | sort) == ($1 | sort)"; }
+  expect 1 "$(shown '["mainInfoCanvas","mainPlayMenuCanvas"]')" "Tab and Enter open the play screen" \
+    '[.ui | to_entries[] | select(.key | test("Canvas$")) | select(.value.shown) | .key]'
+  expect 2 "$(shown '["mainInfoCanvas","mainMenuCanvas"]')" "Escape goes back to the main screen" \
+    '[.ui | to_entries[] | select(.key | test("Canvas$")) | select(.value.shown) | .key]'
+}
+
 tilt_table() {
   case=tilt_table
   # Dumps: 1 hidden, 2 rolled by the tilt, 3 menu shown again (the ball
@@ -134,6 +147,7 @@ exit_from_pause() {
 }
 
 finish screens
+finish keys
 finish tilt_table
 finish exit_from_pause
 echo "$passed passed, $failed failed"

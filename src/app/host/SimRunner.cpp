@@ -18,9 +18,10 @@ namespace {
 
 Key keyNamed(const std::string& name) {
   static const std::map<std::string, Key> keys{
-      {"w", Key::W},         {"a", Key::A},          {"s", Key::S},       {"d", Key::D},
-      {"up", Key::Up},       {"down", Key::Down},    {"left", Key::Left}, {"right", Key::Right},
-      {"space", Key::Space}, {"escape", Key::Escape}};
+      {"w", Key::W},         {"a", Key::A},           {"s", Key::S},       {"d", Key::D},
+      {"up", Key::Up},       {"down", Key::Down},     {"left", Key::Left}, {"right", Key::Right},
+      {"space", Key::Space}, {"escape", Key::Escape}, {"tab", Key::Tab},   {"enter", Key::Enter},
+      {"shift", Key::Shift}};
   return keys.at(name);
 }
 

@@ -15,7 +15,8 @@ namespace cueless {
 
 namespace {
 
-const std::vector<std::string> kKeys{"w", "a", "s", "d", "up", "down", "left", "right", "space", "escape"};
+const std::vector<std::string> kKeys{"w",     "a",     "s",      "d",   "up",    "down", "left",
+                                     "right", "space", "escape", "tab", "enter", "shift"};
 const std::vector<std::string> kPhases{"began", "moved", "stationary", "ended", "cancelled"};
 const std::vector<std::string> kOrientations{
     "portrait", "portrait-upside-down", "landscape-left", "landscape-right", "face-up", "face-down"};
