@@ -183,6 +183,40 @@ dump
   EXPECT_EQ(dumps[1]["state"]["ScoreManager"]["foulCount"], 0);
 }
 
+// 9 Ball after a gentle break off the 1: the table to place a fixture on.
+const char* const kAfterGentleBreak = R"(load 9Ball
+seconds 9
+place US1Ball#0 0 -0.9 -5
+place PlayerBall 0 -0.9 -5.7
+velocity PlayerBall 0 0 1
+seconds 1
+)";
+
+std::string placeLine(const std::string& what, Vec2 at) {
+  return "place " + what + " " + std::to_string(at.x) + " -0.9 " + std::to_string(at.y) + "\n";
+}
+
+TEST(Autopilot, LetsAStraightPotDropWithoutFollowingItIn) {
+  // The 1 a short way from a pocket, the player's ball on the pocket line behind it: driven
+  // through, it used to follow the 1 in.
+  struct Case {
+    const char* what;
+    Vec2 on, player;
+  };
+  const Case cases[] = {
+      {"foot right corner", {3.8f, 7.0f}, {1.635f, 5.75f}},
+      {"right side pocket", {3.9f, -2.375f}, {1.5f, -2.375f}},
+  };
+  for (const Case& c : cases) {
+    const auto dumps =
+        runLevel(kAfterGentleBreak + placeLine("US1Ball#0", c.on) + placeLine("PlayerBall", c.player) +
+                 "frames 1\nautopilot on\nseconds 4\ndump\n");
+    ASSERT_EQ(dumps.size(), 1u) << c.what;
+    EXPECT_EQ(dumps[0]["state"]["ScoreManager"]["ballsLeft"], 7) << c.what << ": the 1 is potted";
+    EXPECT_EQ(dumps[0]["state"]["ScoreManager"]["foulCount"], 0) << c.what << ": the player's ball stays up";
+  }
+}
+
 Vec2 flatPositionOfTag(const json& dump, const std::string& tag) {
   for (const json& o : dump["objects"])
     if (o["tag"] == tag) return {o["pos"][0].get<float>(), o["pos"][2].get<float>()};
@@ -190,25 +224,17 @@ Vec2 flatPositionOfTag(const json& dump, const std::string& tag) {
 }
 
 TEST(Autopilot, JumpsABallOnTheOnlyLineAndPotsTheBallThatIsOn) {
-  // 9 Ball after a gentle break off the 1, then the chooser test's table: a ball on the only run-in.
-  std::string script = R"(load 9Ball
-seconds 9
-place US1Ball#0 0 -0.9 -5
-place PlayerBall 0 -0.9 -5.7
-velocity PlayerBall 0 0 1
-seconds 1
-)";
+  // The chooser test's table after a gentle break: a ball on the only run-in.
+  std::string script = kAfterGentleBreak;
   const char* others[] = {"US3Ball#0", "US4Ball#0", "US5Ball#0", "US6Ball#0", "US7Ball#0"};
-  auto place = [&script](const std::string& what, Vec2 at) {
-    script += "place " + what + " " + std::to_string(at.x) + " -0.9 " + std::to_string(at.y) + "\n";
-  };
+  auto place = [&script](const std::string& what, Vec2 at) { script += placeLine(what, at); };
   place("US1Ball#0", kOn);
   place("US2Ball#0", kOnRunIn);
   for (std::size_t i = 0; i < kOtherLinesBlocked.size(); ++i) place(others[i], kOtherLinesBlocked[i]);
   place("US8Ball#0", {-3, -10});
   place("US9Ball#0", {3, -10});
   place("PlayerBall", {-2, 0});
-  script += "frames 1\ndump\nautopilot on\nseconds 5.4\ndump\n";
+  script += "frames 1\ndump\nautopilot on\nseconds 6\ndump\n";
   // At 144 fps some frames have no physics step, and a jump key pressed in one of them is lost.
   for (int fps : {30, 60, 144}) {
     const auto dumps = runLevel(script, fps);

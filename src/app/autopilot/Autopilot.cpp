@@ -32,6 +32,12 @@ constexpr float kBanLength = 20.0f;     // seconds a given-up pot is left alone
 constexpr float kBackOffLength = 0.8f;
 constexpr float kSidestepRange = 1.0f;  // units from the ball's centre
 constexpr float kSidestepSpeed = 3.0f;  // units/s away, at contact
+// The player's ball stays this far from a pocket's centre: the corner holes' radius (0.8),
+// the slope of their rims and a margin.
+constexpr float kPocketReach = 1.2f;
+// The push and the drag take about 6 units/s off the ball every second; half of it is planned
+// on, so the ball stops short of a pocket even as it lags behind the push it is given.
+constexpr float kBraking = 3.0f;
 
 const char* const kObjectBallTags[] = {"YellowBall", "RedBall", "BlackBall", "US1Ball", "US2Ball", "US3Ball",
                                        "US4Ball",    "US5Ball", "US6Ball",   "US7Ball", "US8Ball", "US9Ball"};
@@ -55,6 +61,20 @@ std::optional<JumpFlight> jumpOf(const SceneObject& player) {
   const Body* body = player.body();
   if (!controller || !body || body->mass() <= 0) return std::nullopt;
   return JumpFlight(controller->jump.y / body->mass(), kGravity + kDragSlowing, kBallRadius);
+}
+
+// No faster towards any pocket than the ball can brake in before it reaches the hole.
+Vec2 stoppingShortOfPockets(Vec2 at, Vec2 wanted, const std::vector<Vec2>& pockets) {
+  for (Vec2 pocket : pockets) {
+    const Vec2 toPocket = pocket - at;
+    const float distance = glm::length(toPocket);
+    if (distance < 1e-4f) continue;
+    const Vec2 towards = toPocket / distance;
+    const float room = std::max(0.0f, distance - kPocketReach);
+    const float excess = glm::dot(wanted, towards) - std::sqrt(2 * kBraking * room);
+    if (excess > 0) wanted -= towards * excess;
+  }
+  return wanted;
 }
 
 Vec2 clampedToOne(Vec2 v) {
@@ -119,18 +139,17 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   keptPocket_ = shot->pocket;
   // The ball that is on rests on the bed: the player's height over it is its height off the bed.
   me.lift = player->position().y - keptBall_->position().y;
-  const Push push = steer(*shot, me, view.targets[shot->target], view.others);
+  const Push push = steer(*shot, me, view);
   setPush(scene, input, push.world);
   if (push.jump) input.setKey(Key::Space, true, true);
 }
 
-Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, Vec2 target,
-                                 std::vector<Vec2> others) const {
+Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, const TableView& view) const {
   Push push;
+  const Vec2 target = view.targets[shot.target];
   Vec2 wanted = shot.jumpOver ? jumpRun(shot, me, target, push) : potRun(shot, me, target);
   // In the air it holds its line: the jump is planned for a straight flight.
-  if (push.flying) others.clear();
-  for (Vec2 other : others) {
+  for (Vec2 other : push.flying ? std::vector<Vec2>{} : view.others) {
     if (push.committed && other == *shot.jumpOver) continue;
     // Every ball that is not on costs a foul when touched: sidestep the close ones.
     const Vec2 away = me.at - other;
@@ -138,6 +157,8 @@ Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, Vec2 target,
     if (distance < kSidestepRange && distance > 1e-4f)
       wanted += away / distance * (kSidestepSpeed * (kSidestepRange - distance) / kSidestepRange);
   }
+  // The player's ball in a pocket is a foul: after a pot too, it stops short of the pocket.
+  wanted = stoppingShortOfPockets(me.at, wanted, view.pockets);
   push.world = clampedToOne((wanted - me.velocity) * kSteerGain);
   return push;
 }

@@ -2,8 +2,9 @@
 // Plays a level through the player's own inputs: each frame it looks at the
 // table as a player does (the balls by tag, the pockets, the camera, the HUD's
 // ball that is on), picks a pot and sets the axes and the jump key. A ball on
-// the only run-in is jumped. Stuck with no pot for a while, it backs off,
-// jumps and leaves that pot alone for a time.
+// the only run-in is jumped. It never heads for a pocket faster than it can
+// brake before the hole, so it does not follow a potted ball in. Stuck with no
+// pot for a while, it backs off, jumps and leaves that pot alone for a time.
 // docs/AUTOPILOT.md describes the play.
 #include <optional>
 #include <vector>
@@ -46,7 +47,7 @@ class Autopilot {
     bool flying = false;     // in a jump's flight
   };
 
-  Push steer(const Shot& shot, const Mover& me, Vec2 target, std::vector<Vec2> others) const;
+  Push steer(const Shot& shot, const Mover& me, const TableView& view) const;
   Vec2 potRun(const Shot& shot, const Mover& me, Vec2 target) const;
   // A jump shot: to the run-up's start behind the jumped ball, then down the
   // line at the jump's speed, the jump key at the take-off.
