@@ -138,6 +138,13 @@ class Scene {
 
  private:
   friend class SceneObject;
+  // A component that has had its first frame, at its place in the scene
+  // order: its object's creation serial, then its place on the object.
+  struct Started {
+    std::uint64_t serial;
+    std::size_t index;
+    Component* component;
+  };
   struct Invoke {
     unsigned long id;
     const Component* owner;
@@ -149,6 +156,7 @@ class Scene {
   void eachStarted(F&& handler);
   void createComponents(const std::vector<Component*>& created);
   void checkWiring();
+  void markStarted(Component& c);
   void logWiring(const Component& c);
   void flushDestroyed();
   void markDestroyed(SceneObject& object);
@@ -163,6 +171,9 @@ class Scene {
   std::vector<SceneObject*> order_;                  // live objects in scene order
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingFirstFrame_;
+  std::vector<Component*> ready_;  // this frame's first frames, kept to spare allocations
+  std::vector<Started> started_;   // the walk of every frame's moments
+  std::uint64_t nextSerial_ = 1;
   std::vector<Component*> pendingWiring_;  // had onCreate, not yet checked
   std::vector<std::string> wiringLogged_;  // each line once per scene
   std::vector<Invoke> invokes_;
