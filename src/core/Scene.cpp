@@ -169,8 +169,8 @@ std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag) const {
 }
 
 void Scene::invokeRepeating(Component& owner, std::function<void()> call, float delay, float interval) {
-  invokes_.push_back(
-      {nextInvokeId_++, &owner, std::move(call), services_.clock.preciseTime() + delay, interval});
+  invokes_.push_back({nextInvokeId_++, &owner, std::make_shared<const std::function<void()>>(std::move(call)),
+                      services_.clock.preciseTime() + delay, interval});
 }
 
 void Scene::cancelInvokes(const Component& owner) {
@@ -238,15 +238,16 @@ void Scene::runTimers() {
   flushDestroyed();
   const double now = services_.clock.preciseTime() + 1e-6;
   // A call may add or cancel timers: run only those due now, found again by id.
-  std::vector<unsigned long> due;
+  dueInvokes_.clear();
   for (const Invoke& i : invokes_)
-    if (i.next <= now) due.push_back(i.id);
-  for (unsigned long id : due) {
+    if (i.next <= now) dueInvokes_.push_back(i.id);
+  for (std::size_t k = 0; k < dueInvokes_.size(); ++k) {
+    const unsigned long id = dueInvokes_[k];
     auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const Invoke& i) { return i.id == id; });
     if (it == invokes_.end()) continue;
     it->next += it->interval > 0 ? it->interval : 1e9f;
-    auto callback = it->call;  // the call may cancel its own timer
-    callback();
+    const auto callback = it->call;
+    (*callback)();
     flushDestroyed();
   }
 }

@@ -51,6 +51,7 @@ class SequenceScheduler {
   const Services& services_;
   std::vector<Running> running_;
   std::vector<Resuming> resuming_;  // innermost last
+  std::vector<SequenceId> due_;     // kept to spare allocations
   SequenceId nextId_ = 1;
 };
 
@@ -148,7 +149,7 @@ class Scene {
   struct Invoke {
     unsigned long id;
     const Component* owner;
-    std::function<void()> call;
+    std::shared_ptr<const std::function<void()>> call;  // shared: a call may cancel its own timer
     double next;
     float interval;
   };
@@ -177,6 +178,7 @@ class Scene {
   std::vector<Component*> pendingWiring_;  // had onCreate, not yet checked
   std::vector<std::string> wiringLogged_;  // each line once per scene
   std::vector<Invoke> invokes_;
+  std::vector<unsigned long> dueInvokes_;  // kept to spare allocations
   unsigned long nextInvokeId_ = 1;
   SequenceScheduler sequences_;
 };
