@@ -25,7 +25,7 @@ void BM_BuildSoundBank(benchmark::State& state) {
     for (const std::string& name : bank.names()) benchmark::DoNotOptimize(bank.get(name).samples.data());
   }
 }
-BENCHMARK(BM_BuildSoundBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSoundBank)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ColdStartLevel(benchmark::State& state) {
   double hostMs = 0, levelMs = 0, firstFrameMs = 0;
@@ -53,7 +53,7 @@ void BM_ColdStartLevel(benchmark::State& state) {
   state.counters["levelMs"] = average(levelMs);
   state.counters["firstFrameMs"] = average(firstFrameMs);
 }
-BENCHMARK(BM_ColdStartLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace cueless
