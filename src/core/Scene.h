@@ -133,7 +133,7 @@ class Scene {
   template <class F>
   void call(Component& c, F&& handler) {
     handler(c);
-    flushDestroyed();
+    if (!pendingDestroy_.empty()) flushDestroyed();
   }
   void componentAdded(Component& c);  // a component added to a live object
 

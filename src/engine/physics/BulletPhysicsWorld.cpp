@@ -95,7 +95,7 @@ void BulletPhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
   }
   contacts_.finishStep(events);
   for (const BulletBody* body : bodies_)
-    if (body->inWorld() && body->simulated()) body->publishPose();
+    if (body->inWorld() && body->simulated() && body->movedThisStep()) body->publishPose();
 }
 
 std::optional<RayHit> BulletPhysicsWorld::raycastDown(Vec3 origin, float maxDistance,
