@@ -144,6 +144,7 @@ BENCHMARK(BM_RenderLevel)
 // set-up (shaders, painted textures), then the first frame drawn.
 void BM_ColdStartWindow(benchmark::State& state) {
   double contextMs = 0, rendererMs = 0, firstDrawMs = 0;
+  double firstContextMs = -1;  // the process's first: SDL's video and the GL library load with it
   GameHost host(headless());
   host.runtime().loadNow("UK8Ball");
   runFrame(host);
@@ -154,7 +155,9 @@ void BM_ColdStartWindow(benchmark::State& state) {
       state.SkipWithError(("no GL display: " + window.error()).c_str());
       return;
     }
-    contextMs += millisecondsSince(start);
+    const double context = millisecondsSince(start);
+    if (firstContextMs < 0) firstContextMs = context;
+    contextMs += context;
     start = Clock::now();
     std::optional<GlRenderer> renderer;
     renderer.emplace();
@@ -169,6 +172,7 @@ void BM_ColdStartWindow(benchmark::State& state) {
   }
   const auto average = [&](double total) { return total / static_cast<double>(state.iterations()); };
   state.counters["contextMs"] = average(contextMs);
+  state.counters["firstContextMs"] = firstContextMs;
   state.counters["rendererMs"] = average(rendererMs);
   state.counters["firstDrawMs"] = average(firstDrawMs);
   state.counters["lpThreads"] = lpThreads();
