@@ -1,6 +1,6 @@
-// Headless cold start: the sound bank on its own, then a fresh host to a
-// level's first frame in its pieces (the host, building the level, the first
-// frame), each a counter in milliseconds.
+// Headless cold start: the sound bank on its own, then a fresh host to the
+// first frame of a level and of the menu in its pieces (the host, building
+// the scene, the first frame), each a counter in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,7 +27,7 @@ void BM_BuildSoundBank(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSoundBank)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ColdStartLevel(benchmark::State& state) {
+void coldStart(benchmark::State& state, const char* scene) {
   double hostMs = 0, levelMs = 0, firstFrameMs = 0;
   HostOptions options;
   options.headless = true;
@@ -40,7 +40,7 @@ void BM_ColdStartLevel(benchmark::State& state) {
     GameHost& host = made.emplace(options);
     hostMs += millisecondsSince(start);
     start = Clock::now();
-    host.runtime().loadNow("UK8Ball");
+    host.runtime().loadNow(scene);
     levelMs += millisecondsSince(start);
     start = Clock::now();
     host.runtime().update(1.0 / 60);
@@ -53,7 +53,12 @@ void BM_ColdStartLevel(benchmark::State& state) {
   state.counters["levelMs"] = average(levelMs);
   state.counters["firstFrameMs"] = average(firstFrameMs);
 }
+void BM_ColdStartLevel(benchmark::State& state) { coldStart(state, "UK8Ball"); }
 BENCHMARK(BM_ColdStartLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's own start: the menu, which plays its music at once.
+void BM_ColdStartMenu(benchmark::State& state) { coldStart(state, "MainMenu"); }
+BENCHMARK(BM_ColdStartMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace cueless

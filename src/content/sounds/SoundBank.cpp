@@ -478,7 +478,7 @@ const Recipe kRecipes[] = {
     {"applauseSoft", applauseSoft, 0.5f},
     {"applauseMedium", applauseMedium, 0.65f},
     {"applauseCheer", applauseCheer, 0.8f},
-    {"menuMusic", menuMusic, 0.7f, true},
+    {"menuMusic", menuMusic, 0.7f, true},  // last: the workers make it last (SoundBank::work)
 };
 
 // Each clip draws from its own noise, so changing one leaves the others alone.
@@ -528,11 +528,16 @@ void SoundBank::make(std::size_t index) const {
   madeOne_.notify_all();
 }
 
-// From the end of the list, where the long clips are (the music, the
-// applause): the asking thread takes the short ones it needs from the front.
+// From the end of the list, where the long clips a level takes are (the
+// applause, the fire), while the asking thread takes the short ones from the
+// front; the menu music, last in the list, comes last here too: only the menu
+// takes it, so a level never waits behind it.
 void SoundBank::work() const {
-  for (std::size_t i = std::size(kRecipes); i-- > 0 && !closing_;)
+  const std::size_t n = std::size(kRecipes);
+  for (std::size_t k = 0; k < n && !closing_; ++k) {
+    const std::size_t i = (2 * n - 2 - k) % n;  // n - 2 down to 0, then n - 1
     if (claim(slots_[i])) make(i);
+  }
 }
 
 const SoundClip& SoundBank::get(std::string_view name) const {
