@@ -53,8 +53,11 @@ play: build
 	  ./$(BUILD)/cueless; \
 	fi
 
+# The drawing ones run on Xvfb's Mesa twice: llvmpipe on every core, then on two (docs/PERFORMANCE.md).
 bench: build
-	./$(BUILD)/cueless_bench
+	./$(BUILD)/cueless_bench --benchmark_filter='-Render|ColdStartWindow'
+	for threads in $$(nproc) 2; do LP_NUM_THREADS=$$threads xvfb-run -a -s "-screen 0 1920x1080x24" \
+	  ./$(BUILD)/cueless_bench --benchmark_filter='Render|ColdStartWindow'; done
 
 install: build
 	DESTDIR="$(DESTDIR)" bash packaging/install.sh $(BUILD) "$(PREFIX)"

@@ -1,8 +1,17 @@
-// The CPU cost of building and submitting one frame of a small scene: a
-// table-sized box, 16 balls and a few UI elements. Needs a display (xvfb-run).
+// Drawing, on whatever GL the display gives (Mesa's llvmpipe under xvfb-run):
+// the CPU cost of one frame of a small scene, a racked level's whole frame at
+// two sizes as frames a second, and the window's cold start in its pieces.
+// llvmpipe reads LP_NUM_THREADS once a process; `make bench` runs these with
+// it fixed. Each skips with a message where there is no display.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
 
 #include "../tests/fixtures/HiddenGlWindow.h"
+#include "app/host/GameHost.h"
 #include "core/Runtime.h"
 #include "core/SceneLoader.h"
 #include "core/Services.h"
@@ -14,6 +23,31 @@ namespace cueless {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFrame = 1.0 / 60;
+constexpr int kRackedFrames = 10 * 60;  // past the swoop and the countdown
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double lpThreads() {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  return threads ? std::atof(threads) : 0;  // 0: the driver's own choice
+}
+
+HostOptions headless() {
+  HostOptions options;
+  options.headless = true;
+  return options;
+}
+
+void runFrame(GameHost& host) {
+  host.runtime().update(kFrame);
+  host.drawOverlay();
+  host.runtime().endFrame();
+}
 
 void addLabel(Scene& scene, SceneObject& canvas, const std::string& text, Vec2 position) {
   auto label = std::make_unique<TextLabel>();
@@ -77,6 +111,73 @@ void BM_RenderSmallScene(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
 BENCHMARK(BM_RenderSmallScene)->Unit(benchmark::kMicrosecond);
+
+// The frame a player sees once the rack is down, drawn to the end (glFinish).
+void BM_RenderLevel(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  testing::HiddenGlWindow window(width, height);
+  if (!window.ok()) {
+    state.SkipWithError(("no GL display: " + window.error()).c_str());
+    return;
+  }
+  GameHost host(headless());
+  host.runtime().loadNow("UK8Ball");
+  for (int i = 0; i < kRackedFrames; ++i) runFrame(host);
+  GlRenderer renderer;
+  renderer.render(*host.runtime().scene(), host.services(), width, height);
+  glFinish();
+  for (auto _ : state) {
+    renderer.render(*host.runtime().scene(), host.services(), width, height);
+    glFinish();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["lpThreads"] = lpThreads();
+}
+BENCHMARK(BM_RenderLevel)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// From nothing to a level's first drawn frame: the GL context, the renderer's
+// set-up (shaders, painted textures), then the first frame drawn.
+void BM_ColdStartWindow(benchmark::State& state) {
+  double contextMs = 0, rendererMs = 0, firstDrawMs = 0;
+  double firstContextMs = -1;  // the process's first: SDL's video and the GL library load with it
+  GameHost host(headless());
+  host.runtime().loadNow("UK8Ball");
+  runFrame(host);
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    testing::HiddenGlWindow window(kWidth, kHeight);
+    if (!window.ok()) {
+      state.SkipWithError(("no GL display: " + window.error()).c_str());
+      return;
+    }
+    const double context = millisecondsSince(start);
+    if (firstContextMs < 0) firstContextMs = context;
+    contextMs += context;
+    start = Clock::now();
+    std::optional<GlRenderer> renderer;
+    renderer.emplace();
+    rendererMs += millisecondsSince(start);
+    start = Clock::now();
+    renderer->render(*host.runtime().scene(), host.services(), kWidth, kHeight);
+    glFinish();
+    firstDrawMs += millisecondsSince(start);
+    state.PauseTiming();
+    renderer.reset();  // while its context is current
+    state.ResumeTiming();
+  }
+  const auto average = [&](double total) { return total / static_cast<double>(state.iterations()); };
+  state.counters["contextMs"] = average(contextMs);
+  state.counters["firstContextMs"] = firstContextMs;
+  state.counters["rendererMs"] = average(rendererMs);
+  state.counters["firstDrawMs"] = average(firstDrawMs);
+  state.counters["lpThreads"] = lpThreads();
+}
+BENCHMARK(BM_ColdStartWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 }  // namespace cueless

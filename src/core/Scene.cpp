@@ -30,6 +30,7 @@ Scene::~Scene() {
 SceneObject& Scene::create(std::string name, SceneObject* parent) {
   owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& object = *owned_.back();
+  object.serial_ = nextSerial_++;
   order_.push_back(&object);
   object.setParent(parent);
   if (begun_) object.goLive();
@@ -145,6 +146,7 @@ void Scene::endFrame() {
   flushDestroyed();
   std::erase_if(order_, [](const SceneObject* o) { return o->destroyed(); });
   std::erase_if(pendingFirstFrame_, [](const Component* c) { return c->destroyed(); });
+  std::erase_if(started_, [](const Started& s) { return s.component->destroyed(); });
 }
 
 SceneObject* Scene::find(const std::string& name) const {
@@ -167,8 +169,8 @@ std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag) const {
 }
 
 void Scene::invokeRepeating(Component& owner, std::function<void()> call, float delay, float interval) {
-  invokes_.push_back(
-      {nextInvokeId_++, &owner, std::move(call), services_.clock.preciseTime() + delay, interval});
+  invokes_.push_back({nextInvokeId_++, &owner, std::make_shared<const std::function<void()>>(std::move(call)),
+                      services_.clock.preciseTime() + delay, interval});
 }
 
 void Scene::cancelInvokes(const Component& owner) {
@@ -179,27 +181,39 @@ void Scene::runFirstFrames() {
   // Components made by last frame's handlers are checked once their maker has
   // had its say (an instance's fields may be set right after instantiate).
   checkWiring();
-  std::vector<Component*> ready;
-  std::vector<Component*> waiting;
-  for (Component* c : pendingFirstFrame_) (c->isActiveAndEnabled() ? ready : waiting).push_back(c);
-  pendingFirstFrame_ = std::move(waiting);
-  sortByStartOrder(ready);
-  for (Component* c : ready) {
+  ready_.clear();
+  std::erase_if(pendingFirstFrame_, [this](Component* c) {
+    if (!c->isActiveAndEnabled()) return false;
+    ready_.push_back(c);
+    return true;
+  });
+  if (ready_.empty()) return;
+  sortByStartOrder(ready_);
+  for (Component* c : ready_) {
     if (c->destroyed()) continue;
-    c->started_ = true;
+    markStarted(*c);
     call(*c, [](Component& x) { x.onFirstFrame(); });
   }
 }
 
+void Scene::markStarted(Component& c) {
+  c.started_ = true;
+  const auto& siblings = c.object_->components();
+  const auto at =
+      std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &c; });
+  const Started entry{c.object_->serial_, static_cast<std::size_t>(at - siblings.begin()), &c};
+  const auto before = [](const Started& x, const Started& y) {
+    return x.serial != y.serial ? x.serial < y.serial : x.index < y.index;
+  };
+  started_.insert(std::upper_bound(started_.begin(), started_.end(), entry, before), entry);
+}
+
 template <class F>
 void Scene::eachStarted(F&& handler) {
-  for (std::size_t i = 0; i < order_.size(); ++i) {
-    SceneObject* o = order_[i];
-    if (o->destroyed() || !o->activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < o->components().size(); ++k) {
-      Component& c = *o->components()[k];
-      if (c.started() && c.isActiveAndEnabled()) call(c, handler);
-    }
+  // By index: a handler starts nothing, but it may destroy or deactivate what comes later.
+  for (std::size_t i = 0; i < started_.size(); ++i) {
+    Component& c = *started_[i].component;
+    if (c.isActiveAndEnabled()) call(c, handler);
   }
 }
 
@@ -224,15 +238,16 @@ void Scene::runTimers() {
   flushDestroyed();
   const double now = services_.clock.preciseTime() + 1e-6;
   // A call may add or cancel timers: run only those due now, found again by id.
-  std::vector<unsigned long> due;
+  dueInvokes_.clear();
   for (const Invoke& i : invokes_)
-    if (i.next <= now) due.push_back(i.id);
-  for (unsigned long id : due) {
+    if (i.next <= now) dueInvokes_.push_back(i.id);
+  for (std::size_t k = 0; k < dueInvokes_.size(); ++k) {
+    const unsigned long id = dueInvokes_[k];
     auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const Invoke& i) { return i.id == id; });
     if (it == invokes_.end()) continue;
     it->next += it->interval > 0 ? it->interval : 1e9f;
-    auto callback = it->call;  // the call may cancel its own timer
-    callback();
+    const auto callback = it->call;
+    (*callback)();
     flushDestroyed();
   }
 }

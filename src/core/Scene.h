@@ -51,6 +51,7 @@ class SequenceScheduler {
   const Services& services_;
   std::vector<Running> running_;
   std::vector<Resuming> resuming_;  // innermost last
+  std::vector<SequenceId> due_;     // kept to spare allocations
   SequenceId nextId_ = 1;
 };
 
@@ -132,16 +133,23 @@ class Scene {
   template <class F>
   void call(Component& c, F&& handler) {
     handler(c);
-    flushDestroyed();
+    if (!pendingDestroy_.empty()) flushDestroyed();
   }
   void componentAdded(Component& c);  // a component added to a live object
 
  private:
   friend class SceneObject;
+  // A component that has had its first frame, at its place in the scene
+  // order: its object's creation serial, then its place on the object.
+  struct Started {
+    std::uint64_t serial;
+    std::size_t index;
+    Component* component;
+  };
   struct Invoke {
     unsigned long id;
     const Component* owner;
-    std::function<void()> call;
+    std::shared_ptr<const std::function<void()>> call;  // shared: a call may cancel its own timer
     double next;
     float interval;
   };
@@ -149,6 +157,7 @@ class Scene {
   void eachStarted(F&& handler);
   void createComponents(const std::vector<Component*>& created);
   void checkWiring();
+  void markStarted(Component& c);
   void logWiring(const Component& c);
   void flushDestroyed();
   void markDestroyed(SceneObject& object);
@@ -163,9 +172,13 @@ class Scene {
   std::vector<SceneObject*> order_;                  // live objects in scene order
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingFirstFrame_;
+  std::vector<Component*> ready_;  // this frame's first frames, kept to spare allocations
+  std::vector<Started> started_;   // the walk of every frame's moments
+  std::uint64_t nextSerial_ = 1;
   std::vector<Component*> pendingWiring_;  // had onCreate, not yet checked
   std::vector<std::string> wiringLogged_;  // each line once per scene
   std::vector<Invoke> invokes_;
+  std::vector<unsigned long> dueInvokes_;  // kept to spare allocations
   unsigned long nextInvokeId_ = 1;
   SequenceScheduler sequences_;
 };

@@ -12,16 +12,16 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
-}
-
 void SceneObject::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  refreshActiveInHierarchy();
   syncBodyEnabled();
+}
+
+void SceneObject::refreshActiveInHierarchy() {
+  activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+  for (SceneObject* child : children_) child->refreshActiveInHierarchy();
 }
 
 void SceneObject::syncBodyEnabled() {
@@ -34,6 +34,7 @@ void SceneObject::setParent(SceneObject* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  refreshActiveInHierarchy();
 }
 
 SceneObject* SceneObject::findChild(const std::string& name) const {
@@ -162,6 +163,7 @@ void SceneObject::tearDown() {
 void SceneObject::copyFrom(const SceneObject& other) {
   tag_ = other.tag_;
   active_ = other.active_;
+  refreshActiveInHierarchy();
   localPosition_ = other.localPosition_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;

@@ -1,6 +1,7 @@
 #pragma once
 // An object of a scene: name, tag, active flag, transform, components and the
 // engine parts it carries (physics, sound source, renderer, UI element, camera).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ class SceneObject {
   static constexpr const char* kUntagged = "Untagged";
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
   bool destroyed() const { return destroyed_; }
   bool isTemplate() const { return template_; }
@@ -115,18 +116,21 @@ class SceneObject {
   friend class Scene;
   void attach(std::unique_ptr<Component> c);
   void attachUi(std::unique_ptr<UiElement> element);
-  void goLive();           // creates the engine parts
-  void tearDown();         // releases the engine parts
-  void syncBodyEnabled();  // bodies of inactive objects leave the world
+  void goLive();                    // creates the engine parts
+  void tearDown();                  // releases the engine parts
+  void syncBodyEnabled();           // bodies of inactive objects leave the world
+  void refreshActiveInHierarchy();  // after its own or a parent's flag or parent changed
   void copyFrom(const SceneObject& other);
 
   Scene* scene_;
   std::string name_;
   std::string tag_ = kUntagged;
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // active_ here and up the parent chain, kept as they change
   bool destroyed_ = false;
   bool template_ = false;
   bool live_ = false;
+  std::uint64_t serial_ = 0;  // place in the scene order, given at creation
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{0};

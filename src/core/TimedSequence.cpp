@@ -185,10 +185,11 @@ bool SequenceScheduler::due(const Running& r) const {
 }
 
 void SequenceScheduler::resumeDue() {
-  std::vector<SequenceId> ready;
+  due_.clear();
   for (const Running& r : running_)
-    if (due(r)) ready.push_back(r.id);
-  for (SequenceId id : ready) {
+    if (due(r)) due_.push_back(r.id);
+  for (std::size_t k = 0; k < due_.size(); ++k) {
+    const SequenceId id = due_[k];
     auto it = std::find_if(running_.begin(), running_.end(), [id](const Running& r) { return r.id == id; });
     if (it == running_.end()) continue;  // stopped by an earlier one
     resume(id, it->handle);

@@ -229,7 +229,8 @@ TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
       {head + "frames 1\nf nan 0 0 0" + still + "0\n", "frame 1 does not read"},
       {head + "frames 1\nf 0 0 0 0 0 inf -1 3 1920 1080 0\n", "frame 1 does not read"},
       {head + "frames 1\nf 0 0 -1080 0" + still + "0\n", "frame 1 does not read"},  // a key bit wrapped
-      {head + "frames 1\nf 0 0 1024 0" + still + "0\n", "frame 1 does not read"},   // a key the game lacks
+      {head + "frames 1\nf 0 0 " + std::to_string(1u << static_cast<int>(Key::Count)) + " 0" + still + "0\n",
+       "frame 1 does not read"},  // a key the game lacks
       {head + "frames 1\nf 0 0 0 0" + still + "1 -1 0 10 20 0 0 0\n", "frame 1 does not read"},
       {head + "frames 1\nf 0 0 0 0" + still + "1 0 0 10 20 0 0 2\n", "frame 1 does not read"},
       {head + "frames 2\nf 0 0 0 0" + still + "0\nf 0 0 0 0" + still + "0\nf 0 0 0 0" + still + "0\n",

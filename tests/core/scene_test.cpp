@@ -62,6 +62,45 @@ TEST(Loop, DisabledOrInactiveComponentsGetNoFrameMoments) {
   EXPECT_EQ(journal, (Journal{"off:first", "off:frame", "off:late"}));
 }
 
+// Components that start late still get their moments in scene order, and an
+// object follows its parent's active flag through every change of parent.
+TEST(Loop, LateStartersKeepTheirPlaceInSceneOrder) {
+  Journal journal;
+  BareRuntime rt;
+  SceneObject *late = nullptr, *shelf = nullptr, *book = nullptr;
+  rt.start([&](Scene& s) {
+    late = &s.create("late");
+    late->add<MomentRecorder>(&journal, "late");
+    late->setActive(false);
+    s.create("early").add<MomentRecorder>(&journal, "early");
+    shelf = &s.create("shelf");
+    shelf->setActive(false);
+    book = &s.create("book", shelf);
+    book->add<MomentRecorder>(&journal, "book");
+  });
+  auto framesOnly = [&] {
+    Journal frames;
+    for (const std::string& line : journal)
+      if (line.ends_with(":frame")) frames.push_back(line);
+    journal.clear();
+    return frames;
+  };
+  rt.frame(0.001f);
+  EXPECT_EQ(framesOnly(), (Journal{"early:frame"}));
+  EXPECT_FALSE(book->activeInHierarchy());
+  late->setActive(true);
+  book->setParent(nullptr);
+  rt.frame(0.001f);
+  EXPECT_EQ(framesOnly(), (Journal{"late:frame", "early:frame", "book:frame"}));
+  book->setParent(shelf);
+  rt.frame(0.001f);
+  EXPECT_EQ(framesOnly(), (Journal{"late:frame", "early:frame"}));
+  shelf->setActive(true);
+  rt.frame(0.001f);
+  EXPECT_TRUE(book->activeInHierarchy());
+  EXPECT_EQ(framesOnly(), (Journal{"late:frame", "early:frame", "book:frame"}));
+}
+
 // Destroys a named object when its frame comes, and notes whether it is gone.
 class Destroyer : public ComponentOf<Destroyer> {
  public:

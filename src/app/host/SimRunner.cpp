@@ -1,6 +1,7 @@
 #include "app/host/SimRunner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -50,8 +51,10 @@ Vec3 vector3(const SimCommand& c, std::size_t first) {
           static_cast<float>(c.numbers[first + 2])};
 }
 
-float keyAxis(const std::map<Key, bool>& held, Key plus, Key plusAlt, Key minus, Key minusAlt) {
-  auto down = [&](Key k) { return held.count(k) && held.at(k); };
+using HeldKeys = std::array<bool, static_cast<std::size_t>(Key::Count)>;
+
+float keyAxis(const HeldKeys& held, Key plus, Key plusAlt, Key minus, Key minusAlt) {
+  auto down = [&](Key k) { return held[static_cast<std::size_t>(k)]; };
   return (down(plus) || down(plusAlt) ? 1.0f : 0.0f) - (down(minus) || down(minusAlt) ? 1.0f : 0.0f);
 }
 
@@ -303,10 +306,10 @@ void SimRunner::dump(const SimCommand& c) {
 
 void SimRunner::sampleInput() {
   InputState& input = host_.services().input;
-  std::map<Key, bool> held;
+  HeldKeys held{};
   for (auto& [key, state] : keys_) {
     input.setKey(key, state.held, state.wentDown);
-    held[key] = state.held;
+    held[static_cast<std::size_t>(key)] = state.held;
   }
   const float dt = 1.0f / static_cast<float>(fps_);
   const float h = horizontal_.update(keyAxis(held, Key::D, Key::Right, Key::A, Key::Left), dt);
@@ -315,7 +318,7 @@ void SimRunner::sampleInput() {
     input.setAxes(axisH_, axisV_);
   else
     input.setAxes(h, v);
-  std::vector<Touch> touches;
+  std::vector<Touch> touches;  // none in a steady frame: nothing allocated
   for (auto& [id, t] : touches_) touches.push_back(t.touch);
   input.setTouches(std::move(touches));
   if (autopilot_ && host_.runtime().scene()) autopilot_->drive(*host_.runtime().scene(), input, dt);

@@ -478,7 +478,7 @@ const Recipe kRecipes[] = {
     {"applauseSoft", applauseSoft, 0.5f},
     {"applauseMedium", applauseMedium, 0.65f},
     {"applauseCheer", applauseCheer, 0.8f},
-    {"menuMusic", menuMusic, 0.7f, true},
+    {"menuMusic", menuMusic, 0.7f, true},  // last: the workers make it last (SoundBank::work)
 };
 
 // Each clip draws from its own noise, so changing one leaves the others alone.
@@ -488,28 +488,77 @@ std::uint32_t seedFor(std::string_view name) {
   return h;
 }
 
+// A worker or two beside the thread that asks: the bank is small and the
+// machine may be busy with other things.
+constexpr unsigned kMostWorkers = 3;
+
+unsigned workerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
+}
+
 }  // namespace
 
-SoundBank::SoundBank() {
-  clips_.reserve(std::size(kRecipes));
-  for (const Recipe& r : kRecipes) {
-    Synth synth(seedFor(r.name));
-    Wave w = r.build(synth);
-    // A one-shot that is cut off clicks; a loop runs on into its start instead.
-    if (!r.loop) Synth::fadeEdges(w, 0, 0.01f);
-    clips_.push_back(Synth::clip(r.name, std::move(w), r.peak));
+SoundBank::SoundBank() : slots_(std::make_unique<Slot[]>(std::size(kRecipes))) {
+  for (std::size_t i = 0; i < std::size(kRecipes); ++i) slots_[i].clip.name = kRecipes[i].name;
+  for (unsigned i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { work(); });
+}
+
+SoundBank::~SoundBank() {
+  closing_ = true;
+  workers_.clear();  // joins
+}
+
+bool SoundBank::claim(Slot& slot) const {
+  int waiting = Waiting;
+  return slot.state.compare_exchange_strong(waiting, Making);
+}
+
+void SoundBank::make(std::size_t index) const {
+  const Recipe& r = kRecipes[index];
+  Synth synth(seedFor(r.name));
+  Wave w = r.build(synth);
+  // A one-shot that is cut off clicks; a loop runs on into its start instead.
+  if (!r.loop) Synth::fadeEdges(w, 0, 0.01f);
+  SoundClip made = Synth::clip(r.name, std::move(w), r.peak);
+  Slot& slot = slots_[index];
+  const std::lock_guard lock(mutex_);
+  slot.clip = std::move(made);
+  slot.state.store(Ready, std::memory_order_release);
+  madeOne_.notify_all();
+}
+
+// From the end of the list, where the long clips a level takes are (the
+// applause, the fire), while the asking thread takes the short ones from the
+// front; the menu music, last in the list, comes last here too: only the menu
+// takes it, so a level never waits behind it.
+void SoundBank::work() const {
+  const std::size_t n = std::size(kRecipes);
+  for (std::size_t k = 0; k < n && !closing_; ++k) {
+    const std::size_t i = (2 * n - 2 - k) % n;  // n - 2 down to 0, then n - 1
+    if (claim(slots_[i])) make(i);
   }
 }
 
 const SoundClip& SoundBank::get(std::string_view name) const {
-  auto found = std::find_if(clips_.begin(), clips_.end(), [&](const SoundClip& c) { return c.name == name; });
-  if (found == clips_.end()) throw std::out_of_range("no sound clip named " + std::string(name));
-  return *found;
+  const auto found =
+      std::find_if(std::begin(kRecipes), std::end(kRecipes), [&](const Recipe& r) { return r.name == name; });
+  if (found == std::end(kRecipes)) throw std::out_of_range("no sound clip named " + std::string(name));
+  const auto index = static_cast<std::size_t>(found - std::begin(kRecipes));
+  Slot& slot = slots_[index];
+  if (slot.state.load(std::memory_order_acquire) == Ready) return slot.clip;
+  if (claim(slot)) {
+    make(index);
+    return slot.clip;
+  }
+  std::unique_lock lock(mutex_);
+  madeOne_.wait(lock, [&] { return slot.state.load(std::memory_order_acquire) == Ready; });
+  return slot.clip;
 }
 
 std::vector<std::string> SoundBank::names() const {
   std::vector<std::string> all;
-  for (const SoundClip& c : clips_) all.push_back(c.name);
+  for (const Recipe& r : kRecipes) all.push_back(r.name);
   return all;
 }
 

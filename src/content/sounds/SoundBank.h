@@ -1,8 +1,17 @@
 #pragma once
 // Every sound clip of the game, synthesised at start-up: contacts, pockets,
 // jingles, menu clicks, applause, fire and the menu music. No audio files.
+// The clips are made on worker threads from the moment the bank exists, so a
+// scene waits only for the clips it asks for (and makes one itself when no
+// worker has begun it yet); each clip draws from its own noise, so the
+// samples are the same whichever thread makes them.
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/Audio.h"
@@ -12,16 +21,30 @@ namespace cueless {
 class SoundBank {
  public:
   SoundBank();
+  ~SoundBank();  // clips nobody has begun are not made
   // Clips are handed out by address (devices cache them by it): no copies.
   SoundBank(const SoundBank&) = delete;
   SoundBank& operator=(const SoundBank&) = delete;
 
-  // Throws std::out_of_range for a name the bank does not hold.
+  // The clip, its samples ready. Throws std::out_of_range for a name the bank does not hold.
   const SoundClip& get(std::string_view name) const;
   std::vector<std::string> names() const;
 
  private:
-  std::vector<SoundClip> clips_;
+  enum State { Waiting, Making, Ready };
+  struct Slot {
+    SoundClip clip;
+    std::atomic<int> state{Waiting};
+  };
+  bool claim(Slot& slot) const;
+  void make(std::size_t index) const;
+  void work() const;
+
+  std::unique_ptr<Slot[]> slots_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable madeOne_;
+  std::atomic<bool> closing_{false};
+  std::vector<std::jthread> workers_;  // last: they stop before the slots go
 };
 
 }  // namespace cueless

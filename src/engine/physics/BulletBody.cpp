@@ -157,6 +157,7 @@ void BulletBody::setEnabled(bool enabled) {
 void BulletBody::beginStep(float dt) {
   btRigidBody& rb = *rigidBody_;
   stepStartVelocity_ = fromBt(rb.getLinearVelocity());
+  awakeAtStepStart_ = rb.isActive();
   if (!simulated()) return;
   const btVector3 v = rb.getLinearVelocity() + toBt(pendingAcceleration_ * dt);
   pendingAcceleration_ = Vec3(0);

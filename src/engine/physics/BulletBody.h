@@ -54,6 +54,8 @@ class BulletBody final : public Body {
   void beginStep(float dt);
   void clampAngularVelocity();
   Vec3 stepStartVelocity() const { return stepStartVelocity_; }
+  // False for a body that slept through the whole step: its owner still stands where it does.
+  bool movedThisStep() const { return awakeAtStepStart_ || rigidBody_->isActive(); }
   // Puts a body that turned non-finite back on its last finite pose, at rest.
   // True when it had to.
   bool recoverIfNonFinite();
@@ -80,6 +82,7 @@ class BulletBody final : public Body {
   float maxAngularVelocity_;
   Vec3 pendingAcceleration_{0};  // from Force and Acceleration, units/s²
   Vec3 stepStartVelocity_{0};
+  bool awakeAtStepStart_ = true;
   BulletShape shape_;
   std::unique_ptr<btRigidBody> rigidBody_;
   btTransform lastFinitePose_;

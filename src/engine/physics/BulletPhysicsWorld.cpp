@@ -95,7 +95,8 @@ void BulletPhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
   for (int i = 0; i < kSubsteps; ++i) {
     dynamics_->stepSimulation(substep, 0, substep);
     for (BulletBody* body : bodies_) {
-      if (!body->inWorld() || !body->simulated()) continue;
+      // A sleeping body did not move in the substep: nothing to clamp or check.
+      if (!body->inWorld() || !body->simulated() || !body->rigidBody().isActive()) continue;
       body->clampAngularVelocity();
       recover(*body);
     }
@@ -103,7 +104,7 @@ void BulletPhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
   }
   contacts_.finishStep(events);
   for (const BulletBody* body : bodies_)
-    if (body->inWorld() && body->simulated()) body->publishPose();
+    if (body->inWorld() && body->simulated() && body->movedThisStep()) body->publishPose();
 }
 
 std::optional<RayHit> BulletPhysicsWorld::raycastDown(Vec3 origin, float maxDistance,

@@ -46,28 +46,33 @@ ContactTracker::Pair ContactTracker::makePair(BulletBody* x, BulletBody* y) {
 }
 
 void ContactTracker::beginStep() {
-  for (auto& [key, pair] : pairs_) {
+  for (Pair& pair : pairs_) {
     pair.wasTouching = pair.touching;
     pair.began = pair.ended = false;
   }
 }
 
 void ContactTracker::note(BulletBody* x, BulletBody* y, float distance) {
-  auto [it, inserted] = pairs_.try_emplace(pairKey(*x, *y));
-  Pair& pair = it->second;
-  if (inserted) pair = makePair(x, y);
+  const std::uint64_t key = pairKey(*x, *y);
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const Pair& p, std::uint64_t k) { return p.key < k; });
+  if (it == pairs_.end() || it->key != key) {
+    it = pairs_.insert(it, makePair(x, y));
+    it->key = key;
+  }
+  Pair& pair = *it;
   pair.seen = true;
   pair.nearest = std::min(pair.nearest, distance);
 }
 
 void ContactTracker::scan(btCollisionWorld& world) {
-  for (auto& [key, pair] : pairs_) {
+  for (Pair& pair : pairs_) {
     pair.seen = false;
     pair.nearest = std::numeric_limits<float>::infinity();
   }
   btDispatcher& dispatcher = *world.getDispatcher();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) read(*dispatcher.getManifoldByIndexInternal(i));
-  for (auto& [key, pair] : pairs_) {
+  for (Pair& pair : pairs_) {
     // Bullet does not look at a pair of sleeping bodies again: it keeps its state.
     if (!pair.a->rigidBody().isActive() && !pair.b->rigidBody().isActive()) continue;
     const bool now = touchingNow(pair, world);
@@ -124,13 +129,12 @@ void ContactTracker::emit(const Pair& pair, std::vector<PhysicsEvent>& events) {
 }
 
 void ContactTracker::finishStep(std::vector<PhysicsEvent>& events) {
-  for (const auto& [key, pair] : pairs_) emit(pair, events);
-  std::erase_if(pairs_, [](const auto& entry) { return !entry.second.touching; });
+  for (const Pair& pair : pairs_) emit(pair, events);
+  std::erase_if(pairs_, [](const Pair& pair) { return !pair.touching; });
 }
 
 void ContactTracker::forget(const BulletBody& body) {
-  std::erase_if(pairs_,
-                [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
+  std::erase_if(pairs_, [&](const Pair& pair) { return pair.a == &body || pair.b == &body; });
 }
 
 }  // namespace cueless

@@ -6,7 +6,6 @@
 // of boxes) whenever the ball drifts a hair above it, and the next touch
 // would read as a new contact at the full rolling speed.
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "core/Physics.h"
@@ -28,6 +27,7 @@ class ContactTracker {
 
  private:
   struct Pair {
+    std::uint64_t key = 0;    // both body ids, the lower first
     BulletBody* a = nullptr;  // the lower id; for zones the trigger
     BulletBody* b = nullptr;
     bool zone = false;
@@ -45,7 +45,9 @@ class ContactTracker {
   static bool withinReleaseGap(const Pair& pair, btCollisionWorld& world);
   static void emit(const Pair& pair, std::vector<PhysicsEvent>& events);
 
-  std::map<std::uint64_t, Pair> pairs_;  // by body ids, so events come in a fixed order
+  // Sorted by key, so events come in a fixed order; a flat vector keeps its
+  // room from step to step, so a steady game allocates nothing here.
+  std::vector<Pair> pairs_;
 };
 
 }  // namespace cueless

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/sounds/SoundBank.h"
@@ -119,6 +120,37 @@ TEST(SoundBank, SoundsOfHardSmallThingsAreBrighterThanDullBigOnes) {
 TEST(SoundBank, IsTheSameEveryTimeItIsBuilt) {
   const SoundBank again;
   for (const std::string& name : kNames) EXPECT_EQ(again.get(name).samples, bank().get(name).samples) << name;
+}
+
+// Scenes on several threads asking at once, each in its own order, while the
+// bank's workers make the rest: every clip comes out whole, one address a name.
+TEST(SoundBank, ClipsAskedFromManyThreadsAtOnceAreWholeAndShared) {
+  const SoundBank fresh;
+  std::vector<std::vector<const SoundClip*>> seen(4);
+  {
+    std::vector<std::jthread> askers;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+      askers.emplace_back([&, t] {
+        for (std::size_t k = 0; k < kNames.size(); ++k) {
+          const std::string& name = kNames[(k * (2 * t + 1) + t) % kNames.size()];
+          seen[t].push_back(&fresh.get(name));
+        }
+      });
+  }
+  for (const auto& clips : seen)
+    for (const SoundClip* clip : clips) {
+      EXPECT_EQ(clip, &fresh.get(clip->name));
+      EXPECT_EQ(clip->samples, bank().get(clip->name).samples) << clip->name;
+    }
+}
+
+TEST(SoundBank, ABankDroppedAtOnceLeavesNoWorkBehind) {
+  for (int i = 0; i < 3; ++i) {
+    const SoundBank dropped;
+    if (i == 1) {
+      EXPECT_EQ(dropped.get("ballHit").samples, bank().get("ballHit").samples);
+    }
+  }
 }
 
 }  // namespace
