@@ -5,7 +5,7 @@ set(CUELESS_WEB_DEPS "${CMAKE_BINARY_DIR}/deps" CACHE PATH "Where build-web-deps
 set(CUELESS_DESKTOP OFF CACHE BOOL "" FORCE)
 set(CUELESS_BENCH OFF CACHE BOOL "" FORCE)
 set(prefix "${CUELESS_WEB_DEPS}/prefix")
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/FloatCharconv.h")
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/app/web/FloatCharconv.h")
 # The game reports what it cannot do by exceptions; emscripten ignores them unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

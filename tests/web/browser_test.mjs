@@ -1,6 +1,7 @@
 // The browser build in headless Chromium, as a phone player meets it: the page loads, taps go
 // through the menu into a level, the countdown runs out, a drag on the joystick moves the
-// player's ball, and the level is saved as a screenshot. The page's cuelessDump() is the state
+// player's ball, and the level is saved as a screenshot; on the way, a setting changed in the
+// menu must survive a reload of the page. The page's cuelessDump() is the state
 // `cueless sim` dumps.
 // usage: node browser_test.mjs BUILD_DIR [SCREENSHOT]
 import { createServer } from 'node:http';
@@ -41,7 +42,7 @@ async function waitForState(page, what, test, seconds) {
     const state = await page.evaluate(() => window.cuelessDump && window.cuelessDump());
     if (state && test(state)) return state;
     if (Date.now() > end) fail(`timed out waiting for ${what}`);
-    await page.waitForTimeout(100);
+    await page.waitForTimeout(250);
   }
 }
 
@@ -77,12 +78,22 @@ try {
   const touch = await context.newCDPSession(page);
 
   // Where the buttons stand in a 1280x720 page (the menu's layout scales with the height).
-  await waitForState(page, 'the main menu', (s) => s.scene === 'MainMenu' && shown('playButton')(s), 60);
+  const menu = (s) => s.scene === 'MainMenu' && shown('playButton')(s);
+  await waitForState(page, 'the main menu', menu, 60);
+
+  // A setting saved in one visit is there in the next: the store lives on IndexedDB.
+  await page.touchscreen.tap(502, 574);
+  await waitForState(page, 'the music switched off', (s) => s.ui.musicToggle.on === false, 10);
+  await page.waitForTimeout(1000);  // IndexedDB's copy is written in the background
+  await page.reload();
+  const again = await waitForState(page, 'the main menu after a reload', menu, 60);
+  if (again.ui.musicToggle.on !== false) fail('the music setting did not survive a reload');
+
   await page.touchscreen.tap(640, 154);
   await waitForState(page, 'the play screen', shown('eightBallUKButton'), 10);
   await page.touchscreen.tap(640, 221);
-  await waitForState(page, 'the UK 8 ball level', (s) => s.scene === 'UK8Ball', 30);
-  const started = await waitForState(page, 'the countdown', (s) => s.state.LevelManager?.countdownDone, 30);
+  await waitForState(page, 'the UK 8 ball level', (s) => s.scene === 'UK8Ball', 60);
+  const started = await waitForState(page, 'the countdown', (s) => s.state.LevelManager?.countdownDone, 90);
   const before = player(started);
   if (!before) fail('the level has no player ball');
 

@@ -29,10 +29,14 @@ HostOptions hostOptions(const std::string& prefsPath, Vec2 screen) {
 
 // IndexedDB keeps the files only when asked; a save asks at once.
 void keepFiles() {
-  EM_ASM(FS.syncfs(
-      false, function(error) {
-        if (error) console.error('cueless: the preferences could not be kept: ' + error);
-      }););
+  // The text is JavaScript.
+  // clang-format off
+  EM_ASM({
+    FS.syncfs(false, function(error) {
+      if (error) console.error('cueless: the preferences could not be kept: ' + error);
+    });
+  });
+  // clang-format on
 }
 
 }  // namespace
@@ -91,9 +95,12 @@ void WebGame::update(double delta) {
 // gesture; the page asks for the last two (web/index.html), the sound is ours.
 void WebGame::firstTap() {
   tapped_ = true;
+  // The text is JavaScript.
+  // clang-format off
   EM_ASM({
-    if (typeof AL != = 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.resume();
+    if (typeof AL !== 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.resume();
   });
+  // clang-format on
 }
 
 std::string WebGame::dump() const { return dumpState(*host_, frames_).dump(); }

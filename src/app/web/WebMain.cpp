@@ -50,14 +50,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* cueless_dump() {
 }
 
 int main() {
+  // The text is JavaScript.
+  // clang-format off
   EM_ASM({
     FS.mkdir('/cueless');
     FS.mount(IDBFS, {}, '/cueless');
-    FS.syncfs(
-        true, function(error) {
-          if (error) console.error('cueless: the kept preferences could not be read: ' + error);
-          Module.cuelessPrefsReady = true;
-        });
+    FS.syncfs(true, function(error) {
+      if (error) console.error('cueless: the kept preferences could not be read: ' + error);
+      Module.cuelessPrefsReady = true;
+    });
   });
+  // clang-format on
   emscripten_set_main_loop(frame, 0, 1);
 }
