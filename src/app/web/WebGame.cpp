@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <random>
 
@@ -39,6 +40,13 @@ void keepFiles() {
   // clang-format on
 }
 
+// A hidden tab draws no more frames, so its events wait; the save is made in the page's
+// own event, while the page still runs.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* game) {
+  if (e->hidden) static_cast<WebGame*>(game)->savePrefs();
+  return EM_FALSE;
+}
+
 }  // namespace
 
 WebGame::WebGame(const std::string& prefsPath) {
@@ -49,9 +57,10 @@ WebGame::WebGame(const std::string& prefsPath) {
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
 }
 
-WebGame::~WebGame() = default;
+WebGame::~WebGame() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr); }
 
 void WebGame::frame() {
   const double now = emscripten_get_now();
@@ -71,10 +80,8 @@ void WebGame::handleEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     input_->handle(e);
-    // A tab may be closed without a word once it is hidden: keep what was earned so far.
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN))
-      savePrefs();
+    // The player may never come back: keep what was earned so far.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) savePrefs();
   }
 }
 

@@ -24,12 +24,12 @@ class WebGame {
   void frame();  // one animation frame
   // The state as `cueless sim` dumps it, for the browser test.
   std::string dump() const;
+  void savePrefs();
 
  private:
   void handleEvents();
   void update(double delta);
   void firstTap();
-  void savePrefs();
 
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<WebWindow> window_;
