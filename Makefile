@@ -1,5 +1,5 @@
 # make play   install what is needed, build, start the game (no display: the headless demo)
-# make test   install, build, run every test (a normal and a sanitizer build)
+# make test   install, build, run every test (a normal and a sanitizer build, the browser build)
 # make build  install and build
 # make bench  install, build and run the benchmarks
 # make install    build and install into $(PREFIX) (default /usr/local), under $(DESTDIR) if set
@@ -36,7 +36,7 @@ build-asan: deps
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCUELESS_SANITIZE=ON -DCUELESS_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: test-normal test-asan
+test: test-normal test-asan test-web
 
 test-normal: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
