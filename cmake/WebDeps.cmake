@@ -9,6 +9,9 @@ add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/app/web/FloatCharcon
 # The game reports what it cannot do by exceptions; emscripten ignores them unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Emscripten's clang 14 has only the experimental coroutine header (core/TimedSequence.h), and
+# warns on every use of it.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Only the named folders of /usr/include: the rest of it is the host's C library, not ours.
 set(headers "${CMAKE_BINARY_DIR}/host-headers")

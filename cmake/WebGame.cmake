@@ -7,14 +7,11 @@ cueless_library(cueless_input src/engine/input cueless_core SDL2::SDL2)
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS src/app/web/*.cpp)
 add_executable(cueless ${web_sources})
 target_link_libraries(cueless PRIVATE cueless_host cueless_render cueless_input)
-target_compile_definitions(cueless PRIVATE CUELESS_VERSION="${PROJECT_VERSION}")
 set(fonts /usr/share/fonts/truetype/dejavu)
 target_link_options(cueless PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXPORTED_FUNCTIONS=_main,_cueless_dump,_free
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -lidbfs.js -lopenal
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString -lidbfs.js -lopenal
   "SHELL:--embed-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
   "SHELL:--embed-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
-foreach(page index.html)
-  configure_file(web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
-endforeach()
+configure_file(web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
