@@ -1,5 +1,5 @@
 # make play   install what is needed, build, start the game (no display: the headless demo)
-# make test   install, build, run every test (a normal and a sanitizer build)
+# make test   install, build, run every test (a normal and a sanitizer build, the browser build)
 # make build  install and build
 # make bench  install, build and run the benchmarks
 # make install    build and install into $(PREFIX) (default /usr/local), under $(DESTDIR) if set
@@ -9,6 +9,10 @@
 #                   FUZZ_SECONDS each (600)
 # make soak-saves   1,000 SIGKILLs during a game that saves every frame
 # make float-sweep  every finite 32-bit float through the preference file's text
+# make web       the browser build in build-web/ (cueless.js, cueless.wasm, index.html), with
+#                SDL2 and Bullet built from Debian's sources once, cached in build-web/deps
+# make serve-web  serve it on http://localhost:8080
+# make test-web   play it in headless Chromium (tests/web)
 # The normal build skips debug information and the sanitizer build keeps line
 # tables only, so that both builds fit a CI run on two cores.
 
@@ -33,7 +37,7 @@ build-asan: deps
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCUELESS_SANITIZE=ON -DCUELESS_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: test-normal test-asan
+test: test-normal test-asan test-web
 
 test-normal: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -112,3 +116,25 @@ soak-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(SOAK_ENV) ./$(ASAN_BUILD)/test_app --gtest_filter='Soak.EveryMode*'
+
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8080
+
+.PHONY: web serve-web test-web
+
+# Debian's emscripten finds its JavaScript helpers there, whichever Node runs them.
+web serve-web test-web: export NODE_PATH := /usr/share/nodejs
+
+web: deps
+	@bash scripts/install-deps.sh web
+	bash scripts/build-web-deps.sh $(WEB_BUILD)/deps $(JOBS)
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target cueless
+
+serve-web: web
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/browser_test.mjs $(WEB_BUILD)

@@ -116,8 +116,10 @@ FileRead readWhole(const std::string& path) {
 
 // Renames `from` to `to` unless `to` exists; false with errno set otherwise (EEXIST when it does).
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__  // the browser's file system has no such flag
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // A file system without the flag: the check and the rename are two steps there.
   std::error_code error;
   if (fs::exists(fs::symlink_status(to, error))) {
@@ -289,7 +291,10 @@ bool FilePreferenceStore::saveOrReport() {
     return false;
   }
   const std::string error = replaceFile(followLinks(path_), prefsText(values_), seam_);
-  if (error.empty()) return true;
+  if (error.empty()) {
+    if (afterSave_) afterSave_();
+    return true;
+  }
   anySaveFailed_ = true;
   std::cerr << "cueless: could not save the preferences to " << path_ << ": " << error << "\n";
   return false;

@@ -46,6 +46,8 @@ class FilePreferenceStore : public PreferenceStore {
   bool anySaveFailed() const { return anySaveFailed_; }
   // Called at each step of a save, for tests that stop the process there.
   void setSaveSeam(std::function<void(SaveStep)> seam) { seam_ = std::move(seam); }
+  // Called after each save that wrote the file: the browser copies its files to lasting storage.
+  void setAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
  private:
   void load();
@@ -61,6 +63,7 @@ class FilePreferenceStore : public PreferenceStore {
   bool refusalReported_ = false;
   bool anySaveFailed_ = false;
   std::function<void(SaveStep)> seam_;
+  std::function<void()> afterSave_;
 };
 
 }  // namespace cueless

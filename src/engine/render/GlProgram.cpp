@@ -7,7 +7,15 @@ namespace cueless {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// WebGL2 compiles GLSL ES 3.00: the same shader texts, with the precision ES asks to be named.
+constexpr const char* kVersion =
+    "#version 300 es\n"
+    "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler2DArray;\nprecision highp samplerCube;\nprecision highp sampler3D;\n";
+#else
 constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 std::string infoLog(GLuint object, bool program) {
   GLint length = 0;

@@ -28,8 +28,10 @@ namespace {
 constexpr Rgba kBackdrop{0.05f, 0.05f, 0.06f, 1};
 
 void requireContext() {
+#ifndef __EMSCRIPTEN__  // the browser's context is WebGL2 by the page's request
   if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0)
     throw std::runtime_error("the renderer needs a current OpenGL 3.3 core context");
+#endif
 }
 
 FrameView viewOf(const CameraMaths& camera, float time) {
@@ -72,7 +74,11 @@ void GlRenderer::render(const Scene& scene, const Services& services, int width,
   target_->begin(width, height);
   const Vec2 screen(target_->width(), target_->height());
   glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, 1);
+#ifdef __EMSCRIPTEN__
+  glClearDepthf(1);  // ES has only the float form
+#else
   glClearDepth(1);
+#endif
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawWorld(scene, services, screen);

@@ -323,6 +323,30 @@ TEST_F(PrefsFile, SaveWhereNoFolderCanBeMadeFailsAndKeepsTheValues) {
   EXPECT_EQ(store.getInt("Sound"), 1);
 }
 
+// The browser copies the store to lasting storage from this hook: it must see each written file,
+// and a save that failed must not pass for a written one.
+TEST_F(PrefsFile, TheAfterSaveHookSeesEachWrittenFileAndNoFailedSave) {
+  FilePreferenceStore store(path);
+  std::vector<std::string> seen;
+  store.setAfterSave([&] { seen.push_back(readText(path)); });
+  store.setInt("Sound", 1);
+  ASSERT_TRUE(store.saveOrReport());
+  store.setInt("Sound", 0);
+  store.save();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].find("\"Sound\": 1"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[1].find("\"Sound\": 0"), std::string::npos) << seen[1];
+
+  writeText(folder / "plain", "a file, not a folder");
+  FilePreferenceStore blocked((folder / "plain" / "prefs.json").string());
+  bool called = false;
+  blocked.setAfterSave([&] { called = true; });
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(blocked.saveOrReport());
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(called);
+}
+
 TEST(FilePreferenceStorePath, FollowsTheDataHomeThenHome) {
   struct Case {
     const char* dataHome;

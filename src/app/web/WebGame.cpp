@@ -1,0 +1,119 @@
+#include "app/web/WebGame.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <random>
+
+#include "app/host/GameHost.h"
+#include "app/host/StateDump.h"
+#include "app/web/WebWindow.h"
+#include "engine/ads/HouseAdService.h"
+#include "engine/input/SdlInput.h"
+#include "engine/prefs/FilePreferenceStore.h"
+#include "engine/render/GlRenderer.h"
+
+namespace cueless {
+
+namespace {
+
+constexpr double kFirstFrame = 1.0 / 60.0;
+
+HostOptions hostOptions(const std::string& prefsPath, Vec2 screen) {
+  HostOptions h;
+  h.seed = std::random_device{}();
+  h.prefsPath = prefsPath;
+  h.screen = screen;
+  return h;
+}
+
+// IndexedDB keeps the files only when asked; a save asks at once.
+void keepFiles() {
+  // The text is JavaScript.
+  // clang-format off
+  EM_ASM({
+    FS.syncfs(false, function(error) {
+      if (error) console.error('cueless: the preferences could not be kept: ' + error);
+    });
+  });
+  // clang-format on
+}
+
+// A hidden tab draws no more frames, so its events wait; the save is made in the page's
+// own event, while the page still runs.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* game) {
+  if (e->hidden) static_cast<WebGame*>(game)->savePrefs();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebGame::WebGame(const std::string& prefsPath) {
+  window_ = std::make_unique<WebWindow>();
+  host_ = std::make_unique<GameHost>(hostOptions(prefsPath, window_->drawableSize()));
+  host_->prefs().setAfterSave(keepFiles);
+  host_->runtime().loadNow(0);
+  input_ = std::make_unique<SdlInput>();
+  renderer_ = std::make_unique<GlRenderer>();
+  renderer_->setAdverts(host_->houseAds());
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+}
+
+WebGame::~WebGame() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr); }
+
+void WebGame::frame() {
+  const double now = emscripten_get_now();
+  const double delta = lastFrame_ > 0 ? (now - lastFrame_) / 1000.0 : kFirstFrame;
+  lastFrame_ = now;
+  handleEvents();
+  update(delta);
+  const Vec2 pixels = window_->drawableSize();
+  host_->drawOverlay(&renderer_->overlay());
+  renderer_->render(*host_->runtime().scene(), host_->services(), static_cast<int>(pixels.x),
+                    static_cast<int>(pixels.y));
+  host_->runtime().endFrame();
+  ++frames_;
+}
+
+void WebGame::handleEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    input_->handle(e);
+    // The player may never come back: keep what was earned so far.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) savePrefs();
+  }
+}
+
+void WebGame::update(double delta) {
+  Services& services = host_->services();
+  HouseAdService* ads = host_->houseAds();
+  const bool covered = ads && ads->showing();
+  if (ads) ads->update(static_cast<float>(delta));
+  if (covered && input_->pressedThisFrame() && ads->canDismiss()) ads->dismiss();
+  input_->setBlocked(covered);
+  input_->sample(services.input, static_cast<float>(delta), window_->size(), window_->drawableSize());
+  motion_.apply(services.input, covered);
+  if (!tapped_ && input_->pressedThisFrame()) firstTap();
+  if (!covered) host_->runtime().update(delta);
+}
+
+// Browsers start sound, full screen and the orientation lock only after the player's first
+// gesture; the page asks for the last two (web/index.html), the sound is ours.
+void WebGame::firstTap() {
+  tapped_ = true;
+  // The text is JavaScript.
+  // clang-format off
+  EM_ASM({
+    if (typeof AL !== 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.resume();
+  });
+  // clang-format on
+}
+
+std::string WebGame::dump() const { return dumpState(*host_, frames_).dump(); }
+
+void WebGame::savePrefs() {
+  if (PreferenceStore* prefs = host_->services().prefs) prefs->save();
+}
+
+}  // namespace cueless
