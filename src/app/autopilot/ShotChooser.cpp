@@ -11,7 +11,6 @@ constexpr float kMostCutCosine = 0.25f;   // cuts past about 75 degrees miss too
 constexpr float kCutWeight = 6.0f;        // a cut costs as much as this much more travel, per unit of 1 - cos
 constexpr float kBlockedPathCost = 8.0f;  // a ball in the way to the ghost: a detour, not a wall
 constexpr float kKeptBonus = 2.0f;
-constexpr float kJumpCost = 4.0f;          // a jump misses more often than a roll
 constexpr float kFastestJump = 3.0f;       // units/s across; faster comes down too far on
 constexpr float kJumpSpeedMargin = 1.15f;  // over the slowest speed that clears
 constexpr float kPathClearance = 0.9f;     // diameters: a ball nearer the player's path is touched

@@ -488,13 +488,16 @@ std::uint32_t seedFor(std::string_view name) {
   return h;
 }
 
-// A worker or two beside the thread that asks: the bank is small and the
-// machine may be busy with other things.
-constexpr unsigned kMostWorkers = 3;
-
 unsigned workerCount() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;  // a page without threads: each clip is made when a scene first asks for it
+#else
+  // A worker or two beside the thread that asks: the bank is small and the
+  // machine may be busy with other things.
+  constexpr unsigned kMostWorkers = 3;
   const unsigned cores = std::thread::hardware_concurrency();
   return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
+#endif
 }
 
 }  // namespace
@@ -506,7 +509,7 @@ SoundBank::SoundBank() : slots_(std::make_unique<Slot[]>(std::size(kRecipes))) {
 
 SoundBank::~SoundBank() {
   closing_ = true;
-  workers_.clear();  // joins
+  for (std::thread& worker : workers_) worker.join();
 }
 
 bool SoundBank::claim(Slot& slot) const {

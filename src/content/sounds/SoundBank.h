@@ -44,7 +44,7 @@ class SoundBank {
   mutable std::mutex mutex_;
   mutable std::condition_variable madeOne_;
   std::atomic<bool> closing_{false};
-  std::vector<std::jthread> workers_;  // last: they stop before the slots go
+  std::vector<std::thread> workers_;  // joined by the destructor, before the slots go
 };
 
 }  // namespace cueless
