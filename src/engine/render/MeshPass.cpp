@@ -16,7 +16,7 @@ namespace cueless {
 namespace {
 
 constexpr float kFeatureMetallic = 0.85f;  // a metallic-gloss surface without a value of its own
-constexpr float kMappingCloth = 1, kMappingWood = 2, kUnlit = 4;
+constexpr float kMappingCloth = 1, kMappingWood = 2, kMappingIce = 3, kUnlit = 4, kTablePart = 8, kHole = 16;
 // The key light over the table (toward the light), its colour and the ambient.
 const Vec3 kLightDirection = glm::normalize(Vec3(-0.3f, 1.0f, -0.45f));
 constexpr Vec3 kLightColour{1.05f, 1.0f, 0.94f};
@@ -41,9 +41,21 @@ float flagsOf(const Surface& surface) {
   float flags = 0;
   if (surface.texture == "cloth") flags += kMappingCloth;
   if (surface.texture == "wood") flags += kMappingWood;
+  if (surface.texture == "ice") flags += kMappingIce;
+  if (surface.texture == "liner") flags += kHole;
   if (surface.unlit) flags += kUnlit;
   return flags;
 }
+
+// The rails, cushions and trim: the parts that may stand between the camera and the player's ball.
+// The level's PlayerBall, else the menu table's ball (tagged "Player").
+const SceneObject* playerBall(const Scene& scene) {
+  const SceneObject* ball = scene.find("PlayerBall");
+  if (ball && !ball->destroyed() && ball->activeInHierarchy()) return ball;
+  return scene.findWithTag("Player");
+}
+
+bool tablePart(const SceneObject& object) { return object.tag() == "Wood" || object.tag() == "Metal"; }
 
 void fillLook(const Surface* surface, float* colour, float* params) {
   static const Surface kPlain("");
@@ -111,6 +123,9 @@ MeshPass::~MeshPass() {
 void MeshPass::gather(const Scene& scene, const FrameView& view) {
   items_.clear();
   casters_.clear();
+  bedLevel_ = glm::vec2(0);
+  focus_ = glm::vec4(0);
+  if (const SceneObject* player = playerBall(scene)) focus_ = glm::vec4(player->position(), 1);
   for (const SceneObject* object : scene.objects())
     if (drawable(*object)) add(*object, *object->renderer(), view);
   // Opaque ones grouped by mesh for instancing, then the blended far to near.
@@ -132,6 +147,8 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   std::copy_n(glm::value_ptr(model), 16, item.data.model);
   std::copy_n(glm::value_ptr(normal), 9, item.data.normal);
   fillLook(renderer.surface, item.data.colour, item.data.params);
+  if (tablePart(object)) item.data.params[3] += kTablePart;
+  if (object.tag() == "Table") noteBed(mesh, model);
   item.additive = renderer.surface && renderer.surface->additive;
   item.blended = item.additive || item.data.colour[3] < 0.999f;
   item.depth = (view.view * glm::vec4(object.position(), 1)).z;
@@ -140,6 +157,12 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
     const Vec3 s = glm::abs(object.lossyScale());
     casters_.emplace_back(object.position(), mesh.boundingRadius * std::max({s.x, s.y, s.z}));
   }
+}
+
+void MeshPass::noteBed(const GpuMesh& mesh, const glm::mat4& model) {
+  const Vec3 a(model * glm::vec4(mesh.boundsMin, 1)), b(model * glm::vec4(mesh.boundsMax, 1));
+  bedArea_ = {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
+  bedLevel_ = {std::max(a.y, b.y), 1};
 }
 
 void MeshPass::setUniforms(const FrameView& view, const SkyLook& sky) {
@@ -152,6 +175,9 @@ void MeshPass::setUniforms(const FrameView& view, const SkyLook& sky) {
   const Vec3 ambient = skyAmbient(sky);
   glUniform3fv(program_->uniform("uSkyAmbient"), 1, glm::value_ptr(ambient));
   glUniform3fv(program_->uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
+  glUniform4fv(program_->uniform("uFocus"), 1, glm::value_ptr(focus_));
+  glUniform4fv(program_->uniform("uBedArea"), 1, glm::value_ptr(bedArea_));
+  glUniform2fv(program_->uniform("uBedLevel"), 1, glm::value_ptr(bedLevel_));
   glUniform1i(program_->uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
   if (!casters_.empty())
     glUniform4fv(program_->uniform("uCasters"), static_cast<GLsizei>(casters_.size()),

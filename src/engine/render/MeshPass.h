@@ -46,6 +46,8 @@ class MeshPass {
   };
   void gather(const Scene& scene, const FrameView& view);
   void add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view);
+  // The bed's box and top, for the cloth's shading and the depth of the pockets.
+  void noteBed(const GpuMesh& mesh, const glm::mat4& model);
   void setUniforms(const FrameView& view, const SkyLook& sky);
   void upload();
   void drawRange(std::size_t first, std::size_t count, FrameStats& stats);
@@ -58,6 +60,9 @@ class MeshPass {
   std::vector<Item> items_;
   std::vector<InstanceData> upload_;
   std::vector<glm::vec4> casters_;
+  glm::vec4 focus_{0};     // the player's ball, w 1 when there is one
+  glm::vec4 bedArea_{0};   // min x, min z, max x, max z
+  glm::vec2 bedLevel_{0};  // the top, 1 when there is a bed
 };
 
 }  // namespace cueless
