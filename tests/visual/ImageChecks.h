@@ -210,7 +210,7 @@ inline float inkContrast(const Image& image, Region region) {
 //   text:X0,Y0,X1,Y1               the region holds text
 //   contrast:X0,Y0,X1,Y1:RATIO     its ink stands out from its backing by at least RATIO:1
 struct Check {
-  enum class Kind { Colour, Uniform, Text, Contrast } kind = Kind::Colour;
+  enum class Kind { Colour, Few, Uniform, Text, Contrast } kind = Kind::Colour;
   const ColourClass* colour = nullptr;
   Region region;
   float minShare = 0;
@@ -260,7 +260,8 @@ inline std::optional<Check> parseCheck(const std::string& s) {
     check.region = *r;
     return check;
   }
-  if (parts.size() != 4 || parts[0] != "colour") return std::nullopt;
+  if (parts.size() != 4 || (parts[0] != "colour" && parts[0] != "few")) return std::nullopt;
+  if (parts[0] == "few") check.kind = Check::Kind::Few;  // at most the share: no white plate
   check.colour = findColourClass(parts[1]);
   std::optional<Region> r = parseRegion(parts[2]);
   if (!check.colour || !r || !parseFloat(parts[3], check.minShare)) return std::nullopt;
@@ -293,6 +294,10 @@ inline Verdict run(const Image& image, const Check& check) {
     return {share >= check.minShare, detail.str()};
   }
   float share = colourShare(image, check.region, *check.colour);
+  if (check.kind == Check::Kind::Few) {
+    detail << check.colour->name << " share " << share << " (wanted at most " << check.minShare << ")";
+    return {share <= check.minShare, detail.str()};
+  }
   detail << check.colour->name << " share " << share << " (wanted at least " << check.minShare << ")";
   return {share >= check.minShare, detail.str()};
 }
