@@ -40,7 +40,7 @@ void defineTable(SurfaceRegistry& surfaces) {
          [](Surface& s) { s.enableFeature("_METALLICGLOSSMAP"); });
   define(surfaces, "iceBed", {Rgba::bytes(214, 236, 248), "ice", 0.95f, 0.25f});
   // A leather liner that darkens down the cup.
-  define(surfaces, "pocketCup", {Rgba::bytes(92, 70, 52), "liner", 0.2f});
+  define(surfaces, "pocketCup", {Rgba::bytes(120, 92, 66), "liner", 0.2f});
   define(surfaces, "room", {Rgba::bytes(225, 190, 150), "wood", 0.35f});
   define(surfaces, "rackWood", {Rgba::bytes(205, 160, 110), "wood", 0.6f});
 }

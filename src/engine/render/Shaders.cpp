@@ -63,6 +63,7 @@ vec3 upperSky(vec3 d, float sun) {
     col += vec3(0.85, 0.88, 0.95) * (smoothstep(0.9994, 0.9996, md) * 1.5 + pow(max(md, 0.0), 60.0) * 0.08);
     hillColour = vec3(0.012, 0.016, 0.03);
   }
+  if (d.y > 0.05) return col;  // above the highest hill
   // Haze: the hills take on the sky's colour at their foot.
   float h = hills(d);
   vec3 hill = mix(hillColour, col, 0.35 * (1.0 - d.y / h));
@@ -79,7 +80,7 @@ vec3 environment(vec3 dir, float sun) {
   vec3 mirrored = normalize(vec3(d.x + ripple.x * 0.06, down, d.z + ripple.y * 0.06));
   float fresnel = 0.3 + 0.6 * pow(1.0 - down, 4.0);
   vec3 deep = uSkyKind == 0 ? vec3(0.03, 0.09, 0.12) : (uSkyKind == 1 ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
-  return mix(deep, upperSky(mirrored, sun) * 0.85, fresnel) * uSkyTint;
+  return mix(deep, upperSky(mirrored, sun * 0.3) * 0.85, fresnel) * uSkyTint;
 }
 vec3 skyColour(vec3 dir) { return environment(dir, 1.0); }
 // Highlights roll off softly above 0.8 instead of clipping flat.
@@ -180,7 +181,7 @@ void seeThrough() {
   vec3 sight = uFocus.xyz - uCameraPosition;
   if (dot(ray, sight) > dot(sight, sight) - 0.5 * length(sight)) return;  // behind the ball: never
   vec2 onBed = uCameraPosition.xz + ray.xz * (drop / -ray.y);
-  float open = 0.85 * (1.0 - smoothstep(1.8, 3.2, distance(onBed, uFocus.xz)));
+  float open = 0.85 * (1.0 - smoothstep(2.4, 4.0, distance(onBed, uFocus.xz)));
   int x = int(gl_FragCoord.x) & 3, y = int(gl_FragCoord.y) & 3;
   float threshold = (float((x ^ y) * 4 + y) + 0.5) / 16.0;  // an ordered 4x4 pattern
   if (open > threshold) discard;
@@ -255,8 +256,10 @@ void main() {
   if (hole) diffuse *= exp(-3.5 * max(uBedLevel.x - vWorld.y, 0.0));  // darker down the cup
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * diffuse * ao;
   vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss) * uLightColour * shadow;
-  vec3 reflection = environment(reflect(-v, n), broad ? 0.04 : 1.0) * fresnel * reflectivity;
-  reflection *= mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
+  vec3 reflection = vec3(0.0);  // felt reflects nothing: most of the screen skips the sky
+  if (reflectivity > 0.0)
+    reflection = environment(reflect(-v, n), broad ? 0.04 : 1.0) * fresnel * reflectivity *
+                 mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
   fragColour = vec4(toSrgb(ambient + direct + reflection), vColour.a);
 }
 )";
