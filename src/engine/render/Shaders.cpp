@@ -76,7 +76,8 @@ vec3 environment(vec3 dir, float sun) {
   if (uSkyKind < 0) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
   if (d.y >= 0.0) return upperSky(d, sun) * uSkyTint;
   float down = -d.y;
-  vec2 ripple = vec2(noise2(d.xz / (down + 0.05) * 2.0), noise2(d.zx / (down + 0.05) * 2.0 + 3.7)) - 0.5;
+  float wave = noise2(d.xz / (down + 0.05) * 2.0) - 0.5;
+  vec2 ripple = vec2(wave, -wave);
   vec3 mirrored = normalize(vec3(d.x + ripple.x * 0.06, down, d.z + ripple.y * 0.06));
   float fresnel = 0.3 + 0.6 * pow(1.0 - down, 4.0);
   vec3 deep = uSkyKind == 0 ? vec3(0.03, 0.09, 0.12) : (uSkyKind == 1 ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
@@ -205,7 +206,9 @@ void main() {
   bool unlit = (flags & 4) != 0;
   bool tablePart = (flags & 8) != 0;
   bool hole = (flags & 16) != 0;
-  if (tablePart) seeThrough();
+#ifdef SEE_THROUGH
+  seeThrough();
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 tex = texture(uTextures, vec3(textureUv(mapping, n), vParams.z)).rgb;
@@ -229,9 +232,7 @@ void main() {
     base *= 0.9 + 0.15 * noise2(vWorld.xz * vec2(90.0, 3.0) + vWorld.y);
     n = normalize(n + vec3(noise2(vWorld.xz * 2.0) - 0.5, 0.0, noise2(vWorld.zx * 2.0 + 5.0) - 0.5) * 0.1);
   }
-  if (mapping == kIce)
-    n = normalize(n + vec3(noise2(vWorld.xz * 0.7) - 0.5, 0.0, noise2(vWorld.zx * 0.7 + 3.1) - 0.5) * 0.05 +
-                  vec3(tex.g - 0.93, 0.0, 0.93 - tex.g) * 0.25);
+  if (mapping == kIce) n = normalize(n + vec3(tex.g - 0.93, 0.0, 0.93 - tex.g) * 0.3);
   float shadow, ao;
   occlusion(n, shadow, ao);
   float ndl = max(dot(n, l), 0.0);
@@ -263,6 +264,10 @@ void main() {
   fragColour = vec4(toSrgb(ambient + direct + reflection), vColour.a);
 }
 )";
+
+// Only table parts are drawn with it: a shader that may discard loses the
+// early depth test, which software rasterisers lean on.
+const std::string kSeeThroughFragment = "#define SEE_THROUGH\n" + kMeshFragment;
 
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
