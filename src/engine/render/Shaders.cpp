@@ -32,7 +32,8 @@ float hills(vec3 d) {
   vec2 bearing = normalize(d.xz + vec2(1e-5));
   return 0.012 + 0.032 * (0.65 * noise2(bearing * 2.3 + 4.1) + 0.35 * noise2(bearing * 7.1 + 1.3));
 }
-// The sky and the hills; `sun` scales the sun's disc (0 for broad, rough reflections).
+// The sky and the hills; `sun` scales the sun's disc (near 0 for broad, rough reflections,
+// which leave out the hills too).
 vec3 upperSky(vec3 d, float sun) {
   vec3 col;
   vec3 hillColour;
@@ -63,7 +64,7 @@ vec3 upperSky(vec3 d, float sun) {
     col += vec3(0.85, 0.88, 0.95) * (smoothstep(0.9994, 0.9996, md) * 1.5 + pow(max(md, 0.0), 60.0) * 0.08);
     hillColour = vec3(0.012, 0.016, 0.03);
   }
-  if (d.y > 0.05) return col;  // above the highest hill
+  if (d.y > 0.05 || sun < 0.1) return col;  // above the highest hill, or a blurred reflection
   // Haze: the hills take on the sky's colour at their foot.
   float h = hills(d);
   vec3 hill = mix(hillColour, col, 0.35 * (1.0 - d.y / h));
