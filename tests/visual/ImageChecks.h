@@ -250,12 +250,13 @@ inline Extent colourExtent(const Image& image, Region region) {
 
 // One check of the command line:
 //   colour:NAME:X0,Y0,X1,Y1:SHARE  at least SHARE (0..1) of the region is of the colour family NAME
+//   few:NAME:X0,Y0,X1,Y1:SHARE     at most SHARE of it is (a plate is never white)
 //   uniform:X0,Y0,X1,Y1:SHARE      at least SHARE of the region is close to its median colour
 //   text:X0,Y0,X1,Y1               the region holds text
 //   contrast:X0,Y0,X1,Y1:RATIO     its ink stands out from its backing by at least RATIO:1
 //   extent:X0,Y0,X1,Y1:PIXELS      its commonest colour spans at least PIXELS each way
 struct Check {
-  enum class Kind { Colour, Uniform, Text, Contrast, Extent } kind = Kind::Colour;
+  enum class Kind { Colour, Few, Uniform, Text, Contrast, Extent } kind = Kind::Colour;
   const ColourClass* colour = nullptr;
   Region region;
   float minShare = 0;
@@ -307,7 +308,8 @@ inline std::optional<Check> parseCheck(const std::string& s) {
     check.region = *r;
     return check;
   }
-  if (parts.size() != 4 || parts[0] != "colour") return std::nullopt;
+  if (parts.size() != 4 || (parts[0] != "colour" && parts[0] != "few")) return std::nullopt;
+  if (parts[0] == "few") check.kind = Check::Kind::Few;  // at most the share: no white plate
   check.colour = findColourClass(parts[1]);
   std::optional<Region> r = parseRegion(parts[2]);
   if (!check.colour || !r || !parseFloat(parts[3], check.minShare)) return std::nullopt;
@@ -345,6 +347,10 @@ inline Verdict run(const Image& image, const Check& check) {
     return {share >= check.minShare, detail.str()};
   }
   float share = colourShare(image, check.region, *check.colour);
+  if (check.kind == Check::Kind::Few) {
+    detail << check.colour->name << " share " << share << " (wanted at most " << check.minShare << ")";
+    return {share <= check.minShare, detail.str()};
+  }
   detail << check.colour->name << " share " << share << " (wanted at least " << check.minShare << ")";
   return {share >= check.minShare, detail.str()};
 }

@@ -92,7 +92,8 @@ TEST_F(ImageChecksTest, ColourFamiliesSurviveShading) {
   for (Case c :
        {Case{"colour:green:0,0,0.5,1:0.95", true}, Case{"colour:green:0.5,0,1,1:0.01", false},
         Case{"colour:dark:0.5,0.3,0.65,1:0.9", true}, Case{"colour:white:0.7,0.58,0.88,0.92:0.5", true},
-        Case{"colour:blue:0,0,0.5,1:0.01", false}, Case{"colour:green:0.25,0,0.75,1:0.6", false}}) {
+        Case{"colour:blue:0,0,0.5,1:0.01", false}, Case{"colour:green:0.25,0,0.75,1:0.6", false},
+        Case{"few:white:0,0,0.5,1:0.01", true}, Case{"few:white:0.7,0.58,0.88,0.92:0.2", false}}) {
     Verdict v = check(c.check);
     EXPECT_EQ(v.passed, c.passes) << c.check << ": " << v.detail;
   }
@@ -158,7 +159,7 @@ TEST_F(ImageChecksTest, ExtentMeasuresTheShapeOfTheCommonestColour) {
 TEST(ImageChecksParse, RejectsMalformedChecks) {
   for (const char* bad : {"colour:pink:0,0,1,1:0.5", "colour:green:0,0,1:0.5", "colour:green:0,0,1,1:lots",
                           "text:0.5,0,0.2,1", "text:0,0,1.5,1", "shape:0,0,1,1", "colour:green:0,0,1,1",
-                          "uniform:0,0,1,1", "contrast:0,0,1,1", "extent:0,0,1,1"}) {
+                          "uniform:0,0,1,1", "contrast:0,0,1,1", "extent:0,0,1,1", "few:white:0,0,1,1"}) {
     EXPECT_FALSE(parseCheck(bad)) << bad;
   }
   std::optional<Check> ok = parseCheck("colour:wood:0.1,0.2,0.3,0.4:0.25");

@@ -29,18 +29,19 @@ shot() {
 # The demo: its caption at the top centre.
 shot Demo "text:0.25,0.02,0.75,0.14"
 
-# The sandbox table from the head end: sky above, floor at the sides, cloth
+# The sandbox table from the head end: sky above, the lake at the sides, cloth
 # below with the player's ball on it and the rack of yellows and reds beyond.
-shot Sandbox "colour:blue:0,0,1,0.3:0.6" "colour:wood:0,0.5,0.1,0.7:0.6" "colour:green:0.3,0.6,0.7,1:0.85" \
+shot Sandbox "colour:blue:0,0,1,0.3:0.6" "colour:blue:0,0.5,0.1,0.7:0.6" "colour:green:0.3,0.6,0.7,1:0.85" \
   "colour:white:0.48,0.62,0.52,0.68:0.25" "colour:yellow:0.47,0.46,0.53,0.51:0.15" \
   "colour:red:0.46,0.46,0.54,0.5:0.08"
 
-# The menu: its title, the blue play button with its label, the floor around.
+# The menu: its title, the blue play button with its label, the sky mirrored
+# in the lake round the deck.
 shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "text:0.46,0.19,0.54,0.24" \
-  "colour:wood:0,0.5,0.12,0.95:0.8"
+  "colour:blue:0,0.5,0.1,0.95:0.6"
 
 # Each level half a second in, from above: the cloth (of whatever colour) in the
-# middle of the table, the floor beside it, the clock at the top, the record
+# middle of the table, the deck beside it, the clock at the top, the record
 # panel's title left of the middle and the joystick's knob at the bottom left, above the shots.
 # Every HUD text and the knob read at 4.5:1 against their backing, whatever
 # the bed and the sky behind: the score's caption and figure, the clock, the
@@ -49,11 +50,15 @@ shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "
 hudContrast=("contrast:0.028,0.025,0.087,0.058:4.5" "contrast:0.06,0.085,0.15,0.17:4.5"
   "contrast:0.45,0.04,0.55,0.11:4.5" "contrast:0.015,0.9,0.15,0.98:4.5" "contrast:0.93,0.04,0.98,0.12:4.5"
   "contrast:0.056,0.6,0.16,0.79:4.5")
+# The pocket plates under the sun from above: metal shows a highlight, never a white face.
+noWhitePlate=("few:white:0.368,0.852,0.41,0.925:0.1" "few:white:0.59,0.852,0.632,0.925:0.1"
+  "few:white:0.61,0.47,0.632,0.53:0.1" "few:white:0.59,0.08,0.632,0.15:0.1")
 for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
   ballsLeft="contrast:0.9,0.9,0.985,0.98:4.5"
   [ "$level" = 9Ball ] && ballsLeft="text:0.44,0.02,0.56,0.13"
-  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.7,0.3,0.9,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
-    "text:0.22,0.18,0.46,0.34" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft"
+  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.64,0.3,0.7,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
+    "text:0.22,0.18,0.46,0.34" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft" \
+    "${noWhitePlate[@]}"
 done
 
 # On a phone held upright, four seconds in, the play view has the player's

@@ -17,6 +17,7 @@ int usage(const std::string& why) {
       stderr,
       "usage: visual_check IMAGE.png [--size WxH] CHECK...\n"
       "  colour:NAME:X0,Y0,X1,Y1:SHARE   NAME one of red orange wood yellow green blue white grey dark\n"
+      "  few:NAME:X0,Y0,X1,Y1:SHARE      at most SHARE of the region in the colour family\n"
       "  uniform:X0,Y0,X1,Y1:SHARE       the region mostly of one colour\n"
       "  text:X0,Y0,X1,Y1                regions as fractions from the top-left corner\n"
       "  contrast:X0,Y0,X1,Y1:RATIO      ink against its backing at least RATIO:1\n"

@@ -36,11 +36,12 @@ void defineTable(SurfaceRegistry& surfaces) {
   define(surfaces, "tableCloth", {Rgba::bytes(40, 130, 60), "cloth", 0.1f});
   // The wood texture carries the grain and the brown; the game tints it per mode.
   define(surfaces, "tableWood", {Rgba::bytes(255, 255, 255), "wood", 0.55f});
-  define(surfaces, "tableMetal", {Rgba::bytes(100, 100, 100), "", 0.8f, 1.0f},
+  define(surfaces, "tableMetal", {Rgba::bytes(178, 176, 170), "", 0.8f, 1.0f},
          [](Surface& s) { s.enableFeature("_METALLICGLOSSMAP"); });
-  define(surfaces, "iceBed", {Rgba::bytes(214, 236, 248), "", 0.95f, 0.25f});
-  define(surfaces, "pocketCup", {Rgba::bytes(25, 22, 20), "", 0.2f});
-  define(surfaces, "room", {Rgba::bytes(150, 120, 95), "wood", 0.35f});
+  define(surfaces, "iceBed", {Rgba::bytes(214, 236, 248), "ice", 0.95f, 0.25f});
+  // A leather liner that darkens down the cup.
+  define(surfaces, "pocketCup", {Rgba::bytes(120, 92, 66), "liner", 0.2f});
+  define(surfaces, "room", {Rgba::bytes(225, 190, 150), "wood", 0.35f});
   define(surfaces, "rackWood", {Rgba::bytes(205, 160, 110), "wood", 0.6f});
 }
 

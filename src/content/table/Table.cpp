@@ -267,6 +267,18 @@ std::vector<Block> frame() {
   return list;
 }
 
+// The cushions are drawn on their own, covered in the bed's cloth (wood on a
+// bed that is no cloth); they collide as part of the wood.
+void buildCushionCover(Scene& scene, const TableStyle& style) {
+  SceneObject& cover = part(scene, "TableCushions", "Wood");
+  MeshBuilder mesh("tableCushions");
+  for (const Cushion& c : cushions())
+    mesh.append(*cushionMesh(cushionPrism(c)), onPlan(c.start, kBedTop), lookRotation(onPlan(c.out, 0)));
+  Surface& bed = scene.services().surfaces.get(style.bedSurface);
+  Surface& wood = scene.services().surfaces.get(style.woodSurface);
+  cover.setRenderer(MeshRenderer{mesh.build(), bed.texture == "cloth" ? &bed : &wood});
+}
+
 void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
   SceneObject& wood = part(scene, "TableWood", "Wood");
   MeshBuilder mesh("tableWood");
@@ -274,7 +286,6 @@ void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
   for (const Cushion& c : cushions()) {
     const Quat turn = lookRotation(onPlan(c.out, 0));
     const CushionPrism prism = cushionPrism(c);
-    mesh.append(*cushionMesh(prism), onPlan(c.start, kBedTop), turn);
     colliders.push_back(cushionCollider(prism, onPlan(c.start, kBedTop), turn));
   }
   for (const Block& r : rails()) {
@@ -290,6 +301,7 @@ void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
   wood.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get(style.woodSurface)});
   wood.setPhysics(staticCompound(std::move(colliders), style.cushion));
   parts.tableBase = &wood;
+  buildCushionCover(scene, style);
 }
 
 // --- Pockets ----------------------------------------------------------------
@@ -313,6 +325,10 @@ HoledPlate trimPlate(const PocketLayout& p) {
     *bound[side] = edge[side];
     plate.sideWallDepth[side] = depthOut;
   }
+  // A side pocket's plate stops at the cushions' line: it never hangs over the cloth.
+  const bool side = !outside[2] && !outside[3];
+  if (side && outside[0]) plate.max.x = std::min(plate.max.x, -kHalfWidth);
+  if (side && outside[1]) plate.min.x = std::max(plate.min.x, kHalfWidth);
   plate.fromAngle = p.mouthTo;
   plate.toAngle = p.mouthFrom + kTwoPi;
   plate.y = kRailTop + kTrimThickness;
@@ -381,16 +397,25 @@ void buildPocketZones(Scene& scene, TableObjects& parts) {
 
 // --- The room -----------------------------------------------------------------
 
-void buildRoom(Scene& scene, TableObjects& parts) {
-  constexpr float kRoomHalf = 60.0f, kFloorZoneHalf = 200.0f, kFloorZoneHeight = 1.2f;
-  SceneObject& room = part(scene, "RoomFloor", SceneObject::kUntagged);
+// The table stands on a wooden deck over still water; the sky's reflection
+// in the water shows all round it, from above too.
+std::shared_ptr<const MeshData> deckMesh() {
+  constexpr float kDeckHalfWidth = 14.0f, kDeckHalfLength = 20.0f, kDeckDepth = 1.5f;
   MeshBuilder mesh("roomFloor");
-  mesh.flatPolygon({{-kRoomHalf, kFloorY, -kRoomHalf},
-                    {kRoomHalf, kFloorY, -kRoomHalf},
-                    {kRoomHalf, kFloorY, kRoomHalf},
-                    {-kRoomHalf, kFloorY, kRoomHalf}},
-                   kUp, 6.0f);
-  room.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("room")});
+  const float x = kDeckHalfWidth, z0 = kCentreZ - kDeckHalfLength, z1 = kCentreZ + kDeckHalfLength;
+  const float y1 = kFloorY, y0 = kFloorY - kDeckDepth;
+  mesh.flatPolygon({{-x, y1, z0}, {x, y1, z0}, {x, y1, z1}, {-x, y1, z1}}, kUp, 6.0f);
+  mesh.flatPolygon({{-x, y0, z0}, {x, y0, z0}, {x, y1, z0}, {-x, y1, z0}}, Vec3(0, 0, -1), 6.0f);
+  mesh.flatPolygon({{-x, y0, z1}, {x, y0, z1}, {x, y1, z1}, {-x, y1, z1}}, Vec3(0, 0, 1), 6.0f);
+  mesh.flatPolygon({{-x, y0, z0}, {-x, y0, z1}, {-x, y1, z1}, {-x, y1, z0}}, Vec3(-1, 0, 0), 6.0f);
+  mesh.flatPolygon({{x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, z0}}, Vec3(1, 0, 0), 6.0f);
+  return mesh.build();
+}
+
+void buildRoom(Scene& scene, TableObjects& parts) {
+  constexpr float kFloorZoneHalf = 200.0f, kFloorZoneHeight = 1.2f;
+  SceneObject& room = part(scene, "RoomFloor", SceneObject::kUntagged);
+  room.setRenderer(MeshRenderer{deckMesh(), &scene.services().surfaces.get("room")});
   room.setPhysics(staticCompound({box({0, kFloorY - 0.5f, 0}, {kFloorZoneHalf, 0.5f, kFloorZoneHalf})},
                                  materials::kRoomFloor));
   parts.roomFloor = &room;

@@ -70,7 +70,12 @@ GpuMesh MeshCache::upload(const MeshData& mesh) {
   GpuMesh gpu;
   const std::vector<Vertex> vertices = interleave(mesh);
   const std::vector<unsigned> indices = checkedIndices(mesh);
-  for (const Vec3& p : mesh.positions) gpu.boundingRadius = std::max(gpu.boundingRadius, magnitude(p));
+  if (!mesh.positions.empty()) gpu.boundsMin = gpu.boundsMax = mesh.positions.front();
+  for (const Vec3& p : mesh.positions) {
+    gpu.boundingRadius = std::max(gpu.boundingRadius, magnitude(p));
+    gpu.boundsMin = glm::min(gpu.boundsMin, p);
+    gpu.boundsMax = glm::max(gpu.boundsMax, p);
+  }
   gpu.indexCount = static_cast<GLsizei>(indices.size());
   glGenVertexArrays(1, &gpu.vao);
   glBindVertexArray(gpu.vao);

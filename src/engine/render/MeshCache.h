@@ -13,7 +13,8 @@ namespace cueless {
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
-  float boundingRadius = 0;  // from the mesh's origin
+  float boundingRadius = 0;         // from the mesh's origin
+  Vec3 boundsMin{0}, boundsMax{0};  // the mesh's own box
 };
 
 class MeshCache {

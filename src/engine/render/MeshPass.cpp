@@ -16,7 +16,7 @@ namespace cueless {
 namespace {
 
 constexpr float kFeatureMetallic = 0.85f;  // a metallic-gloss surface without a value of its own
-constexpr float kMappingCloth = 1, kMappingWood = 2, kUnlit = 4;
+constexpr float kMappingCloth = 1, kMappingWood = 2, kMappingIce = 3, kUnlit = 4, kTablePart = 8, kHole = 16;
 // The key light over the table (toward the light), its colour and the ambient.
 const Vec3 kLightDirection = glm::normalize(Vec3(-0.3f, 1.0f, -0.45f));
 constexpr Vec3 kLightColour{1.05f, 1.0f, 0.94f};
@@ -41,9 +41,21 @@ float flagsOf(const Surface& surface) {
   float flags = 0;
   if (surface.texture == "cloth") flags += kMappingCloth;
   if (surface.texture == "wood") flags += kMappingWood;
+  if (surface.texture == "ice") flags += kMappingIce;
+  if (surface.texture == "liner") flags += kHole;
   if (surface.unlit) flags += kUnlit;
   return flags;
 }
+
+// The rails, cushions and trim: the parts that may stand between the camera and the player's ball.
+// The level's PlayerBall, else the menu table's ball (tagged "Player").
+const SceneObject* playerBall(const Scene& scene) {
+  const SceneObject* ball = scene.find("PlayerBall");
+  if (ball && !ball->destroyed() && ball->activeInHierarchy()) return ball;
+  return scene.findWithTag("Player");
+}
+
+bool tablePart(const SceneObject& object) { return object.tag() == "Wood" || object.tag() == "Metal"; }
 
 void fillLook(const Surface* surface, float* colour, float* params) {
   static const Surface kPlain("");
@@ -97,10 +109,13 @@ bool drawable(const SceneObject& object) {
 
 MeshPass::MeshPass(const Font& digits)
     : program_(std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment)),
+      seeThrough_(std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kSeeThroughFragment)),
       textures_(makeTextureArray(digits)) {
   glGenBuffers(1, &instances_);
-  program_->use();
-  glUniform1i(program_->uniform("uTextures"), 1);
+  for (GlProgram* program : {program_.get(), seeThrough_.get()}) {
+    program->use();
+    glUniform1i(program->uniform("uTextures"), 1);
+  }
 }
 
 MeshPass::~MeshPass() {
@@ -111,12 +126,17 @@ MeshPass::~MeshPass() {
 void MeshPass::gather(const Scene& scene, const FrameView& view) {
   items_.clear();
   casters_.clear();
+  bedLevel_ = glm::vec2(0);
+  focus_ = glm::vec4(0);
+  if (const SceneObject* player = playerBall(scene)) focus_ = glm::vec4(player->position(), 1);
   for (const SceneObject* object : scene.objects())
     if (drawable(*object)) add(*object, *object->renderer(), view);
   // Opaque ones grouped by mesh for instancing, then the blended far to near.
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended) return a.depth > b.depth;
+    // Parts that may thin out last: their discards cost the early depth test.
+    if (a.seeThrough != b.seeThrough) return b.seeThrough;
     if (a.mirrored != b.mirrored) return b.mirrored;
     return a.mesh < b.mesh;
   });
@@ -125,13 +145,16 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
 void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view) {
   const GpuMesh& mesh = meshes_.get(renderer.mesh);
   if (mesh.indexCount == 0) return;
-  Item item{&mesh, 0, false, false, false, {}};
+  Item item{&mesh, 0, false, false, false, false, {}};
   const glm::mat4 model = modelOf(object);
   item.mirrored = glm::determinant(glm::mat3(model)) < 0;
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
   std::copy_n(glm::value_ptr(model), 16, item.data.model);
   std::copy_n(glm::value_ptr(normal), 9, item.data.normal);
   fillLook(renderer.surface, item.data.colour, item.data.params);
+  item.seeThrough = tablePart(object);
+  if (item.seeThrough) item.data.params[3] += kTablePart;
+  if (object.tag() == "Table") noteBed(mesh, model);
   item.additive = renderer.surface && renderer.surface->additive;
   item.blended = item.additive || item.data.colour[3] < 0.999f;
   item.depth = (view.view * glm::vec4(object.position(), 1)).z;
@@ -142,22 +165,29 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   }
 }
 
-void MeshPass::setUniforms(const FrameView& view, const SkyLook& sky) {
-  program_->use();
-  SkyPass::applyTo(*program_, sky);
-  glUniformMatrix4fv(program_->uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform3fv(program_->uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
-  glUniform3fv(program_->uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
-  glUniform3fv(program_->uniform("uLightColour"), 1, glm::value_ptr(kLightColour));
+void MeshPass::noteBed(const GpuMesh& mesh, const glm::mat4& model) {
+  const Vec3 a(model * glm::vec4(mesh.boundsMin, 1)), b(model * glm::vec4(mesh.boundsMax, 1));
+  bedArea_ = {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
+  bedLevel_ = {std::max(a.y, b.y), 1};
+}
+
+void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky) {
+  program.use();
+  SkyPass::applyTo(program, sky);
+  glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(program.uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
+  glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
+  glUniform3fv(program.uniform("uLightColour"), 1, glm::value_ptr(kLightColour));
   const Vec3 ambient = skyAmbient(sky);
-  glUniform3fv(program_->uniform("uSkyAmbient"), 1, glm::value_ptr(ambient));
-  glUniform3fv(program_->uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
-  glUniform1i(program_->uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
+  glUniform3fv(program.uniform("uSkyAmbient"), 1, glm::value_ptr(ambient));
+  glUniform3fv(program.uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
+  glUniform4fv(program.uniform("uFocus"), 1, glm::value_ptr(focus_));
+  glUniform4fv(program.uniform("uBedArea"), 1, glm::value_ptr(bedArea_));
+  glUniform2fv(program.uniform("uBedLevel"), 1, glm::value_ptr(bedLevel_));
+  glUniform1i(program.uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
   if (!casters_.empty())
-    glUniform4fv(program_->uniform("uCasters"), static_cast<GLsizei>(casters_.size()),
+    glUniform4fv(program.uniform("uCasters"), static_cast<GLsizei>(casters_.size()),
                  glm::value_ptr(casters_.front()));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
 }
 
 void MeshPass::upload() {
@@ -170,6 +200,7 @@ void MeshPass::upload() {
 
 void MeshPass::drawRange(std::size_t first, std::size_t count, FrameStats& stats) {
   const GpuMesh& mesh = *items_[first].mesh;
+  (items_[first].seeThrough ? seeThrough_ : program_)->use();
   // Outward faces wind clockwise on screen in the left-handed frame.
   glFrontFace(items_[first].mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(mesh.vao);
@@ -200,7 +231,8 @@ void MeshPass::drawOpaque(std::size_t end, FrameStats& stats) {
   for (std::size_t first = 0; first < end;) {
     std::size_t last = first + 1;
     while (last < end && items_[last].mesh == items_[first].mesh &&
-           items_[last].mirrored == items_[first].mirrored)
+           items_[last].mirrored == items_[first].mirrored &&
+           items_[last].seeThrough == items_[first].seeThrough)
       ++last;
     drawRange(first, last - first, stats);
     first = last;
@@ -222,7 +254,10 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   meshes_.collect();
   gather(scene, view);
   if (items_.empty()) return;
-  setUniforms(view, sky);
+  setUniforms(*program_, view, sky);
+  setUniforms(*seeThrough_, view, sky);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
   upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

@@ -41,23 +41,30 @@ class MeshPass {
     float depth;  // along the view, for back-to-front order
     bool blended;
     bool additive;
-    bool mirrored;  // a negative scale turns the winding round
+    bool mirrored;    // a negative scale turns the winding round
+    bool seeThrough;  // a table part: may thin out in front of the player's ball
     InstanceData data;
   };
   void gather(const Scene& scene, const FrameView& view);
   void add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view);
-  void setUniforms(const FrameView& view, const SkyLook& sky);
+  // The bed's box and top, for the cloth's shading and the depth of the pockets.
+  void noteBed(const GpuMesh& mesh, const glm::mat4& model);
+  void setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky);
   void upload();
   void drawRange(std::size_t first, std::size_t count, FrameStats& stats);
   void drawOpaque(std::size_t end, FrameStats& stats);
   void drawBlended(std::size_t begin, FrameStats& stats);
 
   std::unique_ptr<GlProgram> program_;
+  std::unique_ptr<GlProgram> seeThrough_;  // the same, with the screen door
   MeshCache meshes_;
   GLuint textures_ = 0, instances_ = 0;
   std::vector<Item> items_;
   std::vector<InstanceData> upload_;
   std::vector<glm::vec4> casters_;
+  glm::vec4 focus_{0};     // the player's ball, w 1 when there is one
+  glm::vec4 bedArea_{0};   // min x, min z, max x, max z
+  glm::vec2 bedLevel_{0};  // the top, 1 when there is a bed
 };
 
 }  // namespace cueless

@@ -27,24 +27,31 @@ vec3 gradient(float h, vec3 ground, vec3 horizon, vec3 zenith) {
   if (h >= 0.0) return mix(horizon, zenith, pow(h, 0.55));
   return mix(horizon * 0.7, ground, smoothstep(0.0, 0.25, -h));
 }
-vec3 skyColour(vec3 dir) {
-  float c = cos(uSkyRotation), s = sin(uSkyRotation);
-  vec3 d = normalize(vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z));
-  if (uSkyKind < 0) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
+// Distant hills round the horizon, as a height above it at each bearing.
+float hills(vec3 d) {
+  vec2 bearing = normalize(d.xz + vec2(1e-5));
+  return 0.012 + 0.032 * (0.65 * noise2(bearing * 2.3 + 4.1) + 0.35 * noise2(bearing * 7.1 + 1.3));
+}
+// The sky and the hills; `sun` scales the sun's disc (near 0 for broad, rough reflections,
+// which leave out the hills too).
+vec3 upperSky(vec3 d, float sun) {
   vec3 col;
+  vec3 hillColour;
   if (uSkyKind == 0) {
     col = gradient(d.y, vec3(0.22, 0.2, 0.17), vec3(0.62, 0.76, 0.93), vec3(0.09, 0.29, 0.75));
-    vec3 sun = normalize(vec3(0.45, 0.6, 0.66));
-    float sd = max(dot(d, sun), 0.0);
-    col += vec3(1.0, 0.92, 0.75) * (pow(sd, 900.0) * 30.0 + pow(sd, 10.0) * 0.3);
+    vec3 toSun = normalize(vec3(0.45, 0.6, 0.66));
+    float sd = max(dot(d, toSun), 0.0);
+    col += vec3(1.0, 0.92, 0.75) * (pow(sd, 900.0) * 30.0 * sun + pow(sd, 10.0) * 0.3);
     col = mix(col, vec3(0.97, 0.98, 1.0), clouds(d) * 0.85);
+    hillColour = vec3(0.15, 0.25, 0.2);
   } else if (uSkyKind == 1) {
     col = gradient(d.y, vec3(0.08, 0.05, 0.06), vec3(1.0, 0.42, 0.14), vec3(0.06, 0.06, 0.24));
     col = mix(col, vec3(0.55, 0.2, 0.32), smoothstep(0.05, 0.3, d.y) * (1.0 - smoothstep(0.3, 0.8, d.y)) * 0.5);
-    vec3 sun = normalize(vec3(-0.55, 0.06, 0.83));
-    float sd = max(dot(d, sun), 0.0);
-    col += vec3(1.0, 0.55, 0.2) * (pow(sd, 600.0) * 25.0 + pow(sd, 6.0) * 0.6);
+    vec3 toSun = normalize(vec3(-0.55, 0.06, 0.83));
+    float sd = max(dot(d, toSun), 0.0);
+    col += vec3(1.0, 0.55, 0.2) * (pow(sd, 600.0) * 25.0 * sun + pow(sd, 6.0) * 0.6);
     col = mix(col, vec3(0.45, 0.18, 0.24) + vec3(0.7, 0.3, 0.1) * pow(sd, 3.0), clouds(d) * 0.7);
+    hillColour = vec3(0.16, 0.07, 0.1) + vec3(0.35, 0.12, 0.04) * pow(sd, 4.0);
   } else {
     col = gradient(d.y, vec3(0.01, 0.01, 0.015), vec3(0.035, 0.05, 0.11), vec3(0.004, 0.006, 0.025));
     vec3 p = d * 140.0;
@@ -55,9 +62,29 @@ vec3 skyColour(vec3 dir) {
     vec3 moon = normalize(vec3(0.5, 0.45, 0.74));
     float md = dot(d, moon);
     col += vec3(0.85, 0.88, 0.95) * (smoothstep(0.9994, 0.9996, md) * 1.5 + pow(max(md, 0.0), 60.0) * 0.08);
+    hillColour = vec3(0.012, 0.016, 0.03);
   }
-  return col * uSkyTint;
+  if (d.y > 0.05 || sun < 0.1) return col;  // above the highest hill, or a blurred reflection
+  // Haze: the hills take on the sky's colour at their foot.
+  float h = hills(d);
+  vec3 hill = mix(hillColour, col, 0.35 * (1.0 - d.y / h));
+  return mix(col, hill, 1.0 - smoothstep(h - 0.002, h + 0.002, d.y));
 }
+// Below the horizon a still lake mirrors the sky, so the sky shows all round the table.
+vec3 environment(vec3 dir, float sun) {
+  float c = cos(uSkyRotation), s = sin(uSkyRotation);
+  vec3 d = normalize(vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z));
+  if (uSkyKind < 0) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
+  if (d.y >= 0.0) return upperSky(d, sun) * uSkyTint;
+  float down = -d.y;
+  float wave = noise2(d.xz / (down + 0.05) * 2.0) - 0.5;
+  vec2 ripple = vec2(wave, -wave);
+  vec3 mirrored = normalize(vec3(d.x + ripple.x * 0.06, down, d.z + ripple.y * 0.06));
+  float fresnel = 0.3 + 0.6 * pow(1.0 - down, 4.0);
+  vec3 deep = uSkyKind == 0 ? vec3(0.03, 0.09, 0.12) : (uSkyKind == 1 ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
+  return mix(deep, upperSky(mirrored, sun * 0.3) * 0.85, fresnel) * uSkyTint;
+}
+vec3 skyColour(vec3 dir) { return environment(dir, 1.0); }
 // Highlights roll off softly above 0.8 instead of clipping flat.
 vec3 toSrgb(vec3 c) {
   vec3 rolled = 0.8 + 0.2 * (1.0 - exp(-(max(c, 0.8) - 0.8) / 0.2));
@@ -107,6 +134,9 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uCasterCount;
 uniform vec4 uCasters[kMaxCasters];  // centre, radius
+uniform vec4 uFocus;                 // the player's ball, w 1 when there is one
+uniform vec4 uBedArea;               // the bed's box on the plan: min x, min z, max x, max z
+uniform vec2 uBedLevel;              // the bed's top, 1 when there is a bed
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -114,9 +144,12 @@ flat in vec4 vColour;
 flat in vec4 vParams;  // metallic, glossiness, texture layer, flags
 out vec4 fragColour;
 
+const int kCloth = 1, kWood = 2, kIce = 3;
+
 vec2 textureUv(int mapping, vec3 n) {
-  if (mapping == 1) return vWorld.xz * vec2(0.25, 0.5);  // felt tiles over the bed
-  if (mapping != 2) return vUv;
+  if (mapping == kCloth) return vWorld.xz * vec2(0.25, 0.5);  // felt tiles over the bed
+  if (mapping == kIce) return vWorld.xz * vec2(0.125, 0.25);
+  if (mapping != kWood) return vUv;
   vec3 a = abs(n);  // wood: grain along the face's long horizontal axis
   if (a.y >= a.x && a.y >= a.z) return vWorld.zx * vec2(0.25, 0.5);
   if (a.x >= a.z) return vWorld.zy * vec2(0.25, 0.5);
@@ -140,10 +173,43 @@ void occlusion(vec3 n, out float shadow, out float ao) {
   }
 }
 
+// A table part that hides the cloth round the player's ball from the camera
+// thins to a screen door, so the ball and its way stay in sight behind a rail.
+void seeThrough() {
+  if (uFocus.w < 0.5 || uBedLevel.y < 0.5) return;
+  vec3 ray = vWorld - uCameraPosition;
+  float drop = uCameraPosition.y - uBedLevel.x;
+  if (ray.y >= 0.0 || drop <= 0.0 || vWorld.y < uBedLevel.x) return;
+  vec3 sight = uFocus.xyz - uCameraPosition;
+  if (dot(ray, sight) > dot(sight, sight) - 0.5 * length(sight)) return;  // behind the ball: never
+  vec2 onBed = uCameraPosition.xz + ray.xz * (drop / -ray.y);
+  float open = 0.85 * (1.0 - smoothstep(2.4, 4.0, distance(onBed, uFocus.xz)));
+  int x = int(gl_FragCoord.x) & 3, y = int(gl_FragCoord.y) & 3;
+  float threshold = (float((x ^ y) * 4 + y) + 0.5) / 16.0;  // an ordered 4x4 pattern
+  if (open > threshold) discard;
+}
+
+// The cloth's light: darker in the shade of the rails, brightest under the lamp.
+float clothShade() {
+  if (uBedLevel.y < 0.5) return 1.0;
+  vec2 lo = vWorld.xz - uBedArea.xy, hi = uBedArea.zw - vWorld.xz;
+  float edge = min(min(lo.x, lo.y), min(hi.x, hi.y));
+  float onBed = 1.0 - smoothstep(0.02, 0.08, vWorld.y - uBedLevel.x);
+  float rails = mix(1.0, 0.62 + 0.38 * smoothstep(0.35, 1.05, edge), onBed);
+  vec2 centre = 0.5 * (uBedArea.xy + uBedArea.zw), halfSize = 0.5 * (uBedArea.zw - uBedArea.xy);
+  float lamp = 1.04 - 0.1 * smoothstep(0.5, 1.2, length((vWorld.xz - centre) / halfSize));
+  return rails * lamp;
+}
+
 void main() {
   int flags = int(vParams.w + 0.5);
   int mapping = flags & 3;
   bool unlit = (flags & 4) != 0;
+  bool tablePart = (flags & 8) != 0;
+  bool hole = (flags & 16) != 0;
+#ifdef SEE_THROUGH
+  seeThrough();
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 tex = texture(uTextures, vec3(textureUv(mapping, n), vParams.z)).rgb;
@@ -151,32 +217,58 @@ void main() {
   base = mix(base, vec3(0.008), tex.b);
   // Wood takes its natural brown under the tint; felt soaks up light, so a pure
   // palette colour reads as cloth rather than as paint.
-  if (mapping == 2) base *= vec3(0.62, 0.36, 0.20);
-  if (mapping == 1) base = mix(vec3(dot(base, vec3(0.3, 0.59, 0.11))), base, 0.8) * 0.42;
+  if (mapping == kWood) base *= vec3(0.56, 0.31, 0.16);
+  if (mapping == kCloth) base = mix(vec3(dot(base, vec3(0.3, 0.59, 0.11))), base, 0.72) * 0.42 * clothShade();
   if (unlit) {
     fragColour = vec4(toSrgb(base), vColour.a);
     return;
   }
   float metallic = vParams.x;
-  float gloss = mapping == 1 ? vParams.y * 0.3 : vParams.y;
+  float gloss = mapping == kCloth ? vParams.y * 0.3 : vParams.y;
   vec3 v = normalize(uCameraPosition - vWorld);
   vec3 l = uLightDirection;
+  // Brushed metal and ice scratches break a flat face's mirror into a sheen.
+  bool broad = tablePart || mapping == kIce;  // flat faces: no pin-sharp sun
+  if (metallic > 0.0 && tablePart) {
+    base *= 0.9 + 0.15 * noise2(vWorld.xz * vec2(90.0, 3.0) + vWorld.y);
+    n = normalize(n + vec3(noise2(vWorld.xz * 2.0) - 0.5, 0.0, noise2(vWorld.zx * 2.0 + 5.0) - 0.5) * 0.1);
+  }
+  if (mapping == kIce) n = normalize(n + vec3(tex.g - 0.93, 0.0, 0.93 - tex.g) * 0.3);
   float shadow, ao;
   occlusion(n, shadow, ao);
   float ndl = max(dot(n, l), 0.0);
-  float shininess = exp2(1.0 + gloss * 11.0);
+  // A broad lobe on the table's flat parts, capped, so a highlight never fills a face.
+  float shininess = exp2(1.0 + gloss * (broad ? 7.0 : 11.0));
   float highlight = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (shininess + 8.0) / 25.13;
+  if (broad) highlight = min(highlight, 1.1);
   vec3 f0 = mix(vec3(0.04), base, metallic);
   float ndv = max(dot(n, v), 0.0);
   vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - ndv, 5.0) * gloss;
   vec3 diffuse = base * (1.0 - metallic);
+  float reflectivity = metallic > 0.0 ? 1.0 : (mapping == kCloth ? 0.0 : 0.3 * gloss * gloss);
+  if (mapping == kWood) {  // lacquer over the grain
+    fresnel = vec3(0.03 + 0.3 * pow(1.0 - ndv, 5.0));
+    reflectivity = gloss * gloss;
+  }
+  if (mapping == kIce) {  // pale and glassy: the sky and the hills show in it
+    diffuse = base * 0.55;
+    fresnel = vec3(0.1 + 0.7 * pow(1.0 - ndv, 3.0));
+    reflectivity = 1.0;
+  }
+  if (hole) diffuse *= exp(-3.5 * max(uBedLevel.x - vWorld.y, 0.0));  // darker down the cup
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * diffuse * ao;
   vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss) * uLightColour * shadow;
-  float reflectivity = metallic > 0.0 ? 1.0 : (mapping == 1 ? 0.0 : 0.3 * gloss * gloss);
-  vec3 reflection = skyColour(reflect(-v, n)) * fresnel * reflectivity * mix(1.0, ao, 0.7);
+  vec3 reflection = vec3(0.0);  // felt reflects nothing: most of the screen skips the sky
+  if (reflectivity > 0.0)
+    reflection = environment(reflect(-v, n), broad ? 0.04 : 1.0) * fresnel * reflectivity *
+                 mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
   fragColour = vec4(toSrgb(ambient + direct + reflection), vColour.a);
 }
 )";
+
+// Only table parts are drawn with it: a shader that may discard loses the
+// early depth test, which software rasterisers lean on.
+const std::string kSeeThroughFragment = "#define SEE_THROUGH\n" + kMeshFragment;
 
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;

@@ -121,6 +121,7 @@ const std::vector<std::string>& TexturePainter::names() {
     for (int n = 1; n <= 15; ++n) names.push_back("ball:" + std::to_string(n));
     names.push_back("cloth");
     names.push_back("wood");
+    names.push_back("ice");
     return names;
   }();
   return kNames;
@@ -135,6 +136,7 @@ int TexturePainter::layerOf(const std::string& name) {
 TextureImage TexturePainter::paint(const std::string& name) const {
   if (name == "cloth") return cloth();
   if (name == "wood") return wood();
+  if (name == "ice") return ice();
   const int layer = layerOf(name);
   if (layer >= 1 && layer <= 15) return ball(layer);
   TextureImage image = blank();
@@ -201,7 +203,22 @@ TextureImage TexturePainter::wood() const {
       const float ring = v * 14 + bend * 3;
       const float grain = ring - std::floor(ring);
       const float streak = fbm(u, v, 2, 64, 2, 31);
-      put(image, x, y, 1, 0.7f + 0.18f * grain * grain + 0.12f * streak, 0);
+      const float pore = hash(x, y / 3, 37);
+      put(image, x, y, 1, 0.62f + 0.26f * grain * grain * grain + 0.1f * streak + 0.03f * pore, 0);
+    }
+  return image;
+}
+
+// Ice: cloudy patches crossed by fine skate scratches; tiles both ways.
+TextureImage TexturePainter::ice() const {
+  TextureImage image = blank();
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const float u = (x + 0.5f) / kWidth, v = (y + 0.5f) / kHeight;
+      const float cloud = fbm(u, v, 4, 2, 4, 41);
+      const float ridge = 1 - std::abs(2 * fbm(u, v, 16, 8, 3, 43) - 1);
+      const float scratch = std::pow(ridge, 12.0f);
+      put(image, x, y, 1, 0.86f + 0.08f * cloud + 0.06f * scratch, 0);
     }
   return image;
 }

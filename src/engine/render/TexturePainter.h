@@ -35,6 +35,7 @@ class TexturePainter {
   TextureImage ball(int number) const;
   TextureImage cloth() const;
   TextureImage wood() const;
+  TextureImage ice() const;
   const Font& digits_;
 };
 

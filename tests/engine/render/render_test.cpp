@@ -216,6 +216,40 @@ TEST_F(RenderTest, ABallCastsASoftShadowAwayFromTheLight) {
   EXPECT_LT(lit, open) << "soft darkening near the ball all round";
 }
 
+// A red ball on a bed behind a wall, seen over the wall's top: only a table
+// part hiding the player's own ball turns see-through.
+TEST_F(RenderTest, ARailHidingThePlayersBallThinsToAScreenDoor) {
+  struct Case {
+    const char* wallTag;
+    const char* ballName;
+    bool seen;
+  };
+  for (Case c : {Case{"Wood", "PlayerBall", true}, Case{"Metal", "PlayerBall", true},
+                 Case{SceneObject::kUntagged, "PlayerBall", false}, Case{"Wood", "YellowBall1", false}}) {
+    SCOPED_TRACE(std::string(c.wallTag) + " wall, " + c.ballName);
+    Scene& s = scene([&](Scene& s) {
+      addCamera(s, {0, 1.2f, -6}, lookRotation(glm::normalize(Vec3(0, -0.9f, 6)), Vec3(0, 1, 0)));
+      addBox(s, {0, -0.5f, 0}, colourSurface(s, "testCloth", {0.1f, 0.5f, 0.2f, 1}), {6, 0.5f, 8})
+          .setTag("Table");
+      addBox(s, {0, 0.5f, -3}, colourSurface(s, "testWall", {0.2f, 0.2f, 0.9f, 1}), {3, 1.2f, 0.2f})
+          .setTag(c.wallTag);
+      SceneObject& ball = s.create(c.ballName);
+      ball.setPosition({0, 0.3f, 0});
+      ball.setRenderer({sphereMesh(0.3f), &colourSurface(s, "testBall", {1, 0, 0, 1}), true, true});
+    });
+    draw(s);
+    const Vec3 centre = CameraMaths::forScene(s, {kWidth, kHeight})->worldToScreen({0, 0.3f, 0});
+    int red = 0, all = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx, ++all)
+        red += reddish(at(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy));
+    if (c.seen)
+      EXPECT_GT(red, all / 2);
+    else
+      EXPECT_EQ(red, 0);
+  }
+}
+
 TEST_F(RenderTest, TheAdvertCardCoversEverythingAndOffersToContinueOnceItMay) {
   double now = 0;
   HouseAdService ads([&] { return now; });

@@ -49,7 +49,7 @@ TEST(TexturePainter, PlainClothAndWoodAreTintedAllOverAndUnknownNamesArePlain) {
   const TexturePainter painter(*font);
   EXPECT_EQ(TexturePainter::layerOf("no such texture"), 0);
   EXPECT_EQ(TexturePainter::layerOf(""), 0);
-  for (const char* name : {"", "cloth", "wood"}) {
+  for (const char* name : {"", "cloth", "wood", "ice"}) {
     SCOPED_TRACE(name);
     const TextureImage image = painter.paint(name);
     int darkest = 255, untinted = 0;
