@@ -203,6 +203,7 @@ class UiDropdown : public UiElementOf<UiDropdown> {
   // The choice drawn under a screen point (choices sit in a row, left to
   // right, of equal widths); -1 when there are none.
   int choiceAt(Vec2 screenPoint, Vec2 screenSize) const;
+  int hoveredChoice = -1;  // the choice under the resting mouse, lit; -1 for none
   std::function<void(int)> onValueChanged;
   bool interactable = true;
   std::string label;

@@ -183,7 +183,8 @@ void UiRenderer::dropdown(const UiDropdown& dropdown, const ScreenRect& r, float
   for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
     const ScreenRect cell{r.x + i * width + gap / 2, r.y, std::max(width - gap, 0.0f), r.height};
     const bool selected = static_cast<int>(i) == dropdown.value();
-    const float lift = dropdown.hovered && dropdown.interactable && !selected ? 0.1f : 0;
+    const float lift =
+        dropdown.hoveredChoice == static_cast<int>(i) && dropdown.interactable && !selected ? 0.1f : 0;
     const Rgba back = dimmed(selected ? kAccent : lit(kChoice, lift), dropdown.interactable);
     painter_.batch().box(cell, std::min(cell.height * 0.25f, 14 * scale), 0, paintOf(faded(back, alpha)));
     const Rgba ink = dimmed(selected ? Rgba{1, 1, 1, 1} : Rgba{0.8f, 0.8f, 0.85f, 1}, dropdown.interactable);

@@ -157,8 +157,13 @@ void UiSystem::route(Scene& scene, InputState& input) {
 
 void UiSystem::hover(const Scene& scene, const InputState& input) {
   UiElement* over = input.pointer() ? elementAt(scene, *input.pointer(), input.screenSize()) : nullptr;
+  if (auto* row = dynamic_cast<UiDropdown*>(over))
+    row->hoveredChoice = row->choiceAt(*input.pointer(), input.screenSize());
   if (hovered_.get() == over) return;
-  if (UiElement* old = hovered_.get()) old->hovered = false;
+  if (UiElement* old = hovered_.get()) {
+    old->hovered = false;
+    if (auto* row = dynamic_cast<UiDropdown*>(old)) row->hoveredChoice = -1;
+  }
   hovered_ = over ? Held{over, over->lifetime()} : Held{};
   if (over) over->hovered = true;
 }

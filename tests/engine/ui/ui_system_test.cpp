@@ -345,6 +345,20 @@ TEST_F(UiRouting, TheControlUnderTheRestingMouseShowsHovered) {
   EXPECT_EQ(rest(Vec2{250, 50}), "");
 }
 
+// Over a row of choices only the choice under the mouse lights, and none once it moves off.
+TEST_F(UiRouting, OnlyTheChoiceUnderTheMouseShowsHovered) {
+  UiDropdown* row = nullptr;
+  build([&](Scene& s) {
+    row = &element<UiDropdown>(s, "row", box({0, 0}, {300, 100}));
+    row->options = {"low", "mid", "high"};
+  });
+  for (auto [x, want] : {std::pair{50.0f, 0}, {250.0f, 2}, {150.0f, 1}, {400.0f, -1}, {50.0f, 0}}) {
+    rt_.services.input.setPointer(Vec2{x, 50});
+    frame({});
+    EXPECT_EQ(row->hoveredChoice, want) << x;
+  }
+}
+
 // A screen (a modal panel) of three controls over a HUD button: the keys move
 // the focus among the screen's controls and press the focused one; without
 // the screen, only Tab moves it (the arrows drive the ball) and only Enter
