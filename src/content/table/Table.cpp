@@ -72,8 +72,9 @@ ChildShape edgeBox(const PolygonHole& hole, int k, float depth, float overrunSta
   return box(onPlan(centre, 0.5f * (yBottom + yTop)), half, lookRotation(onPlan(out, 0)));
 }
 
-SceneObject& part(Scene& scene, const std::string& name, const std::string& tag) {
-  SceneObject& o = scene.create(name);
+SceneObject& part(Scene& scene, const std::string& name, const std::string& tag,
+                  SceneObject* parent = nullptr) {
+  SceneObject& o = scene.create(name, parent);
   o.setTag(tag);
   return o;
 }
@@ -306,6 +307,14 @@ void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
 
 // --- Pockets ----------------------------------------------------------------
 
+// One collider a pocket, under the part that draws them all: a ball then
+// meets only the pocket it is near, not every pocket's boxes each substep.
+void addPocketCollider(Scene& scene, SceneObject& whole, std::vector<ChildShape> children,
+                       const PhysicsMaterial& material) {
+  SceneObject& one = part(scene, whole.name(), whole.tag(), &whole);
+  one.setPhysics(staticCompound(std::move(children), material));
+}
+
 // The trim plate's rectangle: a little past the hole towards the playing
 // surface, out to the table's edge on the sides where the hole meets the rails.
 HoledPlate trimPlate(const PocketLayout& p) {
@@ -340,9 +349,9 @@ HoledPlate trimPlate(const PocketLayout& p) {
 void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
   SceneObject& trim = part(scene, "PocketTrim", "Metal");
   MeshBuilder mesh("pocketTrim");
-  std::vector<ChildShape> colliders;
   for (const PocketLayout& p : pocketLayouts()) {
     addHoledPlate(mesh, trimPlate(p));
+    std::vector<ChildShape> colliders;
     // Lines the hole from the bed up to the trim wherever it runs under the rails.
     for (int k = 0; k < p.hole.segments; ++k) {
       if (inMouth(p, chordMidAngle(p.hole, k))) continue;
@@ -353,16 +362,15 @@ void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
       colliders.push_back(
           edgeBox(p.hole, k, kSurroundDepth, start, end, kBedTop - 0.05f, kRailTop + kTrimThickness));
     }
+    addPocketCollider(scene, trim, std::move(colliders), materials::kMetal);
   }
   trim.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get(style.metalSurface)});
-  trim.setPhysics(staticCompound(std::move(colliders), materials::kMetal));
   parts.pocketCover = &trim;
 }
 
 void buildCups(Scene& scene, TableObjects& parts) {
   SceneObject& cups = part(scene, "PocketCups", SceneObject::kUntagged);
   MeshBuilder mesh("pocketCups");
-  std::vector<ChildShape> colliders;
   const float y0 = kBedTop - kCupDepth, y1 = kBedTop - kCupTopGap;
   for (const PocketLayout& p : pocketLayouts()) {
     addHoleWall(mesh, p.hole, 0, kTwoPi, y0, kBedTop, true);
@@ -373,11 +381,12 @@ void buildCups(Scene& scene, TableObjects& parts) {
     std::vector<Vec3> bottom;
     for (int k = 0; k < p.hole.segments; ++k) bottom.push_back(onPlan(p.hole.corner(k), y0));
     mesh.flatPolygon(bottom, kUp, kUvTile);
+    std::vector<ChildShape> colliders;
     for (int k = 0; k < p.hole.segments; ++k)
       colliders.push_back(edgeBox(p.hole, k, kCupWall, 0.05f, 0.05f, y0, y1));
+    addPocketCollider(scene, cups, std::move(colliders), materials::kPocketCup);
   }
   cups.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("pocketCup")});
-  cups.setPhysics(staticCompound(std::move(colliders), materials::kPocketCup));
   parts.pocketCups = &cups;
 }
 

@@ -46,6 +46,9 @@ BulletPhysicsWorld::BulletPhysicsWorld()
   dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   dynamics_->setGravity(btVector3(0, -kGravity, 0));
+  // Only moving bodies get new bounds each substep: a static one moves only
+  // through BulletBody::setPose, which refreshes its bounds itself.
+  dynamics_->setForceUpdateAllAabbs(false);
   // A fast ball meets a cushion through a predictive contact; without this
   // it would lose a third of its bounce there.
   dynamics_->setApplySpeculativeContactRestitution(true);

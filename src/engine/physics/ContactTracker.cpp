@@ -10,9 +10,11 @@
 namespace cueless {
 
 namespace {
-// A new contact counts from this gap (world units); once touching, a pair
-// stays in touch while Bullet keeps any contact point for it, or, when it
-// keeps none, while the bodies are no further apart than the release gap.
+// A new contact counts from this gap (world units), or from a point the
+// solver pushed on in the substep: a fast ball is stopped short of the gap
+// by a predictive contact. Once touching, a pair stays in touch while Bullet
+// keeps any contact point for it, or, when it keeps none, while the bodies
+// are no further apart than the release gap.
 constexpr float kTouchDistance = 0.001f;
 constexpr float kReleaseGap = 0.005f;
 
@@ -52,7 +54,7 @@ void ContactTracker::beginStep() {
   }
 }
 
-void ContactTracker::note(BulletBody* x, BulletBody* y, float distance) {
+void ContactTracker::note(BulletBody* x, BulletBody* y, float distance, bool pushed) {
   const std::uint64_t key = pairKey(*x, *y);
   auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                              [](const Pair& p, std::uint64_t k) { return p.key < k; });
@@ -63,11 +65,12 @@ void ContactTracker::note(BulletBody* x, BulletBody* y, float distance) {
   Pair& pair = *it;
   pair.seen = true;
   pair.nearest = std::min(pair.nearest, distance);
+  pair.pushed = pair.pushed || pushed;
 }
 
 void ContactTracker::scan(btCollisionWorld& world) {
   for (Pair& pair : pairs_) {
-    pair.seen = false;
+    pair.seen = pair.pushed = false;
     pair.nearest = std::numeric_limits<float>::infinity();
   }
   btDispatcher& dispatcher = *world.getDispatcher();
@@ -83,7 +86,7 @@ void ContactTracker::scan(btCollisionWorld& world) {
 }
 
 bool ContactTracker::touchingNow(const Pair& pair, btCollisionWorld& world) {
-  if (!pair.touching) return pair.seen && pair.nearest <= kTouchDistance;
+  if (!pair.touching) return pair.seen && (pair.nearest <= kTouchDistance || pair.pushed);
   if (pair.seen || pair.zone) return pair.seen;
   return withinReleaseGap(pair, world);
 }
@@ -99,10 +102,16 @@ void ContactTracker::read(btPersistentManifold& manifold) {
   auto* x = static_cast<BulletBody*>(manifold.getBody0()->getUserPointer());
   auto* y = static_cast<BulletBody*>(manifold.getBody1()->getUserPointer());
   if (!x || !y || x == y) return;
-  float nearest = manifold.getContactPoint(0).getDistance();
-  for (int k = 1; k < manifold.getNumContacts(); ++k)
-    nearest = std::min(nearest, manifold.getContactPoint(k).getDistance());
-  note(x, y, nearest);
+  float nearest = std::numeric_limits<float>::infinity();
+  bool pushed = false;
+  for (int k = 0; k < manifold.getNumContacts(); ++k) {
+    const btManifoldPoint& point = manifold.getContactPoint(k);
+    nearest = std::min(nearest, point.getDistance());
+    // The solver left a point beyond the threshold alone: its impulse is an old one.
+    pushed = pushed || (point.getDistance() <= manifold.getContactProcessingThreshold() &&
+                        point.getAppliedImpulse() > 0);
+  }
+  note(x, y, nearest, pushed);
   // Kept points of a visitor that went deep into a zone still read as
   // touching after it has left; a zone's points carry no response, so they
   // are built afresh every substep.

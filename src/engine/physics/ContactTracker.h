@@ -6,6 +6,7 @@
 // of boxes) whenever the ball drifts a hair above it, and the next touch
 // would read as a new contact at the full rolling speed.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/Physics.h"
@@ -36,11 +37,12 @@ class ContactTracker {
     bool began = false;        // started touching during the step
     bool ended = false;        // stopped touching during the step
     bool seen = false;         // has contact points in this substep
-    float nearest = 0;         // smallest contact distance in this substep, world units
+    bool pushed = false;       // the solver pushed on one of its points in this substep
+    float nearest = std::numeric_limits<float>::infinity();  // smallest contact distance in this substep
   };
   static Pair makePair(BulletBody* x, BulletBody* y);
   void read(btPersistentManifold& manifold);
-  void note(BulletBody* x, BulletBody* y, float distance);
+  void note(BulletBody* x, BulletBody* y, float distance, bool pushed);
   static bool touchingNow(const Pair& pair, btCollisionWorld& world);
   static bool withinReleaseGap(const Pair& pair, btCollisionWorld& world);
   static void emit(const Pair& pair, std::vector<PhysicsEvent>& events);

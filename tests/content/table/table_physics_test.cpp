@@ -303,7 +303,9 @@ TEST_F(TablePhysics, CushionsHoldTheBallOnTheBedAtEverySpeedAndAngle) {
       }
       before = v;
     }
-    ASSERT_TRUE(o.hit);
+    // Slow and nearly along a cushion, a ball aimed at a jaw curls into the
+    // pocket a hair short of it: it goes down without a touch.
+    ASSERT_TRUE(o.hit || (shot.jaw && o.potted));
     EXPECT_LE(o.worstRise, kMaxRise);
     // Never off the table: on the bed, or on its way into a pocket.
     const bool overHole = !onOpenBed(b.position()) && b.position().y < kRestY;

@@ -121,5 +121,61 @@ TEST(Contacts, SceneDeliversTheContactToBothObjects) {
   EXPECT_NEAR(seenByB[0].relativeVelocity.x, -4.0f, 1e-5f);
 }
 
+// A ball running along +x past another body: `side` is the gap between their
+// surfaces at the closest point, negative where they overlap.
+struct Pass {
+  const char* name;
+  bool box;  // a static box, else a resting ball
+  float side;
+  float speed;
+  int contacts;
+};
+
+class Passes : public ::testing::TestWithParam<Pass> {};
+
+TEST_P(Passes, OnlyATouchRaisesAContact) {
+  const Pass& p = GetParam();
+  BulletScene s;
+  constexpr float kHalf = 0.5f;
+  const float offset = p.box ? kHalf + kBallRadius + p.side : 2 * kBallRadius + p.side;
+  if (p.box)
+    s.add("Box", Vec3(3, 1, 0), boxBody(Vec3(kHalf)));
+  else
+    s.add("Other", Vec3(3, 1, 0), ballBody(kBallRadius, false));
+  SceneObject& ball = s.add("Ball", Vec3(0, 1, offset), ballBody(kBallRadius, false));
+  ball.body()->setVelocity(Vec3(p.speed, 0, 0));
+  const std::vector<PhysicsEvent> events = s.run(static_cast<int>(8 / p.speed / kStep) + 10);
+  EXPECT_EQ(countOf(events, Kind::ContactBegin), p.contacts);
+  EXPECT_GT(ball.position().x, 4);  // it went by
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Passes,
+                         ::testing::Values(Pass{"BallMissesABox", true, 0.003f, 5, 0},
+                                           Pass{"FastBallMissesABox", true, 0.003f, 60, 0},
+                                           Pass{"BallMissesABall", false, 0.003f, 5, 0},
+                                           Pass{"FastBallMissesABall", false, 0.003f, 60, 0},
+                                           Pass{"BallGrazesABox", true, -0.01f, 5, 1},
+                                           Pass{"FastBallGrazesABox", true, -0.01f, 60, 1},
+                                           Pass{"BallGrazesABall", false, -0.01f, 5, 1},
+                                           Pass{"FastBallGrazesABall", false, -0.01f, 60, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bullet stops a body short of a loose box it would reach within the substep:
+// the two never come within the touching distance, yet the box was struck.
+TEST(Contacts, AHitStoppedShortByTheSolverStillRaisesOne) {
+  BulletScene s;
+  PhysicsDesc crate = boxBody(Vec3(0.5f));
+  crate.dynamic = true;
+  crate.useGravity = false;
+  crate.material.restitution = 0.9f;
+  PhysicsDesc striker = ballBody(kBallRadius, false);
+  striker.material.restitution = 0.9f;  // it bounces off the predicted contact, never nearer
+  SceneObject& box = s.add("Box", Vec3(0, 1, 0), crate);
+  SceneObject& ball = s.add("Ball", Vec3(-0.5f - kBallRadius - 0.003f, 1, 0), striker);
+  ball.body()->setVelocity(Vec3(2, 0, 0));
+  EXPECT_EQ(countOf(s.run(20), Kind::ContactBegin), 1);
+  EXPECT_GT(box.body()->velocity().x, 1.0f);
+}
+
 }  // namespace
 }  // namespace cueless::testing
