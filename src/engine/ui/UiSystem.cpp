@@ -50,6 +50,10 @@ bool isAboveScreens(const UiElement& element) {
   return button && button->aboveScreens;
 }
 
+bool anyKeyDown(const InputState& input, std::initializer_list<Key> keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.keyDown(k); });
+}
+
 bool interactable(const UiElement& element) {
   if (auto* b = dynamic_cast<const UiButton*>(&element)) return b->interactable;
   if (auto* t = dynamic_cast<const UiToggle*>(&element)) return t->interactable;
@@ -171,6 +175,9 @@ void UiSystem::hover(const Scene& scene, const InputState& input) {
 void UiSystem::navigate(const Scene& scene, const InputState& input) {
   for (const Touch& t : input.touches())
     if (t.phase == TouchPhase::Began) keyboard_ = false;
+  // Most frames have no keyboard player and no key of the focus going down: nothing to walk.
+  if (!keyboard_ && !anyKeyDown(input, {Key::Tab, Key::Up, Key::Down, Key::Left, Key::Right, Key::Enter}))
+    return setFocus(nullptr);
   const bool screenUp = topScreen(scene) != nullptr;
   const std::vector<UiElement*> scope = focusables(scene);
   UiElement* current = focus_.get();
@@ -223,6 +230,10 @@ void UiSystem::step(UiDropdown& dropdown, int by) {
 }
 
 void UiSystem::pressShortcuts(const Scene& scene, const InputState& input) {
+  bool anyDown = false;
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+    anyDown = anyDown || input.keyDown(static_cast<Key>(k));
+  if (!anyDown) return;
   const UiPanel* screen = topScreen(scene);
   auto ownOfScreen = [screen](const UiButton& b) { return !screen || inside(b, *screen); };
   for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
