@@ -389,4 +389,34 @@ out vec4 fragColour;
 void main() { fragColour = vec4(texture(uFrame, vUv).rgb, 1.0); }
 )";
 
+// Edge smoothing for one sample a pixel: where the brightness steps, blend a
+// few samples along the edge's direction; flat areas pass through untouched.
+const char* const kSmoothFragment = R"(
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+in vec2 vUv;
+out vec4 fragColour;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 offset) { return texture(uFrame, vUv + offset * uTexel).rgb; }
+void main() {
+  vec3 centre = at(vec2(0.0));
+  float m = luma(centre);
+  float nw = luma(at(vec2(-0.5, 0.5))), ne = luma(at(vec2(0.5, 0.5)));
+  float sw = luma(at(vec2(-0.5, -0.5))), se = luma(at(vec2(0.5, -0.5)));
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.12)) {
+    fragColour = vec4(centre, 1.0);
+    return;
+  }
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0));
+  vec3 near = 0.5 * (at(dir * (-1.0 / 6.0)) + at(dir * (1.0 / 6.0)));
+  vec3 far = 0.5 * near + 0.25 * (at(dir * -0.5) + at(dir * 0.5));
+  float f = luma(far);
+  fragColour = vec4((f < lo || f > hi) ? near : far, 1.0);
+}
+)";
+
 }  // namespace cueless::shaders

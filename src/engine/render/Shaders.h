@@ -15,5 +15,6 @@ extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kPresentVertex;
 extern const char* const kPresentFragment;
+extern const char* const kSmoothFragment;  // the post-filter of a software renderer
 
 }  // namespace cueless::shaders
