@@ -109,13 +109,10 @@ bool drawable(const SceneObject& object) {
 
 MeshPass::MeshPass(const Font& digits)
     : program_(std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment)),
-      seeThrough_(std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kSeeThroughFragment)),
       textures_(makeTextureArray(digits)) {
   glGenBuffers(1, &instances_);
-  for (GlProgram* program : {program_.get(), seeThrough_.get()}) {
-    program->use();
-    glUniform1i(program->uniform("uTextures"), 1);
-  }
+  program_->use();
+  glUniform1i(program_->uniform("uTextures"), 1);
 }
 
 MeshPass::~MeshPass() {
@@ -135,7 +132,7 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended) return a.depth > b.depth;
-    // Parts that may thin out last: their discards cost the early depth test.
+    // Parts that may thin out last, so what they uncover is drawn already.
     if (a.seeThrough != b.seeThrough) return b.seeThrough;
     if (a.mirrored != b.mirrored) return b.mirrored;
     return a.mesh < b.mesh;
@@ -200,7 +197,6 @@ void MeshPass::upload() {
 
 void MeshPass::drawRange(std::size_t first, std::size_t count, FrameStats& stats) {
   const GpuMesh& mesh = *items_[first].mesh;
-  (items_[first].seeThrough ? seeThrough_ : program_)->use();
   // Outward faces wind clockwise on screen in the left-handed frame.
   glFrontFace(items_[first].mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(mesh.vao);
@@ -234,9 +230,16 @@ void MeshPass::drawOpaque(std::size_t end, FrameStats& stats) {
            items_[last].mirrored == items_[first].mirrored &&
            items_[last].seeThrough == items_[first].seeThrough)
       ++last;
+    // Table parts come last and blend their screen door's gaps away; their
+    // depth still goes in, as nothing opaque lies behind them unseen.
+    if (items_[first].seeThrough) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     drawRange(first, last - first, stats);
     first = last;
   }
+  glDisable(GL_BLEND);
 }
 
 void MeshPass::drawBlended(std::size_t begin, FrameStats& stats) {
@@ -255,7 +258,6 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   gather(scene, view);
   if (items_.empty()) return;
   setUniforms(*program_, view, sky);
-  setUniforms(*seeThrough_, view, sky);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
   upload();

@@ -56,7 +56,6 @@ class MeshPass {
   void drawBlended(std::size_t begin, FrameStats& stats);
 
   std::unique_ptr<GlProgram> program_;
-  std::unique_ptr<GlProgram> seeThrough_;  // the same, with the screen door
   MeshCache meshes_;
   GLuint textures_ = 0, instances_ = 0;
   std::vector<Item> items_;

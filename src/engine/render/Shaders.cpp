@@ -175,18 +175,20 @@ void occlusion(vec3 n, out float shadow, out float ao) {
 
 // A table part that hides the cloth round the player's ball from the camera
 // thins to a screen door, so the ball and its way stay in sight behind a rail.
-void seeThrough() {
-  if (uFocus.w < 0.5 || uBedLevel.y < 0.5) return;
+// The gaps are drawn with no cover (the part is blended) rather than discarded,
+// so the one shader keeps the early depth test software rasterisers lean on.
+float cover() {
+  if (uFocus.w < 0.5 || uBedLevel.y < 0.5) return 1.0;
   vec3 ray = vWorld - uCameraPosition;
   float drop = uCameraPosition.y - uBedLevel.x;
-  if (ray.y >= 0.0 || drop <= 0.0 || vWorld.y < uBedLevel.x) return;
+  if (ray.y >= 0.0 || drop <= 0.0 || vWorld.y < uBedLevel.x) return 1.0;
   vec3 sight = uFocus.xyz - uCameraPosition;
-  if (dot(ray, sight) > dot(sight, sight) - 0.5 * length(sight)) return;  // behind the ball: never
+  if (dot(ray, sight) > dot(sight, sight) - 0.5 * length(sight)) return 1.0;  // behind the ball: never
   vec2 onBed = uCameraPosition.xz + ray.xz * (drop / -ray.y);
   float open = 0.85 * (1.0 - smoothstep(2.4, 4.0, distance(onBed, uFocus.xz)));
   int x = int(gl_FragCoord.x) & 3, y = int(gl_FragCoord.y) & 3;
   float threshold = (float((x ^ y) * 4 + y) + 0.5) / 16.0;  // an ordered 4x4 pattern
-  if (open > threshold) discard;
+  return open > threshold ? 0.0 : 1.0;
 }
 
 // The cloth's light: darker in the shade of the rails, brightest under the lamp.
@@ -207,9 +209,7 @@ void main() {
   bool unlit = (flags & 4) != 0;
   bool tablePart = (flags & 8) != 0;
   bool hole = (flags & 16) != 0;
-#ifdef SEE_THROUGH
-  seeThrough();
-#endif
+  float alpha = tablePart ? cover() : vColour.a;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 tex = texture(uTextures, vec3(textureUv(mapping, n), vParams.z)).rgb;
@@ -220,7 +220,7 @@ void main() {
   if (mapping == kWood) base *= vec3(0.56, 0.31, 0.16);
   if (mapping == kCloth) base = mix(vec3(dot(base, vec3(0.3, 0.59, 0.11))), base, 0.72) * 0.42 * clothShade();
   if (unlit) {
-    fragColour = vec4(toSrgb(base), vColour.a);
+    fragColour = vec4(toSrgb(base), alpha);
     return;
   }
   float metallic = vParams.x;
@@ -262,13 +262,9 @@ void main() {
   if (reflectivity > 0.0)
     reflection = environment(reflect(-v, n), broad ? 0.04 : 1.0) * fresnel * reflectivity *
                  mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
-  fragColour = vec4(toSrgb(ambient + direct + reflection), vColour.a);
+  fragColour = vec4(toSrgb(ambient + direct + reflection), alpha);
 }
 )";
-
-// Only table parts are drawn with it: a shader that may discard loses the
-// early depth test, which software rasterisers lean on.
-const std::string kSeeThroughFragment = "#define SEE_THROUGH\n" + kMeshFragment;
 
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;

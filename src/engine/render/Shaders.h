@@ -6,7 +6,6 @@ namespace cueless::shaders {
 
 extern const char* const kMeshVertex;
 extern const std::string kMeshFragment;
-extern const std::string kSeeThroughFragment;  // the mesh shader for parts that may thin out
 extern const char* const kSkyVertex;
 extern const std::string kSkyFragment;
 extern const char* const kGlowVertex;
