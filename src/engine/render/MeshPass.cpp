@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "core/Scene.h"
 #include "engine/render/GlProgram.h"
@@ -73,9 +75,26 @@ void fillLook(const Surface* surface, float* colour, float* params) {
   params[3] = flagsOf(s);
 }
 
+// Every layer painted at once on workers of its own (in the browser, which has
+// no threads, one after another): start-up waits for the slowest, not the sum.
+std::vector<TextureImage> paintAll(const TexturePainter& painter) {
+  const auto& names = TexturePainter::names();
+  std::vector<TextureImage> images;
+#ifdef __EMSCRIPTEN__
+  for (const std::string& name : names) images.push_back(painter.paint(name));
+#else
+  std::vector<std::future<TextureImage> > painting;
+  for (const std::string& name : names)
+    painting.push_back(std::async(std::launch::async, [&painter, &name] { return painter.paint(name); }));
+  for (auto& image : painting) images.push_back(image.get());
+#endif
+  return images;
+}
+
 GLuint makeTextureArray(const Font& digits) {
   const TexturePainter painter(digits);
   const auto& names = TexturePainter::names();
+  const std::vector<TextureImage> images = paintAll(painter);
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D_ARRAY, id);
@@ -83,7 +102,7 @@ GLuint makeTextureArray(const Font& digits) {
                static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   for (std::size_t layer = 0; layer < names.size(); ++layer) {
-    const TextureImage image = painter.paint(names[layer]);
+    const TextureImage& image = images[layer];
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), image.width, image.height, 1,
                     GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   }
