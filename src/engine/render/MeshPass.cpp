@@ -23,6 +23,7 @@ constexpr float kMappingCloth = 1, kMappingWood = 2, kMappingIce = 3, kUnlit = 4
 const Vec3 kLightDirection = glm::normalize(Vec3(-0.3f, 1.0f, -0.45f));
 constexpr Vec3 kLightColour{1.05f, 1.0f, 0.94f};
 constexpr Vec3 kGroundAmbient{0.12f, 0.11f, 0.1f};
+constexpr float kCellBand = 0.6f;  // the bed's cells serve pixels this far above or below its top
 
 Vec3 skyAmbient(const SkyLook& sky) {
   switch (sky.kind) {
@@ -187,6 +188,33 @@ void MeshPass::noteBed(const GpuMesh& mesh, const glm::mat4& model) {
   bedLevel_ = {std::max(a.y, b.y), 1};
 }
 
+void MeshPass::fillCells() {
+  cells_.fill(0);
+  cellBand_ = 0;
+  if (bedLevel_.y < 0.5f) return;
+  cellBand_ = kCellBand;
+  const float bed = bedLevel_.x, lightY = kLightDirection.y;
+  const glm::vec2 lightXz(kLightDirection.x, kLightDirection.z);
+  const glm::vec2 lo(bedArea_.x, bedArea_.y), size = glm::vec2(bedArea_.z, bedArea_.w) - lo;
+  const glm::vec2 cell = size / glm::vec2(kCellsX, kCellsZ);
+  for (std::size_t i = 0; i < casters_.size(); ++i) {
+    const glm::vec4 c = casters_[i];
+    const float r = c.w;
+    // Seen along the light on the bed's plane; a pixel in the band lies within reach of it
+    // only if the shadow's soft edge (at most tMax along the light) or 6 radii of contact get there.
+    const glm::vec2 onBed = glm::vec2(c.x, c.z) - lightXz * ((c.y - bed) / lightY);
+    const float tMax = (c.y - (bed - kCellBand) + 1.35f * r) / (lightY - 0.2f);
+    const float reach = std::max(7.05f * r, (1.35f * r + 0.2f * tMax) / lightY) + 1e-3f;
+    for (int z = 0; z < kCellsZ; ++z)
+      for (int x = 0; x < kCellsX; ++x) {
+        const glm::vec2 from = lo + cell * glm::vec2(x, z);
+        const glm::vec2 gap = glm::max(glm::max(from - onBed, onBed - (from + cell)), glm::vec2(0));
+        if (glm::dot(gap, gap) <= reach * reach)
+          cells_[static_cast<std::size_t>(z * kCellsX + x)] |= static_cast<GLint>(1u << i);
+      }
+  }
+}
+
 void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky) {
   program.use();
   SkyPass::applyTo(program, sky);
@@ -201,6 +229,8 @@ void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyL
   glUniform4fv(program.uniform("uBedArea"), 1, glm::value_ptr(bedArea_));
   glUniform2fv(program.uniform("uBedLevel"), 1, glm::value_ptr(bedLevel_));
   glUniform1i(program.uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
+  glUniform1f(program.uniform("uCellBand"), cellBand_);
+  glUniform4iv(program.uniform("uCellMasks"), kCellsX * kCellsZ / 4, cells_.data());
   if (!casters_.empty())
     glUniform4fv(program.uniform("uCasters"), static_cast<GLsizei>(casters_.size()),
                  glm::value_ptr(casters_.front()));
@@ -276,6 +306,7 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   meshes_.collect();
   gather(scene, view);
   if (items_.empty()) return;
+  fillCells();
   setUniforms(*program_, view, sky);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);

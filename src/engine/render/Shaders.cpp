@@ -137,6 +137,9 @@ uniform vec4 uCasters[kMaxCasters];  // centre, radius
 uniform vec4 uFocus;                 // the player's ball, w 1 when there is one
 uniform vec4 uBedArea;               // the bed's box on the plan: min x, min z, max x, max z
 uniform vec2 uBedLevel;              // the bed's top, 1 when there is a bed
+const int kCellsX = 8, kCellsZ = 16;
+uniform ivec4 uCellMasks[kCellsX * kCellsZ / 4];  // per cell of the bed, a bit per caster that may reach it
+uniform float uCellBand;  // the height either side of the bed's top the cells serve; 0: no grid
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -156,15 +159,32 @@ vec2 textureUv(int mapping, vec3 n) {
   return vWorld.xy * vec2(0.25, 0.5);
 }
 
+// The balls whose shadow or contact can reach this pixel: the bed's grid cell
+// under it (seen along the light) lists them; elsewhere every ball.
+int nearCasters() {
+  int all = uCasterCount >= 32 ? -1 : (1 << uCasterCount) - 1;
+  if (uCellBand <= 0.0 || abs(vWorld.y - uBedLevel.x) > uCellBand) return all;
+  vec2 onBed = vWorld.xz - uLightDirection.xz * ((vWorld.y - uBedLevel.x) / uLightDirection.y);
+  vec2 cell = (onBed - uBedArea.xy) / (uBedArea.zw - uBedArea.xy) * vec2(kCellsX, kCellsZ);
+  if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, vec2(kCellsX, kCellsZ)))) return all;
+  int index = int(cell.y) * kCellsX + int(cell.x);
+  return uCellMasks[index / 4][index % 4];
+}
+
 // Soft round shadows and contact darkening from the casters (balls).
 void occlusion(vec3 n, out float shadow, out float ao) {
   shadow = 1.0;
   ao = 1.0;
-  for (int i = 0; i < uCasterCount; ++i) {
+  uint near = uint(nearCasters());
+  while (near != 0u) {
+    uint bit = near & (~near + 1u);
+    near ^= bit;
+    int i = int(log2(float(bit)) + 0.5);
     vec3 oc = uCasters[i].xyz - vWorld;
     float r = uCasters[i].w;
     float dist2 = dot(oc, oc);
-    ao *= 1.0 - 0.85 * clamp(dot(n, oc) * inversesqrt(max(dist2, 1e-6)) * r * r / max(dist2, 1e-6), 0.0, 1.0);
+    float fade = 1.0 - smoothstep(5.0 * r, 6.0 * r, sqrt(dist2));  // contact darkening ends at 6 radii
+    ao *= 1.0 - 0.85 * fade * clamp(dot(n, oc) * inversesqrt(max(dist2, 1e-6)) * r * r / max(dist2, 1e-6), 0.0, 1.0);
     float t = dot(oc, uLightDirection);
     if (t <= 0.0) continue;
     float miss = length(oc - t * uLightDirection);
