@@ -59,9 +59,11 @@ play: build
 
 # The drawing ones run on Xvfb's Mesa twice: llvmpipe on every core, then on two (docs/PERFORMANCE.md).
 bench: build
-	./$(BUILD)/cueless_bench --benchmark_filter='-Render|ColdStartWindow'
+	./$(BUILD)/cueless_bench --benchmark_filter='-Render|Window|FramePacing'
 	for threads in $$(nproc) 2; do LP_NUM_THREADS=$$threads xvfb-run -a -s "-screen 0 1920x1080x24" \
 	  ./$(BUILD)/cueless_bench --benchmark_filter='Render|ColdStartWindow'; done
+	for shown in BM_PeakMemoryWindow BM_FramePacing; do xvfb-run -a -s "-screen 0 1920x1080x24" \
+	  ./$(BUILD)/cueless_bench --benchmark_filter=$$shown; done
 
 install: build
 	DESTDIR="$(DESTDIR)" bash packaging/install.sh $(BUILD) "$(PREFIX)"

@@ -5,10 +5,12 @@
 // it fixed. Each skips with a message where there is no display.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "../tests/fixtures/HiddenGlWindow.h"
 #include "app/host/GameHost.h"
@@ -35,6 +37,15 @@ double millisecondsSince(Clock::time_point start) {
 double lpThreads() {
   const char* threads = std::getenv("LP_NUM_THREADS");
   return threads ? std::atof(threads) : 0;  // 0: the driver's own choice
+}
+
+double processCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 HostOptions headless() {
@@ -113,32 +124,43 @@ void BM_RenderSmallScene(benchmark::State& state) {
 BENCHMARK(BM_RenderSmallScene)->Unit(benchmark::kMicrosecond);
 
 // The frame a player sees once the rack is down, drawn to the end (glFinish).
-void BM_RenderLevel(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+void renderLevel(benchmark::State& state, const std::string& scene, int width, int height) {
   testing::HiddenGlWindow window(width, height);
   if (!window.ok()) {
     state.SkipWithError(("no GL display: " + window.error()).c_str());
     return;
   }
   GameHost host(headless());
-  host.runtime().loadNow("UK8Ball");
+  host.runtime().loadNow(scene);
   for (int i = 0; i < kRackedFrames; ++i) runFrame(host);
   GlRenderer renderer;
   renderer.render(*host.runtime().scene(), host.services(), width, height);
   glFinish();
+  const double cpuBefore = processCpuMs();
   for (auto _ : state) {
     renderer.render(*host.runtime().scene(), host.services(), width, height);
     glFinish();
   }
+  // The CPU time of all of the driver's threads: the work itself, which a busy
+  // machine stretches far less than the wall clock.
+  state.counters["cpuMsPerFrame"] = (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["lpThreads"] = lpThreads();
+}
+
+void BM_RenderLevel(benchmark::State& state) {
+  renderLevel(state, "UK8Ball", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_RenderLevel)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The icy level: a glassy bed that reflects the sky over the whole table.
+void BM_RenderIce(benchmark::State& state) { renderLevel(state, "Ice", kWidth, kHeight); }
+BENCHMARK(BM_RenderIce)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From nothing to a level's first drawn frame: the GL context, the renderer's
 // set-up (shaders, painted textures), then the first frame drawn.

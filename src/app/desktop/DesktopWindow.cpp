@@ -12,18 +12,19 @@ namespace cueless {
 
 namespace {
 
-constexpr int kMultisamples = 4;
-
-void askForContext(int samples) {
+// The renderer draws, depth-tests and anti-aliases in its own target, then copies
+// the frame in: a multisampled window or a depth buffer of the window's own
+// would only cost memory (docs/PERFORMANCE.md).
+void askForContext() {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -32,15 +33,14 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start SDL's video: ") + SDL_GetError());
   }
-  // Some drivers refuse multisampled framebuffers; the game still plays without.
-  if (open(options, kMultisamples) || open(options, 0)) return;
+  if (open(options)) return;
   std::string why = SDL_GetError();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   throw std::runtime_error("cannot open an OpenGL 3.3 core window: " + why);
 }
 
-bool DesktopWindow::open(const WindowOptions& options, int samples) {
-  askForContext(samples);
+bool DesktopWindow::open(const WindowOptions& options) {
+  askForContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -52,9 +52,6 @@ bool DesktopWindow::open(const WindowOptions& options, int samples) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  int buffers = 0;
-  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
-  if (buffers > 0) SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
   return true;
 }
 

@@ -24,7 +24,6 @@ class DesktopWindow {
 
   Vec2 size() const;          // points: SDL's mouse coordinates
   Vec2 drawableSize() const;  // pixels: the framebuffer, larger on hi-DPI screens
-  bool multisampled() const { return samples_ > 0; }
   // Minimised, hidden, or no pixels to draw (a 0×0 window): nothing a frame draws is seen.
   bool unseen() const;
   // Sleeps until an event comes, at most `ms` milliseconds; the event stays queued.
@@ -38,10 +37,9 @@ class DesktopWindow {
   std::string framebufferProblem(int samples) const;
 
  private:
-  bool open(const WindowOptions& options, int samples);
+  bool open(const WindowOptions& options);
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  int samples_ = 0;
   int interval_ = -1;
 };
 

@@ -82,6 +82,7 @@ void GlRenderer::render(const Scene& scene, const Services& services, int width,
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawWorld(scene, services, screen);
+  stats_.drawCalls += target_->endWorld();
   drawUi(scene, screen);
   stats_.drawCalls += target_->present();
   stats_.triangles += 1;

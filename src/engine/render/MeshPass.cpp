@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "core/Scene.h"
 #include "engine/render/GlProgram.h"
@@ -21,6 +23,7 @@ constexpr float kMappingCloth = 1, kMappingWood = 2, kMappingIce = 3, kUnlit = 4
 const Vec3 kLightDirection = glm::normalize(Vec3(-0.3f, 1.0f, -0.45f));
 constexpr Vec3 kLightColour{1.05f, 1.0f, 0.94f};
 constexpr Vec3 kGroundAmbient{0.12f, 0.11f, 0.1f};
+constexpr float kCellBand = 0.6f;  // the bed's cells serve pixels this far above or below its top
 
 Vec3 skyAmbient(const SkyLook& sky) {
   switch (sky.kind) {
@@ -73,9 +76,26 @@ void fillLook(const Surface* surface, float* colour, float* params) {
   params[3] = flagsOf(s);
 }
 
+// Every layer painted at once on workers of its own (in the browser, which has
+// no threads, one after another): start-up waits for the slowest, not the sum.
+std::vector<TextureImage> paintAll(const TexturePainter& painter) {
+  const auto& names = TexturePainter::names();
+  std::vector<TextureImage> images;
+#ifdef __EMSCRIPTEN__
+  for (const std::string& name : names) images.push_back(painter.paint(name));
+#else
+  std::vector<std::future<TextureImage> > painting;
+  for (const std::string& name : names)
+    painting.push_back(std::async(std::launch::async, [&painter, &name] { return painter.paint(name); }));
+  for (auto& image : painting) images.push_back(image.get());
+#endif
+  return images;
+}
+
 GLuint makeTextureArray(const Font& digits) {
   const TexturePainter painter(digits);
   const auto& names = TexturePainter::names();
+  const std::vector<TextureImage> images = paintAll(painter);
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D_ARRAY, id);
@@ -83,7 +103,7 @@ GLuint makeTextureArray(const Font& digits) {
                static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   for (std::size_t layer = 0; layer < names.size(); ++layer) {
-    const TextureImage image = painter.paint(names[layer]);
+    const TextureImage& image = images[layer];
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), image.width, image.height, 1,
                     GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   }
@@ -109,13 +129,10 @@ bool drawable(const SceneObject& object) {
 
 MeshPass::MeshPass(const Font& digits)
     : program_(std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment)),
-      seeThrough_(std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kSeeThroughFragment)),
       textures_(makeTextureArray(digits)) {
   glGenBuffers(1, &instances_);
-  for (GlProgram* program : {program_.get(), seeThrough_.get()}) {
-    program->use();
-    glUniform1i(program->uniform("uTextures"), 1);
-  }
+  program_->use();
+  glUniform1i(program_->uniform("uTextures"), 1);
 }
 
 MeshPass::~MeshPass() {
@@ -135,7 +152,7 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended) return a.depth > b.depth;
-    // Parts that may thin out last: their discards cost the early depth test.
+    // Parts that may thin out last, so what they uncover is drawn already.
     if (a.seeThrough != b.seeThrough) return b.seeThrough;
     if (a.mirrored != b.mirrored) return b.mirrored;
     return a.mesh < b.mesh;
@@ -171,6 +188,33 @@ void MeshPass::noteBed(const GpuMesh& mesh, const glm::mat4& model) {
   bedLevel_ = {std::max(a.y, b.y), 1};
 }
 
+void MeshPass::fillCells() {
+  cells_.fill(0);
+  cellBand_ = 0;
+  if (bedLevel_.y < 0.5f) return;
+  cellBand_ = kCellBand;
+  const float bed = bedLevel_.x, lightY = kLightDirection.y;
+  const glm::vec2 lightXz(kLightDirection.x, kLightDirection.z);
+  const glm::vec2 lo(bedArea_.x, bedArea_.y), size = glm::vec2(bedArea_.z, bedArea_.w) - lo;
+  const glm::vec2 cell = size / glm::vec2(kCellsX, kCellsZ);
+  for (std::size_t i = 0; i < casters_.size(); ++i) {
+    const glm::vec4 c = casters_[i];
+    const float r = c.w;
+    // Seen along the light on the bed's plane; a pixel in the band lies within reach of it
+    // only if the shadow's soft edge (at most tMax along the light) or 6 radii of contact get there.
+    const glm::vec2 onBed = glm::vec2(c.x, c.z) - lightXz * ((c.y - bed) / lightY);
+    const float tMax = (c.y - (bed - kCellBand) + 1.35f * r) / (lightY - 0.2f);
+    const float reach = std::max(7.05f * r, (1.35f * r + 0.2f * tMax) / lightY) + 1e-3f;
+    for (int z = 0; z < kCellsZ; ++z)
+      for (int x = 0; x < kCellsX; ++x) {
+        const glm::vec2 from = lo + cell * glm::vec2(x, z);
+        const glm::vec2 gap = glm::max(glm::max(from - onBed, onBed - (from + cell)), glm::vec2(0));
+        if (glm::dot(gap, gap) <= reach * reach)
+          cells_[static_cast<std::size_t>(z * kCellsX + x)] |= static_cast<GLint>(1u << i);
+      }
+  }
+}
+
 void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky) {
   program.use();
   SkyPass::applyTo(program, sky);
@@ -185,6 +229,8 @@ void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyL
   glUniform4fv(program.uniform("uBedArea"), 1, glm::value_ptr(bedArea_));
   glUniform2fv(program.uniform("uBedLevel"), 1, glm::value_ptr(bedLevel_));
   glUniform1i(program.uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
+  glUniform1f(program.uniform("uCellBand"), cellBand_);
+  glUniform4iv(program.uniform("uCellMasks"), kCellsX * kCellsZ / 4, cells_.data());
   if (!casters_.empty())
     glUniform4fv(program.uniform("uCasters"), static_cast<GLsizei>(casters_.size()),
                  glm::value_ptr(casters_.front()));
@@ -200,7 +246,6 @@ void MeshPass::upload() {
 
 void MeshPass::drawRange(std::size_t first, std::size_t count, FrameStats& stats) {
   const GpuMesh& mesh = *items_[first].mesh;
-  (items_[first].seeThrough ? seeThrough_ : program_)->use();
   // Outward faces wind clockwise on screen in the left-handed frame.
   glFrontFace(items_[first].mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(mesh.vao);
@@ -234,9 +279,16 @@ void MeshPass::drawOpaque(std::size_t end, FrameStats& stats) {
            items_[last].mirrored == items_[first].mirrored &&
            items_[last].seeThrough == items_[first].seeThrough)
       ++last;
+    // Table parts come last and blend their screen door's gaps away; their
+    // depth still goes in, as nothing opaque lies behind them unseen.
+    if (items_[first].seeThrough) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     drawRange(first, last - first, stats);
     first = last;
   }
+  glDisable(GL_BLEND);
 }
 
 void MeshPass::drawBlended(std::size_t begin, FrameStats& stats) {
@@ -254,8 +306,8 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   meshes_.collect();
   gather(scene, view);
   if (items_.empty()) return;
+  fillCells();
   setUniforms(*program_, view, sky);
-  setUniforms(*seeThrough_, view, sky);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
   upload();

@@ -3,6 +3,7 @@
 // (balls share one sphere), opaque first, then see-through ones back to front.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct MeshRenderer;
 class MeshPass {
  public:
   static constexpr int kMaxCasters = 32;
+  static constexpr int kCellsX = 8, kCellsZ = 16;  // the bed's grid of nearby casters
 
   explicit MeshPass(const Font& digits);  // draws the surface textures
   ~MeshPass();
@@ -49,6 +51,9 @@ class MeshPass {
   void add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view);
   // The bed's box and top, for the cloth's shading and the depth of the pockets.
   void noteBed(const GpuMesh& mesh, const glm::mat4& model);
+  // For each cell of the bed, the casters whose shadow or contact can reach a pixel above or
+  // below it (within the band, seen along the light).
+  void fillCells();
   void setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky);
   void upload();
   void drawRange(std::size_t first, std::size_t count, FrameStats& stats);
@@ -56,12 +61,13 @@ class MeshPass {
   void drawBlended(std::size_t begin, FrameStats& stats);
 
   std::unique_ptr<GlProgram> program_;
-  std::unique_ptr<GlProgram> seeThrough_;  // the same, with the screen door
   MeshCache meshes_;
   GLuint textures_ = 0, instances_ = 0;
   std::vector<Item> items_;
   std::vector<InstanceData> upload_;
   std::vector<glm::vec4> casters_;
+  std::array<GLint, kCellsX * kCellsZ> cells_{};
+  float cellBand_ = 0;
   glm::vec4 focus_{0};     // the player's ball, w 1 when there is one
   glm::vec4 bedArea_{0};   // min x, min z, max x, max z
   glm::vec2 bedLevel_{0};  // the top, 1 when there is a bed

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/Shaders.h"
@@ -12,16 +13,57 @@ namespace {
 
 constexpr int kWantedSamples = 4;
 
-}  // namespace
+GLuint colourTexture(int width, int height, GLint filter) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
 
-RenderTarget::RenderTarget()
-    : present_(std::make_unique<GlProgram>(shaders::kPresentVertex, shaders::kPresentFragment)) {
+GLuint renderbuffer(int samples, GLenum format, int width, int height) {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  glBindRenderbuffer(GL_RENDERBUFFER, id);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+  return id;
+}
+
+void requireComplete(const char* what) {
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error(std::string("the ") + what + " framebuffer is incomplete");
+}
+
+int samplesFor() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer && RenderTarget::softwareRenderer(renderer)) return 0;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(maxSamples, 0, kWantedSamples);
+  return std::clamp(static_cast<int>(maxSamples), 0, kWantedSamples);
+}
+
+}  // namespace
+
+bool RenderTarget::softwareRenderer(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
+RenderTarget::RenderTarget()
+    : samples_(samplesFor()),
+      present_(std::make_unique<GlProgram>(shaders::kPresentVertex, shaders::kPresentFragment)) {
   glGenVertexArrays(1, &emptyVao_);
   present_->use();
   glUniform1i(present_->uniform("uFrame"), 0);
+  if (!filtered()) return;
+  smooth_ = std::make_unique<GlProgram>(shaders::kPresentVertex, shaders::kSmoothFragment);
+  smooth_->use();
+  glUniform1i(smooth_->uniform("uFrame"), 0);
 }
 
 RenderTarget::~RenderTarget() {
@@ -30,41 +72,37 @@ RenderTarget::~RenderTarget() {
 }
 
 void RenderTarget::release() {
-  glDeleteFramebuffers(1, &msFramebuffer_);
-  glDeleteRenderbuffers(1, &msColour_);
-  glDeleteRenderbuffers(1, &msDepth_);
+  glDeleteFramebuffers(1, &worldFramebuffer_);
+  glDeleteRenderbuffers(1, &worldColour_);
+  glDeleteRenderbuffers(1, &worldDepth_);
+  glDeleteTextures(1, &worldTexture_);
   glDeleteFramebuffers(1, &resolveFramebuffer_);
   glDeleteTextures(1, &resolveTexture_);
-  msFramebuffer_ = msColour_ = msDepth_ = resolveFramebuffer_ = resolveTexture_ = 0;
+  worldFramebuffer_ = worldColour_ = worldDepth_ = worldTexture_ = resolveFramebuffer_ = resolveTexture_ = 0;
 }
 
 void RenderTarget::build(int width, int height) {
   release();
   width_ = width;
   height_ = height;
-  glGenRenderbuffers(1, &msColour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, msColour_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &msDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
-  glGenFramebuffers(1, &msFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColour_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw std::runtime_error("the multisampled framebuffer is incomplete");
+  glGenFramebuffers(1, &worldFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer_);
+  if (filtered()) {
+    worldTexture_ = colourTexture(width, height, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldTexture_, 0);
+  } else {
+    worldColour_ = renderbuffer(samples_, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColour_);
+  }
+  worldDepth_ = renderbuffer(samples_, GL_DEPTH24_STENCIL8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
+  requireComplete("world's");
 
-  glGenTextures(1, &resolveTexture_);
-  glBindTexture(GL_TEXTURE_2D, resolveTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  resolveTexture_ = colourTexture(width, height, GL_NEAREST);
   glGenFramebuffers(1, &resolveFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture_, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw std::runtime_error("the resolve framebuffer is incomplete");
+  requireComplete("resolve");
   hasFrame_ = false;
 }
 
@@ -72,28 +110,47 @@ void RenderTarget::begin(int width, int height) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &hostFramebuffer_);
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width != width_ || height != height_ || !msFramebuffer_) build(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
+  if (width != width_ || height != height_ || !worldFramebuffer_) build(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer_);
   glViewport(0, 0, width_, height_);
+  worldEnded_ = false;
 }
 
-int RenderTarget::present() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  hasFrame_ = true;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(hostFramebuffer_));
-  glViewport(0, 0, width_, height_);
+void RenderTarget::drawFullScreen(GlProgram& program, GLuint texture) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  present_->use();
+  program.use();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, resolveTexture_);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+}
+
+int RenderTarget::endWorld() {
+  worldEnded_ = true;
+  if (!filtered()) return 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+  smooth_->use();
+  glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(width_),
+              1.0f / static_cast<float>(height_));
+  drawFullScreen(*smooth_, worldTexture_);
   return 1;
+}
+
+int RenderTarget::present() {
+  int calls = worldEnded_ ? 1 : endWorld() + 1;
+  if (!filtered()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  hasFrame_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(hostFramebuffer_));
+  glViewport(0, 0, width_, height_);
+  drawFullScreen(*present_, resolveTexture_);
+  return calls;
 }
 
 std::vector<std::uint8_t> RenderTarget::readRgb() const {

@@ -1,12 +1,15 @@
 #pragma once
-// The frame is drawn into a multisampled framebuffer of our own, resolved
-// into a plain texture and then copied to the host's framebuffer. The
-// resolved copy stays readable for screenshots after the buffers swap, and
-// antialiasing does not depend on what the context offers.
+// The frame is drawn into a framebuffer of our own, finished into a plain
+// texture and then copied to the host's framebuffer. The finished copy stays
+// readable for screenshots after the buffers swap, and anti-aliasing does not
+// depend on what the window offers. A real GPU draws the frame with 4× MSAA; a
+// software renderer, which pays for every sample, draws one sample a pixel and
+// smooths the world's edges with a post-filter before the UI goes on top.
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace cueless {
@@ -20,27 +23,38 @@ class RenderTarget {
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
-  // Binds the multisampled framebuffer at this size (rebuilt when it changes).
+  // Whether a GL_RENDERER string names a software rasteriser.
+  static bool softwareRenderer(std::string_view renderer);
+
+  // Binds the world's framebuffer at this size (rebuilt when it changes).
   void begin(int width, int height);
+  // After the world, before the UI: on a software renderer, filters the world
+  // into the finished texture and draws on there. Returns the draw calls made.
+  int endWorld();
   // Resolves the samples, then draws the frame into the framebuffer that
   // was bound when begin() was called. Returns the draw calls made.
   int present();
-  // The last resolved frame, rows top-down, RGB; empty before any frame.
+  // The last finished frame, rows top-down, RGB; empty before any frame.
   std::vector<std::uint8_t> readRgb() const;
   int width() const { return width_; }
   int height() const { return height_; }
   int samples() const { return samples_; }
+  bool filtered() const { return samples_ == 0; }
 
  private:
   void build(int width, int height);
   void release();
+  void drawFullScreen(GlProgram& program, GLuint texture);
   int width_ = 0, height_ = 0, samples_ = 0;
   GLint hostFramebuffer_ = 0;
-  GLuint msFramebuffer_ = 0, msColour_ = 0, msDepth_ = 0;
+  GLuint worldFramebuffer_ = 0, worldColour_ = 0, worldDepth_ = 0;
+  GLuint worldTexture_ = 0;  // the filtered path's world, sampled by the filter
   GLuint resolveFramebuffer_ = 0, resolveTexture_ = 0;
   GLuint emptyVao_ = 0;
   bool hasFrame_ = false;
+  bool worldEnded_ = false;
   std::unique_ptr<GlProgram> present_;
+  std::unique_ptr<GlProgram> smooth_;  // the post-filter, on software renderers only
 };
 
 }  // namespace cueless

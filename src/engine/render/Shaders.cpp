@@ -137,6 +137,9 @@ uniform vec4 uCasters[kMaxCasters];  // centre, radius
 uniform vec4 uFocus;                 // the player's ball, w 1 when there is one
 uniform vec4 uBedArea;               // the bed's box on the plan: min x, min z, max x, max z
 uniform vec2 uBedLevel;              // the bed's top, 1 when there is a bed
+const int kCellsX = 8, kCellsZ = 16;
+uniform ivec4 uCellMasks[kCellsX * kCellsZ / 4];  // per cell of the bed, a bit per caster that may reach it
+uniform float uCellBand;  // the height either side of the bed's top the cells serve; 0: no grid
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -156,15 +159,32 @@ vec2 textureUv(int mapping, vec3 n) {
   return vWorld.xy * vec2(0.25, 0.5);
 }
 
+// The balls whose shadow or contact can reach this pixel: the bed's grid cell
+// under it (seen along the light) lists them; elsewhere every ball.
+int nearCasters() {
+  int all = uCasterCount >= 32 ? -1 : (1 << uCasterCount) - 1;
+  if (uCellBand <= 0.0 || abs(vWorld.y - uBedLevel.x) > uCellBand) return all;
+  vec2 onBed = vWorld.xz - uLightDirection.xz * ((vWorld.y - uBedLevel.x) / uLightDirection.y);
+  vec2 cell = (onBed - uBedArea.xy) / (uBedArea.zw - uBedArea.xy) * vec2(kCellsX, kCellsZ);
+  if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, vec2(kCellsX, kCellsZ)))) return all;
+  int index = int(cell.y) * kCellsX + int(cell.x);
+  return uCellMasks[index / 4][index % 4];
+}
+
 // Soft round shadows and contact darkening from the casters (balls).
 void occlusion(vec3 n, out float shadow, out float ao) {
   shadow = 1.0;
   ao = 1.0;
-  for (int i = 0; i < uCasterCount; ++i) {
+  uint near = uint(nearCasters());
+  while (near != 0u) {
+    uint bit = near & (~near + 1u);
+    near ^= bit;
+    int i = int(log2(float(bit)) + 0.5);
     vec3 oc = uCasters[i].xyz - vWorld;
     float r = uCasters[i].w;
     float dist2 = dot(oc, oc);
-    ao *= 1.0 - 0.85 * clamp(dot(n, oc) * inversesqrt(max(dist2, 1e-6)) * r * r / max(dist2, 1e-6), 0.0, 1.0);
+    float fade = 1.0 - smoothstep(5.0 * r, 6.0 * r, sqrt(dist2));  // contact darkening ends at 6 radii
+    ao *= 1.0 - 0.85 * fade * clamp(dot(n, oc) * inversesqrt(max(dist2, 1e-6)) * r * r / max(dist2, 1e-6), 0.0, 1.0);
     float t = dot(oc, uLightDirection);
     if (t <= 0.0) continue;
     float miss = length(oc - t * uLightDirection);
@@ -175,18 +195,20 @@ void occlusion(vec3 n, out float shadow, out float ao) {
 
 // A table part that hides the cloth round the player's ball from the camera
 // thins to a screen door, so the ball and its way stay in sight behind a rail.
-void seeThrough() {
-  if (uFocus.w < 0.5 || uBedLevel.y < 0.5) return;
+// The gaps are drawn with no cover (the part is blended) rather than discarded,
+// so the one shader keeps the early depth test software rasterisers lean on.
+float cover() {
+  if (uFocus.w < 0.5 || uBedLevel.y < 0.5) return 1.0;
   vec3 ray = vWorld - uCameraPosition;
   float drop = uCameraPosition.y - uBedLevel.x;
-  if (ray.y >= 0.0 || drop <= 0.0 || vWorld.y < uBedLevel.x) return;
+  if (ray.y >= 0.0 || drop <= 0.0 || vWorld.y < uBedLevel.x) return 1.0;
   vec3 sight = uFocus.xyz - uCameraPosition;
-  if (dot(ray, sight) > dot(sight, sight) - 0.5 * length(sight)) return;  // behind the ball: never
+  if (dot(ray, sight) > dot(sight, sight) - 0.5 * length(sight)) return 1.0;  // behind the ball: never
   vec2 onBed = uCameraPosition.xz + ray.xz * (drop / -ray.y);
   float open = 0.85 * (1.0 - smoothstep(2.4, 4.0, distance(onBed, uFocus.xz)));
   int x = int(gl_FragCoord.x) & 3, y = int(gl_FragCoord.y) & 3;
   float threshold = (float((x ^ y) * 4 + y) + 0.5) / 16.0;  // an ordered 4x4 pattern
-  if (open > threshold) discard;
+  return open > threshold ? 0.0 : 1.0;
 }
 
 // The cloth's light: darker in the shade of the rails, brightest under the lamp.
@@ -207,9 +229,7 @@ void main() {
   bool unlit = (flags & 4) != 0;
   bool tablePart = (flags & 8) != 0;
   bool hole = (flags & 16) != 0;
-#ifdef SEE_THROUGH
-  seeThrough();
-#endif
+  float alpha = tablePart ? cover() : vColour.a;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 tex = texture(uTextures, vec3(textureUv(mapping, n), vParams.z)).rgb;
@@ -220,7 +240,7 @@ void main() {
   if (mapping == kWood) base *= vec3(0.56, 0.31, 0.16);
   if (mapping == kCloth) base = mix(vec3(dot(base, vec3(0.3, 0.59, 0.11))), base, 0.72) * 0.42 * clothShade();
   if (unlit) {
-    fragColour = vec4(toSrgb(base), vColour.a);
+    fragColour = vec4(toSrgb(base), alpha);
     return;
   }
   float metallic = vParams.x;
@@ -262,13 +282,9 @@ void main() {
   if (reflectivity > 0.0)
     reflection = environment(reflect(-v, n), broad ? 0.04 : 1.0) * fresnel * reflectivity *
                  mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
-  fragColour = vec4(toSrgb(ambient + direct + reflection), vColour.a);
+  fragColour = vec4(toSrgb(ambient + direct + reflection), alpha);
 }
 )";
-
-// Only table parts are drawn with it: a shader that may discard loses the
-// early depth test, which software rasterisers lean on.
-const std::string kSeeThroughFragment = "#define SEE_THROUGH\n" + kMeshFragment;
 
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
@@ -387,6 +403,36 @@ uniform sampler2D uFrame;
 in vec2 vUv;
 out vec4 fragColour;
 void main() { fragColour = vec4(texture(uFrame, vUv).rgb, 1.0); }
+)";
+
+// Edge smoothing for one sample a pixel: where the brightness steps, blend a
+// few samples along the edge's direction; flat areas pass through untouched.
+const char* const kSmoothFragment = R"(
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+in vec2 vUv;
+out vec4 fragColour;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 offset) { return texture(uFrame, vUv + offset * uTexel).rgb; }
+void main() {
+  vec3 centre = at(vec2(0.0));
+  float m = luma(centre);
+  float nw = luma(at(vec2(-0.5, 0.5))), ne = luma(at(vec2(0.5, 0.5)));
+  float sw = luma(at(vec2(-0.5, -0.5))), se = luma(at(vec2(0.5, -0.5)));
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.12)) {
+    fragColour = vec4(centre, 1.0);
+    return;
+  }
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0));
+  vec3 near = 0.5 * (at(dir * (-1.0 / 6.0)) + at(dir * (1.0 / 6.0)));
+  vec3 far = 0.5 * near + 0.25 * (at(dir * -0.5) + at(dir * 0.5));
+  float f = luma(far);
+  fragColour = vec4((f < lo || f > hi) ? near : far, 1.0);
+}
 )";
 
 }  // namespace cueless::shaders

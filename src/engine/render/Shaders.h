@@ -6,7 +6,6 @@ namespace cueless::shaders {
 
 extern const char* const kMeshVertex;
 extern const std::string kMeshFragment;
-extern const std::string kSeeThroughFragment;  // the mesh shader for parts that may thin out
 extern const char* const kSkyVertex;
 extern const std::string kSkyFragment;
 extern const char* const kGlowVertex;
@@ -15,5 +14,6 @@ extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kPresentVertex;
 extern const char* const kPresentFragment;
+extern const char* const kSmoothFragment;  // the post-filter of a software renderer
 
 }  // namespace cueless::shaders

@@ -6,6 +6,7 @@
 #include "engine/ads/HouseAdService.h"
 #include "engine/render/CameraMaths.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/render/RenderTarget.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -31,6 +32,36 @@ TEST_F(RenderTest, ABoxInFrontOfTheCameraFillsTheCentre) {
   draw(s);
   EXPECT_TRUE(reddish(at(kWidth / 2, kHeight / 2)));
   EXPECT_FALSE(reddish(at(5, 5))) << "the box stays in the middle";
+}
+
+// On every device, software or not, a slanted edge steps through blended pixels.
+TEST_F(RenderTest, ASlantedEdgeIsSmoothed) {
+  Scene& s = scene([](Scene& s) {
+    addCamera(s);
+    addBox(s, {0, 0, 5}, colourSurface(s, "testRed", {1, 0, 0, 1}), {1.5f, 1.5f, 0.1f})
+        .setRotation(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
+  });
+  draw(s);
+  int blended = 0;
+  for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Pixel p = at(x, y);
+      blended += p.g > 25 && p.g < 95 && p.r > p.g;  // between the red box and the grey beyond
+    }
+  EXPECT_GT(blended, 20) << "the box's sides are stairs of full pixels";
+}
+
+TEST(RenderTarget, KnowsTheSoftwareRenderers) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  };
+  for (Case c :
+       {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+        Case{"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+        Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, Case{"", false}})
+    EXPECT_EQ(RenderTarget::softwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
 TEST_F(RenderTest, WorldPlusXIsOnTheRightAndPlusYAtTheTop) {

@@ -1,0 +1,159 @@
+// The game in a shown window, as a player has it (under xvfb-run, Mesa):
+// the process's peak memory with a 1080p level on screen, and the pacing of
+// frames held to 60 a second. Run each alone (the peak is the process's own):
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/cueless_bench --benchmark_filter=BM_PeakMemoryWindow
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "core/Runtime.h"
+#include "engine/render/GlRenderer.h"
+
+namespace cueless {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kRackedFrames = 10 * 60;  // past the swoop and the countdown
+
+using Clock = std::chrono::steady_clock;
+
+// A window with the game's GL attributes: no multisampled visual, no depth of its own.
+class ShownWindow {
+ public:
+  ShownWindow(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    window_ = SDL_CreateWindow("cueless", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(0);  // the pacing is the game's own sleep, not the display's
+  }
+  ~ShownWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+  ShownWindow(const ShownWindow&) = delete;
+  ShownWindow& operator=(const ShownWindow&) = delete;
+  bool ok() const { return context_ != nullptr; }
+  void swap() { SDL_GL_SwapWindow(window_); }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+HostOptions headless() {
+  HostOptions options;
+  options.headless = true;
+  return options;
+}
+
+void runFrame(GameHost& host) {
+  host.runtime().update(kFrame);
+  host.drawOverlay();
+  host.runtime().endFrame();
+}
+
+double rssMb() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_PeakMemoryWindow(benchmark::State& state) {
+  constexpr int kWidth = 1920, kHeight = 1080;
+  const double atStart = rssMb();
+  ShownWindow window(kWidth, kHeight);
+  if (!window.ok()) {
+    state.SkipWithError("no GL display");
+    return;
+  }
+  const double withWindow = rssMb();
+  GameHost host(headless());
+  host.runtime().loadNow("UK8Ball");
+  const double withLevel = rssMb();
+  GlRenderer renderer;
+  const double withRenderer = rssMb();
+  for (auto _ : state)
+    for (int i = 0; i < kRackedFrames; i += 10) {  // the level as it plays, a frame drawn now and then
+      for (int step = 0; step < 10; ++step) runFrame(host);
+      renderer.render(*host.runtime().scene(), host.services(), kWidth, kHeight);
+      window.swap();
+    }
+  glFinish();
+  // Where it goes: the window and GL library, the game's level, the renderer's set-up, its frames.
+  state.counters["windowMb"] = withWindow - atStart;
+  state.counters["levelMb"] = withLevel - withWindow;
+  state.counters["rendererMb"] = withRenderer - withLevel;
+  state.counters["framesMb"] = rssMb() - withRenderer;
+  state.counters["peakRssMb"] = peakRssMb();
+}
+BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The game's loop at a 60 fps target: play, draw, swap, then sleep to the next
+// tick. Reports the 99th percentile and the longest interval between frames,
+// as multiples of the target.
+void BM_FramePacing(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  constexpr int kFrames = 600;
+  ShownWindow window(width, height);
+  if (!window.ok()) {
+    state.SkipWithError("no GL display");
+    return;
+  }
+  GameHost host(headless());
+  host.runtime().loadNow("UK8Ball");
+  for (int i = 0; i < kRackedFrames; ++i) runFrame(host);
+  GlRenderer renderer;
+  std::vector<double> intervals;
+  const auto target = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+  for (auto _ : state) {
+    intervals.clear();
+    Clock::time_point last = Clock::now(), next = last + target;
+    for (int i = 0; i < kFrames; ++i) {
+      runFrame(host);
+      renderer.render(*host.runtime().scene(), host.services(), width, height);
+      window.swap();
+      glFinish();
+      std::this_thread::sleep_until(next);
+      const Clock::time_point now = Clock::now();
+      intervals.push_back(std::chrono::duration<double>(now - last).count() / kFrame);
+      last = now;
+      next = std::max(next + target, now);  // a late frame does not make the next ones hurry
+    }
+  }
+  std::sort(intervals.begin(), intervals.end());
+  state.counters["p99Interval"] = intervals[intervals.size() * 99 / 100];
+  state.counters["longestInterval"] = intervals.back();
+}
+BENCHMARK(BM_FramePacing)->Args({1280, 720})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+}  // namespace cueless
