@@ -2,7 +2,6 @@
 // the process's peak memory with a 1080p level on screen, and the pacing of
 // frames held to 60 a second. Run each alone (the peak is the process's own):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/cueless_bench --benchmark_filter=BM_PeakMemoryWindow
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -12,9 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "app/desktop/DesktopWindow.h"
 #include "app/host/GameHost.h"
 #include "core/Runtime.h"
 #include "engine/render/GlRenderer.h"
@@ -27,38 +29,17 @@ constexpr int kRackedFrames = 10 * 60;  // past the swoop and the countdown
 
 using Clock = std::chrono::steady_clock;
 
-// A window with the game's GL attributes: no multisampled visual, no depth of its own.
-class ShownWindow {
- public:
-  ShownWindow(int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    window_ = SDL_CreateWindow("cueless", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return;
-    SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(0);  // the pacing is the game's own sleep, not the display's
+// The game's own window, with its GL attributes (no multisampled visual, no depth of its own);
+// none when no display can make one.
+std::unique_ptr<DesktopWindow> gameWindow(int width, int height) {
+  try {
+    auto window = std::make_unique<DesktopWindow>(WindowOptions{"cueless", width, height});
+    window->setSwapInterval(0);  // the pacing is the game's own sleep, not the display's
+    return window;
+  } catch (const std::runtime_error&) {
+    return nullptr;
   }
-  ~ShownWindow() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-  }
-  ShownWindow(const ShownWindow&) = delete;
-  ShownWindow& operator=(const ShownWindow&) = delete;
-  bool ok() const { return context_ != nullptr; }
-  void swap() { SDL_GL_SwapWindow(window_); }
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-};
+}
 
 HostOptions headless() {
   HostOptions options;
@@ -90,8 +71,8 @@ double peakRssMb() {
 void BM_PeakMemoryWindow(benchmark::State& state) {
   constexpr int kWidth = 1920, kHeight = 1080;
   const double atStart = rssMb();
-  ShownWindow window(kWidth, kHeight);
-  if (!window.ok()) {
+  const std::unique_ptr<DesktopWindow> window = gameWindow(kWidth, kHeight);
+  if (!window) {
     state.SkipWithError("no GL display");
     return;
   }
@@ -105,7 +86,7 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
     for (int i = 0; i < kRackedFrames; i += 10) {  // the level as it plays, a frame drawn now and then
       for (int step = 0; step < 10; ++step) runFrame(host);
       renderer.render(*host.runtime().scene(), host.services(), kWidth, kHeight);
-      window.swap();
+      window->swap();
     }
   glFinish();
   // Where it goes: the window and GL library, the game's level, the renderer's set-up, its frames.
@@ -123,8 +104,8 @@ BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 void BM_FramePacing(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   constexpr int kFrames = 600;
-  ShownWindow window(width, height);
-  if (!window.ok()) {
+  const std::unique_ptr<DesktopWindow> window = gameWindow(width, height);
+  if (!window) {
     state.SkipWithError("no GL display");
     return;
   }
@@ -140,7 +121,7 @@ void BM_FramePacing(benchmark::State& state) {
     for (int i = 0; i < kFrames; ++i) {
       runFrame(host);
       renderer.render(*host.runtime().scene(), host.services(), width, height);
-      window.swap();
+      window->swap();
       glFinish();
       std::this_thread::sleep_until(next);
       const Clock::time_point now = Clock::now();
