@@ -39,6 +39,10 @@ build-asan: deps
 
 test: test-normal test-asan test-web
 
+# The tests' windows under Xvfb have no session bus: SDL's video start would fork dbus-launch to
+# make one, and a fork beside the game's running threads can hang the sanitizer build's child.
+test-normal test-asan soak soak-asan: export DBUS_SESSION_BUS_ADDRESS ?= disabled:
+
 test-normal: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
