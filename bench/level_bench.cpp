@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "AllocationCount.h"
+#include "BenchHost.h"
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
 #include "engine/physics/BulletPhysicsWorld.h"
@@ -18,18 +19,14 @@
 namespace cueless {
 namespace {
 
+using bench::headless;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFps = 60;
 constexpr double kFrame = 1.0 / kFps;
 constexpr long kSwoopFrames = 10 * kFps;     // swoop and countdown before the player may move
 constexpr long kFramesPerLevel = 40 * kFps;  // then the level is loaded afresh
-
-HostOptions headless() {
-  HostOptions options;
-  options.headless = true;
-  return options;
-}
 
 // Sums the time spent inside Bullet's internal steps (the solver and the
 // collision pipeline, without the wrapper's checks around them).
@@ -111,8 +108,9 @@ class SteeredLevel {
   long frame_ = 0;
 };
 
-void BM_LevelFrame(benchmark::State& state) {
-  SteeredLevel level;
+// Times the level's frames, loading it afresh (untimed) whenever it is due.
+template <class Level>
+void timeFrames(benchmark::State& state, Level& level) {
   FrameTally tally;
   for (auto _ : state) {
     if (level.due()) {
@@ -124,17 +122,16 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   tally.report(state);
 }
+
+void BM_LevelFrame(benchmark::State& state) {
+  SteeredLevel level;
+  timeFrames(state, level);
+}
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 SimScript levelScript(GameHost& host, const char* play) {
-  std::vector<std::string> names;
-  std::vector<int> indices;
-  for (const auto& e : host.loader().entries()) {
-    names.push_back(e.name);
-    indices.push_back(e.buildIndex);
-  }
   std::istringstream in(std::string("load UK8Ball\nseconds 10\n") + play);
-  return parseSimScript(in, names, indices);
+  return parseSimScript(in, host.loader().names(), host.loader().buildIndices());
 }
 
 // The scenario runner's frame: its input sampling and the game's frame, with
@@ -167,16 +164,7 @@ class RunnerLevel {
 
 void BM_RunnerFrame(benchmark::State& state) {
   RunnerLevel level(state.range(0) != 0);
-  FrameTally tally;
-  for (auto _ : state) {
-    if (level.due()) {
-      state.PauseTiming();
-      level.restart();
-      state.ResumeTiming();
-    }
-    timedFrame(state, tally, level.bullet(), [&] { level.step(); });
-  }
-  tally.report(state);
+  timeFrames(state, level);
 }
 BENCHMARK(BM_RunnerFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

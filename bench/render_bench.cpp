@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../tests/fixtures/HiddenGlWindow.h"
+#include "BenchHost.h"
 #include "app/host/GameHost.h"
 #include "core/Runtime.h"
 #include "core/SceneLoader.h"
@@ -24,8 +25,11 @@
 namespace cueless {
 namespace {
 
+using bench::headless;
+using bench::kFrame;
+using bench::runFrame;
+
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr double kFrame = 1.0 / 60;
 constexpr int kRackedFrames = 10 * 60;  // past the swoop and the countdown
 
 using Clock = std::chrono::steady_clock;
@@ -46,18 +50,6 @@ double processCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
   };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-HostOptions headless() {
-  HostOptions options;
-  options.headless = true;
-  return options;
-}
-
-void runFrame(GameHost& host) {
-  host.runtime().update(kFrame);
-  host.drawOverlay();
-  host.runtime().endFrame();
 }
 
 void addLabel(Scene& scene, SceneObject& canvas, const std::string& text, Vec2 position) {

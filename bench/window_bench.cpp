@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchHost.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/host/GameHost.h"
 #include "core/Runtime.h"
@@ -24,7 +25,10 @@
 namespace cueless {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using bench::headless;
+using bench::kFrame;
+using bench::runFrame;
+
 constexpr int kRackedFrames = 10 * 60;  // past the swoop and the countdown
 
 using Clock = std::chrono::steady_clock;
@@ -39,18 +43,6 @@ std::unique_ptr<DesktopWindow> gameWindow(int width, int height) {
   } catch (const std::runtime_error&) {
     return nullptr;
   }
-}
-
-HostOptions headless() {
-  HostOptions options;
-  options.headless = true;
-  return options;
-}
-
-void runFrame(GameHost& host) {
-  host.runtime().update(kFrame);
-  host.drawOverlay();
-  host.runtime().endFrame();
 }
 
 double rssMb() {

@@ -41,4 +41,17 @@ void SceneLoader::setActive(const SceneEntry& entry) {
   activeName_ = entry.name;
 }
 
+std::vector<std::string> SceneLoader::names() const {
+  std::vector<std::string> names;
+  for (const SceneEntry& e : entries_) names.push_back(e.name);
+  return names;
+}
+
+std::vector<int> SceneLoader::buildIndices() const {
+  std::vector<int> indices;
+  for (const SceneEntry& e : entries_)
+    if (e.buildIndex >= 0) indices.push_back(e.buildIndex);
+  return indices;
+}
+
 }  // namespace cueless

@@ -22,6 +22,8 @@ class SceneLoader {
   const SceneEntry* find(const std::string& name) const;
   const SceneEntry* find(int buildIndex) const;
   const std::vector<SceneEntry>& entries() const { return entries_; }
+  std::vector<std::string> names() const;  // every scene's, in the order added
+  std::vector<int> buildIndices() const;   // of the scenes loadable by index
 
   // False for an unknown scene (nothing is asked for then).
   bool loadScene(const std::string& name);

@@ -129,9 +129,7 @@ std::vector<json> runLevel(const std::string& text, int fps = 60) {
   options.headless = true;
   GameHost host(options);
   std::istringstream in(text);
-  std::vector<std::string> names;
-  for (const auto& e : host.loader().entries()) names.push_back(e.name);
-  const SimScript script = parseSimScript(in, names, {0, 1});
+  const SimScript script = parseSimScript(in, host.loader().names(), host.loader().buildIndices());
   EXPECT_TRUE(script.errors.empty());
   std::ostringstream out, err;
   SimRunner runner(host, fps, out, err);

@@ -118,14 +118,8 @@ Outcome playBreak() {
   HostOptions options;
   options.headless = true;
   GameHost host(options);
-  std::vector<std::string> names;
-  std::vector<int> indices;
-  for (const auto& e : host.loader().entries()) {
-    names.push_back(e.name);
-    indices.push_back(e.buildIndex);
-  }
   std::istringstream in(kBreak);
-  const SimScript script = parseSimScript(in, names, indices);
+  const SimScript script = parseSimScript(in, host.loader().names(), host.loader().buildIndices());
   EXPECT_TRUE(script.errors.empty());
   std::ostringstream dumps, err;
   SimRunner runner(host, 60, dumps, err);

@@ -25,14 +25,8 @@ RecordedRun runScript(const std::string& text, unsigned seed, int fps, const Rep
   options.headless = true;
   options.seed = seed;
   GameHost host(options);
-  std::vector<std::string> names;
-  std::vector<int> indices;
-  for (const auto& e : host.loader().entries()) {
-    names.push_back(e.name);
-    if (e.buildIndex >= 0) indices.push_back(e.buildIndex);
-  }
   std::istringstream in(text);
-  const SimScript script = parseSimScript(in, names, indices);
+  const SimScript script = parseSimScript(in, host.loader().names(), host.loader().buildIndices());
   EXPECT_TRUE(script.errors.empty());
   std::ostringstream out, err;
   SimRunner runner(host, fps, out, err);

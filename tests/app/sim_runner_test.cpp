@@ -68,9 +68,7 @@ ScriptRun runScript(const std::string& text, unsigned seed = 1,
   if (before) before(host);
   host.loader().add({"Probe", -1, buildProbe});
   std::istringstream in(text);
-  std::vector<std::string> names;
-  for (const auto& e : host.loader().entries()) names.push_back(e.name);
-  const SimScript script = parseSimScript(in, names, {0});
+  const SimScript script = parseSimScript(in, host.loader().names(), {0});
   EXPECT_TRUE(script.errors.empty());
   std::ostringstream out, err;
   SimRunner runner(host, 60, out, err);

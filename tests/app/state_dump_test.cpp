@@ -17,9 +17,7 @@ std::vector<json> dumps(const std::string& text) {
   options.headless = true;
   GameHost host(options);
   std::istringstream in(text);
-  std::vector<std::string> names;
-  for (const auto& e : host.loader().entries()) names.push_back(e.name);
-  const SimScript script = parseSimScript(in, names, {0, 1, 2, 3, 4, 5});
+  const SimScript script = parseSimScript(in, host.loader().names(), host.loader().buildIndices());
   EXPECT_TRUE(script.errors.empty());
   std::ostringstream out, err;
   SimRunner runner(host, 60, out, err);

@@ -149,13 +149,7 @@ bool DesktopGame::readScript(SimScript& script) const {
     std::fprintf(stderr, "cueless: cannot read the script %s\n", options_.script.c_str());
     return false;
   }
-  std::vector<std::string> names;
-  std::vector<int> indices;
-  for (const SceneEntry& e : host_->loader().entries()) {
-    names.push_back(e.name);
-    if (e.buildIndex >= 0) indices.push_back(e.buildIndex);
-  }
-  script = parseSimScript(in, names, indices);
+  script = parseSimScript(in, host_->loader().names(), host_->loader().buildIndices());
   for (const SimScriptError& e : script.errors) std::fprintf(stderr, "line %d: %s\n", e.line, e.what.c_str());
   return script.errors.empty();
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/autopilot/Autopilot.h"
+#include "app/host/CommandLine.h"
 #include "app/host/GameHost.h"
 #include "core/Scene.h"
 #include "core/SceneObject.h"
@@ -130,14 +131,7 @@ int runDemo(int argc, char** argv) {
   app.add_option("--fps", fps, "frames per second of game time")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return 2;
-  }
+  if (const std::optional<int> ended = parseCommandLine(app, argc, argv)) return *ended;
   const std::vector<std::string> names = split(modes);
   if (names.empty()) {
     std::cerr << "cueless demo: --modes names no mode; the modes are " << levelNames() << '\n';

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/host/CommandLine.h"
 #include "app/host/GameHost.h"
 #include "app/host/Replay.h"
 #include "app/host/SimRunner.h"
@@ -40,19 +41,6 @@ bool parseSize(const std::string& text, Vec2& size) {
   return size.x > 0 && size.y > 0;
 }
 
-std::vector<std::string> sceneNames(const SceneLoader& loader) {
-  std::vector<std::string> names;
-  for (const auto& e : loader.entries()) names.push_back(e.name);
-  return names;
-}
-
-std::vector<int> sceneIndices(const SceneLoader& loader) {
-  std::vector<int> indices;
-  for (const auto& e : loader.entries())
-    if (e.buildIndex >= 0) indices.push_back(e.buildIndex);
-  return indices;
-}
-
 constexpr int kSaveFailed = 4;
 constexpr int kCrashed = 1;
 
@@ -61,7 +49,7 @@ constexpr int kCrashed = 1;
 int runScript(const HostOptions& options, std::istream& in, int fps, const std::string& recordPath,
               const Replay* replay) {
   GameHost host(options);
-  const SimScript script = parseSimScript(in, sceneNames(host.loader()), sceneIndices(host.loader()));
+  const SimScript script = parseSimScript(in, host.loader().names(), host.loader().buildIndices());
   for (const auto& e : script.errors) std::cerr << "line " << e.line << ": " << e.what << '\n';
   if (!script.errors.empty()) return 2;
   SimRunner runner(host, fps, std::cout, std::cerr);
@@ -104,14 +92,7 @@ int runSim(int argc, char** argv) {
                  "play this replay (its seed and fps) before the script, which then runs on from its end")
       ->excludes(record);
   app.add_option("SCRIPT", scriptPath, "the script file, or - for standard input")->required();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return 2;
-  }
+  if (const std::optional<int> ended = parseCommandLine(app, argc, argv)) return *ended;
   std::optional<Replay> replay;
   if (!replayPath.empty()) {
     std::ifstream replayFile(replayPath, std::ios::binary);

@@ -1,0 +1,12 @@
+#pragma once
+// The command line of a `cueless` subcommand, read by CLI11.
+#include <CLI/CLI.hpp>
+#include <optional>
+
+namespace cueless {
+
+// Parses the arguments into `app`'s options. When the run ends here — help asked for (exit 0)
+// or a bad command line, said on stderr (exit 2) — the exit status; none when it goes on.
+std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv);
+
+}  // namespace cueless
