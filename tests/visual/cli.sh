@@ -96,6 +96,15 @@ if command -v xvfb-run >/dev/null; then
   done
 fi
 
+# The same screenshot command gives the same picture: the rack's colours are not drawn afresh.
+if command -v xvfb-run >/dev/null; then
+  for shot in a b; do
+    xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" --scene UK8Ball --frames 2 --size 320x180 \
+      --screenshot "$dir/$shot.png" --prefs "$dir/shot-prefs.json" --mute >"$said" 2>&1
+  done
+  cmp -s "$dir/a.png" "$dir/b.png" || { echo "FAIL two screenshots of one command differ"; failed=1; }
+fi
+
 # A run recorded in the window (the autopilot playing, with a pause by the Escape key) plays back
 # to the same final state.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

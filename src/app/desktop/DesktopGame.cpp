@@ -31,7 +31,7 @@ constexpr int kBadScript = 2;
 constexpr int kBadCommandLine = 2;
 constexpr int kSaveFailed = 4;       // as `cueless sim` says it
 constexpr int kMultisamples = 4;     // as the renderer asks for
-constexpr unsigned kScriptSeed = 1;  // the scenario runner's own default
+constexpr unsigned kScriptSeed = 1;  // the scenario runner's own default, and a screenshot's
 constexpr int kUnseenWaitMs = 100;   // an unseen window's check for being back
 
 struct ReplayClosed {};  // the player closed the window during a replay
@@ -39,7 +39,9 @@ struct ReplayClosed {};  // the player closed the window during a replay
 HostOptions hostOptions(const DesktopOptions& o, const std::optional<Replay>& replay) {
   HostOptions h;
   const bool scripted = !o.script.empty();
-  h.seed = replay ? replay->seed : o.seedGiven ? o.seed : scripted ? kScriptSeed : std::random_device{}();
+  // A screenshot racks as a script does, so the same command gives the same picture.
+  const bool fixedSeed = scripted || !o.screenshot.empty();
+  h.seed = replay ? replay->seed : o.seedGiven ? o.seed : fixedSeed ? kScriptSeed : std::random_device{}();
   // A script or a replay runs on the scenario runner's services (recorded
   // sound, scripted adverts, a fresh preference file), so it plays as it does
   // without a window and never touches the player's records; a recording, so

@@ -92,7 +92,8 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   app.add_flag("--no-ads", o.noAds, "never show the house adverts");
   auto* seed = app.add_option("--seed", o.seed, "seed of the game's random numbers");
   auto* shot =
-      app.add_option("--screenshot", o.screenshot, "run fixed 1/60 s frames, save the last as PNG, exit")
+      app.add_option("--screenshot", o.screenshot,
+                     "run fixed 1/60 s frames, save the last as PNG, exit (seed 1 unless --seed says)")
           ->check(nonEmpty());
   auto* frames = app.add_option("--frames", o.frames,
                                 "frames to run before the screenshot (default 1; with --script, after it), "
