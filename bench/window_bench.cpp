@@ -11,13 +11,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchHost.h"
 #include "app/desktop/DesktopWindow.h"
+#include "app/desktop/HeapTuning.h"
 #include "app/host/GameHost.h"
 #include "core/Runtime.h"
 #include "engine/render/GlRenderer.h"
@@ -60,8 +64,54 @@ double peakRssMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+int threadCount() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return 0;
+}
+
+// Until the threads a stage started are done (the sound bank's workers), so
+// what they make counts in that stage, not the next.
+void settle(int threads) {
+  for (int i = 0; i < 2000 && threadCount() > threads; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The resident pages by what holds them: the GL driver's code (LLVM and the
+// DRI driver: text, and the relocated data it writes at load), the other
+// libraries and the program, and the rest (heaps, anonymous maps, shared memory).
+struct Resident {
+  double driverCodeMb = 0, librariesMb = 0, dataMb = 0;
+};
+
+Resident resident() {
+  Resident r;
+  std::ifstream smaps("/proc/self/smaps");
+  double* into = &r.dataMb;
+  for (std::string line; std::getline(smaps, line);) {
+    std::istringstream fields(line);
+    std::string first, perms, offset, device, inode, path;
+    fields >> first;
+    if (first == "Rss:") {
+      double kb = 0;
+      fields >> kb;
+      *into += kb / 1024.0;
+      continue;
+    }
+    if (first.find('-') == std::string::npos || first.back() == ':') continue;
+    fields >> perms >> offset >> device >> inode >> path;
+    const bool file = inode != "0" && path.rfind("/", 0) == 0 && path.rfind("/SYSV", 0) != 0;
+    const bool driver =
+        path.find("libLLVM") != std::string::npos || path.find("_dri.so") != std::string::npos;
+    into = !file ? &r.dataMb : driver ? &r.driverCodeMb : &r.librariesMb;
+  }
+  return r;
+}
+
 void BM_PeakMemoryWindow(benchmark::State& state) {
   constexpr int kWidth = 1920, kHeight = 1080;
+  tuneHeapForTheWindow();  // as the game does
   const double atStart = rssMb();
   const std::unique_ptr<DesktopWindow> window = gameWindow(kWidth, kHeight);
   if (!window) {
@@ -69,8 +119,10 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
     return;
   }
   const double withWindow = rssMb();
+  const int threads = threadCount();
   GameHost host(headless());
   host.runtime().loadNow("UK8Ball");
+  settle(threads);
   const double withLevel = rssMb();
   GlRenderer renderer;
   const double withRenderer = rssMb();
@@ -87,6 +139,11 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
   state.counters["rendererMb"] = withRenderer - withLevel;
   state.counters["framesMb"] = rssMb() - withRenderer;
   state.counters["peakRssMb"] = peakRssMb();
+  // And by what holds it, at the end.
+  const Resident end = resident();
+  state.counters["driverCodeMb"] = end.driverCodeMb;
+  state.counters["librariesMb"] = end.librariesMb;
+  state.counters["dataMb"] = end.dataMb;
 }
 BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/desktop/DesktopWindow.h"
+#include "app/desktop/HeapTuning.h"
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
 #include "app/host/StateDump.h"
@@ -322,6 +323,7 @@ void DesktopGame::savePrefs() {
 }
 
 int runDesktopGame(const DesktopOptions& options) {
+  tuneHeapForTheWindow();
   std::optional<Replay> replay;
   if (!options.replay.empty()) {
     std::ifstream file(options.replay, std::ios::binary);

@@ -54,16 +54,14 @@ bool RenderTarget::softwareRenderer(std::string_view renderer) {
   return false;
 }
 
-RenderTarget::RenderTarget()
-    : samples_(samplesFor()),
-      present_(std::make_unique<GlProgram>(shaders::kPresentVertex, shaders::kPresentFragment)) {
+RenderTarget::RenderTarget() : samples_(samplesFor()) {
   glGenVertexArrays(1, &emptyVao_);
-  present_->use();
-  glUniform1i(present_->uniform("uFrame"), 0);
-  if (!filtered()) return;
-  smooth_ = std::make_unique<GlProgram>(shaders::kPresentVertex, shaders::kSmoothFragment);
-  smooth_->use();
-  glUniform1i(smooth_->uniform("uFrame"), 0);
+  // Each path compiles only the program it draws with.
+  std::unique_ptr<GlProgram>& program = filtered() ? smooth_ : present_;
+  program = std::make_unique<GlProgram>(shaders::kPresentVertex,
+                                        filtered() ? shaders::kSmoothFragment : shaders::kPresentFragment);
+  program->use();
+  glUniform1i(program->uniform("uFrame"), 0);
 }
 
 RenderTarget::~RenderTarget() {
@@ -97,13 +95,14 @@ void RenderTarget::build(int width, int height) {
   worldDepth_ = renderbuffer(samples_, GL_DEPTH24_STENCIL8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
   requireComplete("world's");
+  hasFrame_ = false;
+  if (filtered()) return;  // finished in the host's framebuffer
 
   resolveTexture_ = colourTexture(width, height, GL_NEAREST);
   glGenFramebuffers(1, &resolveFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture_, 0);
   requireComplete("resolve");
-  hasFrame_ = false;
 }
 
 void RenderTarget::begin(int width, int height) {
@@ -131,7 +130,9 @@ void RenderTarget::drawFullScreen(GlProgram& program, GLuint texture) {
 int RenderTarget::endWorld() {
   worldEnded_ = true;
   if (!filtered()) return 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+  // Filtered straight into the host's framebuffer, where the UI goes on top.
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(hostFramebuffer_));
+  glViewport(0, 0, width_, height_);
   smooth_->use();
   glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(width_),
               1.0f / static_cast<float>(height_));
@@ -140,17 +141,16 @@ int RenderTarget::endWorld() {
 }
 
 int RenderTarget::present() {
-  int calls = worldEnded_ ? 1 : endWorld() + 1;
-  if (!filtered()) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
+  int calls = worldEnded_ ? 0 : endWorld();
   hasFrame_ = true;
+  if (filtered()) return calls;  // finished in the host's framebuffer already
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(hostFramebuffer_));
   glViewport(0, 0, width_, height_);
   drawFullScreen(*present_, resolveTexture_);
-  return calls;
+  return calls + 1;
 }
 
 std::vector<std::uint8_t> RenderTarget::readRgb() const {
@@ -158,7 +158,8 @@ std::vector<std::uint8_t> RenderTarget::readRgb() const {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * height_ * 4);
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                    filtered() ? static_cast<GLuint>(hostFramebuffer_) : resolveFramebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));

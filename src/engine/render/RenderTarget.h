@@ -1,10 +1,12 @@
 #pragma once
-// The frame is drawn into a framebuffer of our own, finished into a plain
-// texture and then copied to the host's framebuffer. The finished copy stays
-// readable for screenshots after the buffers swap, and anti-aliasing does not
-// depend on what the window offers. A real GPU draws the frame with 4× MSAA; a
-// software renderer, which pays for every sample, draws one sample a pixel and
-// smooths the world's edges with a post-filter before the UI goes on top.
+// The world is drawn into a framebuffer of our own, so anti-aliasing does not
+// depend on what the window offers, and the frame is finished in the host's
+// framebuffer. A real GPU draws the world and the UI with 4× MSAA, resolves
+// them into a plain texture, which stays readable for screenshots after the
+// buffers swap, and copies that in. A software renderer, which pays for every
+// sample and every full-screen pass, draws one sample a pixel, smooths the
+// world's edges with a post-filter straight into the host's framebuffer and
+// draws the UI there: no second colour target and no copy (docs/PERFORMANCE.md).
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -29,12 +31,13 @@ class RenderTarget {
   // Binds the world's framebuffer at this size (rebuilt when it changes).
   void begin(int width, int height);
   // After the world, before the UI: on a software renderer, filters the world
-  // into the finished texture and draws on there. Returns the draw calls made.
+  // into the host's framebuffer and draws on there. Returns the draw calls made.
   int endWorld();
-  // Resolves the samples, then draws the frame into the framebuffer that
-  // was bound when begin() was called. Returns the draw calls made.
+  // Finishes the frame in the framebuffer that was bound when begin() was
+  // called. Returns the draw calls made.
   int present();
-  // The last finished frame, rows top-down, RGB; empty before any frame.
+  // The last finished frame, rows top-down, RGB; empty before any frame. On a
+  // software renderer it is read from the host's framebuffer: before the swap.
   std::vector<std::uint8_t> readRgb() const;
   int width() const { return width_; }
   int height() const { return height_; }
@@ -48,13 +51,13 @@ class RenderTarget {
   int width_ = 0, height_ = 0, samples_ = 0;
   GLint hostFramebuffer_ = 0;
   GLuint worldFramebuffer_ = 0, worldColour_ = 0, worldDepth_ = 0;
-  GLuint worldTexture_ = 0;  // the filtered path's world, sampled by the filter
-  GLuint resolveFramebuffer_ = 0, resolveTexture_ = 0;
+  GLuint worldTexture_ = 0;                             // the filtered path's world, sampled by the filter
+  GLuint resolveFramebuffer_ = 0, resolveTexture_ = 0;  // with MSAA only
   GLuint emptyVao_ = 0;
   bool hasFrame_ = false;
   bool worldEnded_ = false;
-  std::unique_ptr<GlProgram> present_;
-  std::unique_ptr<GlProgram> smooth_;  // the post-filter, on software renderers only
+  std::unique_ptr<GlProgram> present_;  // the copy in, with MSAA only
+  std::unique_ptr<GlProgram> smooth_;   // the post-filter, on software renderers only
 };
 
 }  // namespace cueless

@@ -180,6 +180,42 @@ TEST_F(RenderTest, ThePngHoldsTheLastFrameTopRowFirst) {
   std::remove(path.c_str());
 }
 
+// What the window shows, rows top-down as the kept frame has them.
+std::vector<std::uint8_t> windowPixels(int width, int height) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  std::vector<std::uint8_t> rgb;
+  for (int y = height - 1; y >= 0; --y)
+    for (int x = 0; x < width; ++x)
+      rgb.insert(rgb.end(), &rgba[(static_cast<std::size_t>(y) * width + x) * 4],
+                 &rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3]);
+  return rgb;
+}
+
+// The frame a screenshot reads is the one shown: the world smoothed and the UI on top.
+TEST_F(RenderTest, TheReadFrameIsTheShownOne) {
+  Scene& s = scene([](Scene& s) {
+    addCamera(s);
+    addBox(s, {0, 0, 5}, colourSurface(s, "testRed", {1, 0, 0, 1}), {1.5f, 1.5f, 0.1f})
+        .setRotation(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
+    SceneObject& canvas = s.create("Canvas");
+    canvas.setUi(std::make_unique<UiCanvas>());
+    auto strip = std::make_unique<UiPanel>();
+    strip->colour = {0, 0, 1, 0.5f};
+    strip->rect.anchorMin = {0, 0.4f};
+    strip->rect.anchorMax = {1, 0.6f};
+    strip->rect.sizeDelta = {0, 0};
+    s.create("Strip", &canvas).setUi(std::move(strip));
+  });
+  draw(s);
+  EXPECT_EQ(windowPixels(kWidth, kHeight), frame_);
+  const Pixel middle = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(middle.b, 60) << "the UI's strip is in the frame";
+  EXPECT_GT(middle.r, 60) << "over the box";
+}
+
 // Looking up at the sky the sun is drawn in; turning the sky moves it away.
 TEST_F(RenderTest, SkiesDifferAndTurnWithTheirRotation) {
   const auto skyScene = [](const char* texture, float rotation) {
