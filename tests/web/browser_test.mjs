@@ -3,50 +3,14 @@
 // player's ball, and the level is saved as a screenshot; on the way, a setting changed in the
 // menu must survive a reload of the page. The page's cuelessDump() is the state
 // `cueless sim` dumps.
-// usage: node browser_test.mjs BUILD_DIR [SCREENSHOT]
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
+// usage: [CUELESS_GL=mesa-gl|swiftshader] node browser_test.mjs BUILD_DIR [SCREENSHOT]
+import { join, resolve } from 'node:path';
+import { centre, fail, launch, onMenu, serve, tap, waitForState } from './page.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build-web');
 const shotPath = resolve(process.argv[3] ?? join(buildDir, 'browser-level.png'));
-const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const glPath = process.env.CUELESS_GL ?? 'mesa-gl';  // the fastest here (docs/PERFORMANCE.md)
 const viewport = { width: 1280, height: 720 };
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-function fail(why) {
-  console.error(`browser test: ${why}`);
-  process.exitCode = 1;
-  throw new Error(why);
-}
-
-function serve(folder) {
-  const server = createServer(async (request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
-    try {
-      const body = await readFile(join(folder, name.replace(/\.\.+/g, '')));
-      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
-
-// Polls the dump until `test` holds for it; fails after `seconds`.
-async function waitForState(page, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const state = await page.evaluate(() => window.cuelessDump && window.cuelessDump());
-    if (state && test(state)) return state;
-    if (Date.now() > end) fail(`timed out waiting for ${what}`);
-    await page.waitForTimeout(250);
-  }
-}
-
-const shown = (name) => (s) => s.ui[name]?.shown === true;
 const player = (s) => s.objects.find((o) => o.name === 'PlayerBall');
 
 // A finger's drag from `from` to `to` (viewport pixels), held at the end for `holdMs`.
@@ -63,10 +27,7 @@ async function drag(page, touch, from, to, holdMs) {
 }
 
 const server = await serve(buildDir);
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
+const browser = await launch(glPath);
 const errors = [];
 let page;
 try {
@@ -77,27 +38,24 @@ try {
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
   const touch = await context.newCDPSession(page);
 
-  // Where the buttons stand in a 1280x720 page (the menu's layout scales with the height).
-  const menu = (s) => s.scene === 'MainMenu' && shown('playButton')(s);
-  await waitForState(page, 'the main menu', menu, 60);
+  await waitForState(page, 'the main menu', onMenu, 60);
 
   // A setting saved in one visit is there in the next: the store lives on IndexedDB.
-  await page.touchscreen.tap(502, 574);
+  await tap(page, 'musicToggle');
   await waitForState(page, 'the music switched off', (s) => s.ui.musicToggle.on === false, 10);
   await page.waitForTimeout(1000);  // IndexedDB's copy is written in the background
   await page.reload();
-  const again = await waitForState(page, 'the main menu after a reload', menu, 60);
+  const again = await waitForState(page, 'the main menu after a reload', onMenu, 60);
   if (again.ui.musicToggle.on !== false) fail('the music setting did not survive a reload');
 
-  await page.touchscreen.tap(640, 154);
-  await waitForState(page, 'the play screen', shown('eightBallUKButton'), 10);
-  await page.touchscreen.tap(640, 221);
+  await tap(page, 'playButton');
+  await tap(page, 'eightBallUKButton');
   await waitForState(page, 'the UK 8 ball level', (s) => s.scene === 'UK8Ball', 60);
   const started = await waitForState(page, 'the countdown', (s) => s.state.LevelManager?.countdownDone, 90);
   const before = player(started);
   if (!before) fail('the level has no player ball');
 
-  const stick = { x: 140, y: 500 };  // the joystick's centre at the bottom left
+  const stick = centre(started, 'joystickBackground');
   await drag(page, touch, stick, { x: stick.x, y: stick.y - 90 }, 1500);
   const after = player(await waitForState(page, 'the dump', () => true, 5));
   const moved = Math.hypot(after.pos[0] - before.pos[0], after.pos[2] - before.pos[2]);
