@@ -13,6 +13,8 @@
 #                SDL2 and Bullet built from Debian's sources once, cached in build-web/deps
 # make serve-web  serve it on http://localhost:8080
 # make test-web   play it in headless Chromium (tests/web)
+# make fps-web    its frame rate in Chromium on each GL path, for a phone, a tablet and 1280x720
+# make clean      remove the builds, but keep the browser's SDL2 and Bullet (rm -rf build-web/deps)
 # The normal build skips debug information and the sanitizer build keeps line
 # tables only, so that both builds fit a CI run on two cores.
 
@@ -102,8 +104,10 @@ float-sweep: build
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
+# The browser build goes too, but not its SDL2 and Bullet (WEB_BUILD/deps, minutes to rebuild).
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+	@[ ! -d $(WEB_BUILD) ] || find $(WEB_BUILD) -mindepth 1 -maxdepth 1 ! -name deps -exec rm -rf {} +
 
 # make soak       every mode for SOAK_SECONDS of game time (two hours) under the autopilot and
 #                 random input, each physics step checked (docs/RELIABILITY.md); SOAK_MODES
@@ -126,10 +130,10 @@ soak-asan: build-asan
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8080
 
-.PHONY: web serve-web test-web
+.PHONY: web serve-web test-web fps-web
 
 # Debian's emscripten finds its JavaScript helpers there, whichever Node runs them.
-web serve-web test-web: export NODE_PATH := /usr/share/nodejs
+web serve-web test-web fps-web: export NODE_PATH := /usr/share/nodejs
 
 web: deps
 	@bash scripts/install-deps.sh web
@@ -144,3 +148,7 @@ serve-web: web
 test-web: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/browser_test.mjs $(WEB_BUILD)
+
+fps-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/frame_rate.mjs $(WEB_BUILD)

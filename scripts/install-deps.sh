@@ -19,7 +19,7 @@ PACKAGES=(
 [ "${1:-}" = fuzz ] && PACKAGES+=(clang libclang-rt-dev)
 # make web: emscripten builds the game, Debian's sources of SDL2 and Bullet, Chromium runs it
 if [ "${1:-}" = web ]; then
-  PACKAGES+=(emscripten dpkg-dev chromium nodejs python3)
+  PACKAGES+=(emscripten dpkg-dev chromium nodejs python3 libegl-mesa0)  # WebGL over Mesa's EGL
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)  # a Node from elsewhere brings its own
 fi
 

@@ -1,52 +1,17 @@
-// The browser build in headless Chromium, as a phone player meets it: the page loads, taps go
-// through the menu into a level, the countdown runs out, a drag on the joystick moves the
-// player's ball, and the level is saved as a screenshot; on the way, a setting changed in the
-// menu must survive a reload of the page. The page's cuelessDump() is the state
-// `cueless sim` dumps.
-// usage: node browser_test.mjs BUILD_DIR [SCREENSHOT]
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
+// The browser build in headless Chromium, as a player meets it on a 1280x720 page and on a
+// phone held upright: the page loads, taps go through the menu into a level, the countdown
+// runs out, a drag on the joystick moves the player's ball, and the level is saved as a
+// screenshot; on the way, a setting changed in the menu must survive a reload of the page.
+// The page's cuelessDump() is the state `cueless sim` dumps, with the page's own beside it.
+// usage: [CUELESS_GL=mesa-gl|swiftshader] node browser_test.mjs BUILD_DIR [SCREENSHOT]
+import { join, resolve } from 'node:path';
+import { devices } from 'playwright-core';
+import { centre, fail, launch, onMenu, serve, tap, waitForState } from './page.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build-web');
 const shotPath = resolve(process.argv[3] ?? join(buildDir, 'browser-level.png'));
-const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const glPath = process.env.CUELESS_GL ?? 'mesa-gl';  // the fastest here (docs/PERFORMANCE.md)
 const viewport = { width: 1280, height: 720 };
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-function fail(why) {
-  console.error(`browser test: ${why}`);
-  process.exitCode = 1;
-  throw new Error(why);
-}
-
-function serve(folder) {
-  const server = createServer(async (request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
-    try {
-      const body = await readFile(join(folder, name.replace(/\.\.+/g, '')));
-      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
-
-// Polls the dump until `test` holds for it; fails after `seconds`.
-async function waitForState(page, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const state = await page.evaluate(() => window.cuelessDump && window.cuelessDump());
-    if (state && test(state)) return state;
-    if (Date.now() > end) fail(`timed out waiting for ${what}`);
-    await page.waitForTimeout(250);
-  }
-}
-
-const shown = (name) => (s) => s.ui[name]?.shown === true;
 const player = (s) => s.objects.find((o) => o.name === 'PlayerBall');
 
 // A finger's drag from `from` to `to` (viewport pixels), held at the end for `holdMs`.
@@ -62,54 +27,62 @@ async function drag(page, touch, from, to, holdMs) {
   await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// The player's two screens: a 1280x720 page and a phone held upright at its own density, where
+// the layout and the canvas's pixels differ.
+const screens = [
+  { name: '1280x720', options: { viewport, hasTouch: true, isMobile: false }, shot: shotPath },
+  { name: 'phone', options: devices['Pixel 7'], shot: shotPath.replace(/\.png$/, '-phone.png') },
+];
+
+async function play(browser, url, screen) {
+  const errors = [];
+  const context = await browser.newContext(screen.options);
+  const page = await context.newPage();
+  try {
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    await page.goto(url);
+    const touch = await context.newCDPSession(page);
+
+    await waitForState(page, 'the main menu', onMenu, 60);
+
+    // A setting saved in one visit is there in the next: the store lives on IndexedDB.
+    await tap(page, 'musicToggle');
+    await waitForState(page, 'the music switched off', (s) => s.ui.musicToggle.on === false, 10);
+    await page.waitForTimeout(1000);  // IndexedDB's copy is written in the background
+    await page.reload();
+    const again = await waitForState(page, 'the main menu after a reload', onMenu, 60);
+    if (again.ui.musicToggle.on !== false) fail('the music setting did not survive a reload');
+
+    await tap(page, 'playButton');
+    await tap(page, 'eightBallUKButton');
+    await waitForState(page, 'the UK 8 ball level', (s) => s.scene === 'UK8Ball', 60);
+    const started = await waitForState(page, 'the countdown', (s) => s.state.LevelManager?.countdownDone, 90);
+    const before = player(started);
+    if (!before) fail('the level has no player ball');
+
+    const stick = centre(started, 'joystickBackground');
+    await drag(page, touch, stick, { x: stick.x, y: stick.y - 90 }, 1500);
+    const after = player(await waitForState(page, 'the dump', () => true, 5));
+    const moved = Math.hypot(after.pos[0] - before.pos[0], after.pos[2] - before.pos[2]);
+    console.log(`browser test (${screen.name}): the player's ball moved ${moved.toFixed(3)} units`);
+    if (!(moved > 0.05)) fail(`the player's ball did not move (${moved})`);
+
+    const frames = await page.evaluate(() => window.cuelessDump().frame);
+    await page.screenshot({ path: screen.shot });
+    console.log(`browser test (${screen.name}): ${frames} frames, screenshot ${screen.shot}`);
+    if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
+  } finally {
+    if (process.exitCode) await page.screenshot({ path: screen.shot.replace(/\.png$/, '-failed.png') });
+    await context.close();
+  }
+}
+
 const server = await serve(buildDir);
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
-const errors = [];
-let page;
+const browser = await launch(glPath);
 try {
-  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: false });
-  page = await context.newPage();
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-  const touch = await context.newCDPSession(page);
-
-  // Where the buttons stand in a 1280x720 page (the menu's layout scales with the height).
-  const menu = (s) => s.scene === 'MainMenu' && shown('playButton')(s);
-  await waitForState(page, 'the main menu', menu, 60);
-
-  // A setting saved in one visit is there in the next: the store lives on IndexedDB.
-  await page.touchscreen.tap(502, 574);
-  await waitForState(page, 'the music switched off', (s) => s.ui.musicToggle.on === false, 10);
-  await page.waitForTimeout(1000);  // IndexedDB's copy is written in the background
-  await page.reload();
-  const again = await waitForState(page, 'the main menu after a reload', menu, 60);
-  if (again.ui.musicToggle.on !== false) fail('the music setting did not survive a reload');
-
-  await page.touchscreen.tap(640, 154);
-  await waitForState(page, 'the play screen', shown('eightBallUKButton'), 10);
-  await page.touchscreen.tap(640, 221);
-  await waitForState(page, 'the UK 8 ball level', (s) => s.scene === 'UK8Ball', 60);
-  const started = await waitForState(page, 'the countdown', (s) => s.state.LevelManager?.countdownDone, 90);
-  const before = player(started);
-  if (!before) fail('the level has no player ball');
-
-  const stick = { x: 140, y: 500 };  // the joystick's centre at the bottom left
-  await drag(page, touch, stick, { x: stick.x, y: stick.y - 90 }, 1500);
-  const after = player(await waitForState(page, 'the dump', () => true, 5));
-  const moved = Math.hypot(after.pos[0] - before.pos[0], after.pos[2] - before.pos[2]);
-  console.log(`browser test: the player's ball moved ${moved.toFixed(3)} units`);
-  if (!(moved > 0.05)) fail(`the player's ball did not move (${moved})`);
-
-  const frames = await page.evaluate(() => window.cuelessDump().frame);
-  await page.screenshot({ path: shotPath });
-  console.log(`browser test: ${frames} frames, screenshot ${shotPath}`);
-  if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
+  for (const screen of screens) await play(browser, `http://127.0.0.1:${server.address().port}/index.html`, screen);
 } finally {
-  if (process.exitCode && page) await page.screenshot({ path: shotPath.replace(/\.png$/, '-failed.png') });
   await browser.close();
   server.close();
 }

@@ -4,11 +4,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <random>
 
 #include "app/host/GameHost.h"
 #include "app/host/StateDump.h"
 #include "app/web/WebWindow.h"
+#include "core/Scene.h"
+#include "core/Ui.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
 #include "engine/prefs/FilePreferenceStore.h"
@@ -20,10 +23,10 @@ namespace {
 
 constexpr double kFirstFrame = 1.0 / 60.0;
 
-HostOptions hostOptions(const std::string& prefsPath, Vec2 screen) {
+HostOptions hostOptions(const WebStart& start, Vec2 screen) {
   HostOptions h;
-  h.seed = std::random_device{}();
-  h.prefsPath = prefsPath;
+  h.seed = start.seed ? *start.seed : std::random_device{}();
+  h.prefsPath = start.prefsPath;
   h.screen = screen;
   return h;
 }
@@ -40,6 +43,25 @@ void keepFiles() {
   // clang-format on
 }
 
+nlohmann::json box(ScreenRect r) {
+  return nlohmann::json::array({jsonNumber(r.x), jsonNumber(r.y), jsonNumber(r.width), jsonNumber(r.height)});
+}
+
+// Where each shown UI element lies on the page, in CSS pixels from the top left: where a
+// finger taps it, whatever the layout.
+nlohmann::json pageRects(const Scene& scene, Vec2 css, Vec2 pixels) {
+  nlohmann::json out = nlohmann::json::object();
+  if (pixels.x <= 0 || pixels.y <= 0) return out;
+  const Vec2 scale = css / pixels;
+  for (const SceneObject* o : scene.objects()) {
+    if (o->destroyed() || !o->ui() || !o->ui()->shown()) continue;
+    const ScreenRect r = o->ui()->screenRect(pixels);
+    out[o->name()] =
+        box({r.x * scale.x, (pixels.y - r.y - r.height) * scale.y, r.width * scale.x, r.height * scale.y});
+  }
+  return out;
+}
+
 // A hidden tab draws no more frames, so its events wait; the save is made in the page's
 // own event, while the page still runs.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* game) {
@@ -49,11 +71,14 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* game) 
 
 }  // namespace
 
-WebGame::WebGame(const std::string& prefsPath) {
+WebGame::WebGame(const WebStart& start) {
   window_ = std::make_unique<WebWindow>();
-  host_ = std::make_unique<GameHost>(hostOptions(prefsPath, window_->drawableSize()));
+  host_ = std::make_unique<GameHost>(hostOptions(start, window_->drawableSize()));
   host_->prefs().setAfterSave(keepFiles);
-  host_->runtime().loadNow(0);
+  if (start.scene.empty() || !host_->runtime().loadNow(start.scene)) {
+    if (!start.scene.empty()) std::fprintf(stderr, "cueless: no scene named '%s'\n", start.scene.c_str());
+    host_->runtime().loadNow(0);
+  }
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
@@ -64,6 +89,7 @@ WebGame::~WebGame() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE
 
 void WebGame::frame() {
   const double now = emscripten_get_now();
+  window_->fitCanvas();
   const double delta = lastFrame_ > 0 ? (now - lastFrame_) / 1000.0 : kFirstFrame;
   lastFrame_ = now;
   handleEvents();
@@ -74,6 +100,7 @@ void WebGame::frame() {
                     static_cast<int>(pixels.y));
   host_->runtime().endFrame();
   ++frames_;
+  rate_.add(emscripten_get_now());
 }
 
 void WebGame::handleEvents() {
@@ -110,7 +137,19 @@ void WebGame::firstTap() {
   // clang-format on
 }
 
-std::string WebGame::dump() const { return dumpState(*host_, frames_).dump(); }
+// Beside the game's state, what the page shows it with: the frame rate, the canvas's pixels
+// and the GL renderer behind them, and where the UI lies on the page.
+std::string WebGame::dump() const {
+  nlohmann::json out = dumpState(*host_, frames_);
+  const Vec2 css = window_->cssSize();
+  const Vec2 pixels = window_->drawableSize();
+  out["page"] = {{"fps", rate_.perSecond()},
+                 {"css", {css.x, css.y}},
+                 {"pixels", {pixels.x, pixels.y}},
+                 {"renderer", window_->rendererName()},
+                 {"rects", pageRects(*host_->runtime().scene(), css, pixels)}};
+  return out.dump();
+}
 
 void WebGame::savePrefs() {
   if (PreferenceStore* prefs = host_->services().prefs) prefs->save();

@@ -2,9 +2,11 @@
 // The game in a browser tab: the page's animation frames drive the runtime, the canvas shows
 // it, and the preference file lives on the browser's IndexedDB (docs/ARCHITECTURE.md, Browser).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/web/BrowserMotion.h"
+#include "app/web/FrameRate.h"
 
 namespace cueless {
 
@@ -13,16 +15,24 @@ class WebWindow;
 class SdlInput;
 class GlRenderer;
 
+// What the page's address asks for (index.html?scene=UK8Ball&seed=7): a scene and a seed
+// fixed the way `cueless --scene --seed` fixes them, for a picture to compare.
+struct WebStart {
+  std::string prefsPath;
+  std::string scene;  // "": the menu
+  std::optional<unsigned> seed;
+};
+
 class WebGame {
  public:
   // The store's folder must already hold what IndexedDB kept (WebMain syncs it first).
-  explicit WebGame(const std::string& prefsPath);
+  explicit WebGame(const WebStart& start);
   ~WebGame();
   WebGame(const WebGame&) = delete;
   WebGame& operator=(const WebGame&) = delete;
 
   void frame();  // one animation frame
-  // The state as `cueless sim` dumps it, for the browser test.
+  // The state as `cueless sim` dumps it, and the page's own ("page"), for the browser test.
   std::string dump() const;
   void savePrefs();
 
@@ -36,6 +46,7 @@ class WebGame {
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<GlRenderer> renderer_;
   BrowserMotion motion_;
+  FrameRate rate_;
   double lastFrame_ = 0;  // ms, from the page's clock
   long frames_ = 0;
   bool tapped_ = false;

@@ -2,11 +2,13 @@
 // back, then let the page's animation frames run the game.
 #include <emscripten.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "app/web/WebGame.h"
 
@@ -20,6 +22,21 @@ std::unique_ptr<cueless::WebGame>& game() {
   return running;
 }
 
+// A value of the page's address ("" when it has none).
+std::string pageParameter(const std::string& name) {
+  const std::string script = "new URLSearchParams(location.search).get('" + name + "') || ''";
+  return emscripten_run_script_string(script.c_str());
+}
+
+cueless::WebStart pageStart() {
+  cueless::WebStart start{kPrefsPath, pageParameter("scene"), std::nullopt};
+  const std::string seed = pageParameter("seed");
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+  if (!seed.empty() && error == std::errc() && end == seed.data() + seed.size()) start.seed = value;
+  return start;
+}
+
 bool prefsReady() {
   return EM_ASM_INT({ return Module.cuelessPrefsReady ? 1 : 0; });
 }
@@ -28,7 +45,7 @@ void frame() {
   if (!game()) {
     if (!prefsReady()) return;
     try {
-      game() = std::make_unique<cueless::WebGame>(kPrefsPath);
+      game() = std::make_unique<cueless::WebGame>(pageStart());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cueless: %s\n", e.what());
       emscripten_cancel_main_loop();

@@ -3,6 +3,8 @@
 // that follows the size the page gives the canvas.
 #include <SDL.h>
 
+#include <string>
+
 #include "core/Math.h"
 
 namespace cueless {
@@ -15,7 +17,12 @@ class WebWindow {
   WebWindow& operator=(const WebWindow&) = delete;
 
   Vec2 size() const;          // in CSS pixels, as SDL's pointer coordinates
+  Vec2 cssSize() const;       // the canvas on the page, in CSS pixels
   Vec2 drawableSize() const;  // in device pixels, as the canvas draws
+  // Gives the canvas's drawing buffer the page's size at a capped pixel density (CanvasSize.h).
+  void fitCanvas();
+  // The GL renderer's real name where the browser tells it, else the name it shows.
+  std::string rendererName() const;
 
  private:
   SDL_Window* window_ = nullptr;

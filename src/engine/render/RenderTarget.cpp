@@ -38,8 +38,18 @@ void requireComplete(const char* what) {
     throw std::runtime_error(std::string("the ") + what + " framebuffer is incomplete");
 }
 
+// The GL renderer's name. A browser shows every one as "WebKit WebGL"; the page's
+// debug-renderer extension, where the platform enabled it, names the real one.
+const char* rendererName() {
+#ifdef __EMSCRIPTEN__
+  if (const GLubyte* unmasked = glGetString(0x9246 /* UNMASKED_RENDERER_WEBGL */))
+    return reinterpret_cast<const char*>(unmasked);
+#endif
+  return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
 int samplesFor() {
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* renderer = rendererName();
   if (renderer && RenderTarget::softwareRenderer(renderer)) return 0;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
