@@ -133,6 +133,8 @@ MeshPass::MeshPass(const Font& digits)
   glGenBuffers(1, &instances_);
   program_->use();
   glUniform1i(program_->uniform("uTextures"), 1);
+  glUniform1i(program_->uniform("uSharpSky"), 2);
+  glUniform1i(program_->uniform("uBroadSky"), 3);
 }
 
 MeshPass::~MeshPass() {
@@ -217,7 +219,8 @@ void MeshPass::fillCells() {
 
 void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky) {
   program.use();
-  SkyPass::applyTo(program, sky);
+  glUniform2f(program.uniform("uSkyTurn"), std::cos(sky.rotation), std::sin(sky.rotation));
+  glUniform3fv(program.uniform("uSkyTint"), 1, glm::value_ptr(sky.tint));
   glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform3fv(program.uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
   glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
@@ -302,7 +305,8 @@ void MeshPass::drawBlended(std::size_t begin, FrameStats& stats) {
   glDisable(GL_BLEND);
 }
 
-void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sky, FrameStats& stats) {
+void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sky, const SkyPass& skies,
+                    FrameStats& stats) {
   meshes_.collect();
   gather(scene, view);
   if (items_.empty()) return;
@@ -310,6 +314,11 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   setUniforms(*program_, view, sky);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, skies.sharpSky());
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, skies.broadSky());
+  glActiveTexture(GL_TEXTURE0);
   upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

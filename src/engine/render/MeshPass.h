@@ -16,6 +16,7 @@ class Font;
 class GlProgram;
 class Scene;
 class SceneObject;
+class SkyPass;
 struct MeshRenderer;
 
 class MeshPass {
@@ -28,7 +29,9 @@ class MeshPass {
   MeshPass(const MeshPass&) = delete;
   MeshPass& operator=(const MeshPass&) = delete;
 
-  void draw(const Scene& scene, const FrameView& view, const SkyLook& sky, FrameStats& stats);
+  // Reflects the sky pass's baked maps (prepared for this sky).
+  void draw(const Scene& scene, const FrameView& view, const SkyLook& sky, const SkyPass& skies,
+            FrameStats& stats);
   std::size_t cachedMeshes() const { return meshes_.size(); }
 
  private:

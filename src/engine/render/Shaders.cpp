@@ -4,19 +4,32 @@ namespace cueless::shaders {
 
 namespace {
 
-// The procedural skies, shared by the sky pass and the reflections.
-const char* const kSkyFunctions = R"(
-uniform int uSkyKind;        // -1 none, 0 day, 1 dusk, 2 night
-uniform float uSkyRotation;  // radians about y
-uniform vec3 uSkyTint;
-
+// Value noise, for the skies and the brushed metal.
+const char* const kNoise = R"(
 float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 float noise2(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   vec2 s = f * f * (3.0 - 2.0 * f);
   return mix(mix(hash2(i), hash2(i + vec2(1, 0)), s.x), mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), s.x), s.y);
 }
+)";
+
+// Highlights roll off softly above 0.8 instead of clipping flat.
+const char* const kToSrgb = R"(
+vec3 toSrgb(vec3 c) {
+  vec3 rolled = 0.8 + 0.2 * (1.0 - exp(-(max(c, 0.8) - 0.8) / 0.2));
+  return pow(clamp(mix(c, rolled, step(0.8, c)), 0.0, 1.0), vec3(1.0 / 2.2));
+}
+)";
+
+// The procedural skies: drawn behind everything by the sky pass, and baked by
+// it into the cube maps the lit surfaces reflect.
+const char* const kSkyFunctions = R"(
+uniform int uSkyKind;        // -1 none, 0 day, 1 dusk, 2 night
+uniform float uSkyRotation;  // radians about y
+uniform vec3 uSkyTint;
+
+float hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 float clouds(vec3 d) {
   if (d.y <= 0.0) return 0.0;
   vec2 p = d.xz / (d.y + 0.12) * 1.3;
@@ -84,12 +97,6 @@ vec3 environment(vec3 dir, float sun) {
   vec3 deep = uSkyKind == 0 ? vec3(0.03, 0.09, 0.12) : (uSkyKind == 1 ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
   return mix(deep, upperSky(mirrored, sun * 0.3) * 0.85, fresnel) * uSkyTint;
 }
-vec3 skyColour(vec3 dir) { return environment(dir, 1.0); }
-// Highlights roll off softly above 0.8 instead of clipping flat.
-vec3 toSrgb(vec3 c) {
-  vec3 rolled = 0.8 + 0.2 * (1.0 - exp(-(max(c, 0.8) - 0.8) / 0.2));
-  return pow(clamp(mix(c, rolled, step(0.8, c)), 0.0, 1.0), vec3(1.0 / 2.2));
-}
 )";
 
 }  // namespace
@@ -124,9 +131,14 @@ void main() {
 }
 )";
 
-const std::string kMeshFragment = std::string(kSkyFunctions) + R"(
+const std::string kMeshFragment = std::string(kNoise) + kToSrgb + R"(
 const int kMaxCasters = 32;
+const float kSkyRange = 32.0;  // the baked sky's brightest value
 uniform sampler2DArray uTextures;
+uniform samplerCube uSharpSky;  // the sky as smooth surfaces mirror it, the sun's disc pin-sharp
+uniform samplerCube uBroadSky;  // as broad faces reflect it: a faint sun, no hills
+uniform vec2 uSkyTurn;          // cos and sin of the sky's rotation about y
+uniform vec3 uSkyTint;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;  // toward the light
 uniform vec3 uLightColour;
@@ -211,6 +223,13 @@ float cover() {
   return open > threshold ? 0.0 : 1.0;
 }
 
+// The sky seen along a direction, turned and tinted as the sky pass draws it.
+vec3 environment(vec3 dir, bool broad) {
+  vec3 d = vec3(uSkyTurn.x * dir.x - uSkyTurn.y * dir.z, dir.y, uSkyTurn.y * dir.x + uSkyTurn.x * dir.z);
+  vec4 baked = broad ? texture(uBroadSky, d) : texture(uSharpSky, d);
+  return baked.rgb * (baked.a * kSkyRange) * uSkyTint;
+}
+
 // The cloth's light: darker in the shade of the rails, brightest under the lamp.
 float clothShade() {
   if (uBedLevel.y < 0.5) return 1.0;
@@ -280,7 +299,7 @@ void main() {
   vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss) * uLightColour * shadow;
   vec3 reflection = vec3(0.0);  // felt reflects nothing: most of the screen skips the sky
   if (reflectivity > 0.0)
-    reflection = environment(reflect(-v, n), broad ? 0.04 : 1.0) * fresnel * reflectivity *
+    reflection = environment(reflect(-v, n), broad) * fresnel * reflectivity *
                  mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
   fragColour = vec4(toSrgb(ambient + direct + reflection), alpha);
 }
@@ -297,11 +316,22 @@ void main() {
 }
 )";
 
-const std::string kSkyFragment = std::string(kSkyFunctions) + R"(
+const std::string kSkyFragment = std::string(kNoise) + kToSrgb + kSkyFunctions + R"(
+const float kSkyRange = 32.0;  // the baked sky's brightest value
 uniform vec3 uCameraPosition;
+uniform float uSun;    // the sun disc's strength
+uniform bool uBaking;  // into a cube map: linear light, the scale in alpha
 in vec3 vFar;
 out vec4 fragColour;
-void main() { fragColour = vec4(toSrgb(skyColour(normalize(vFar - uCameraPosition))), 1.0); }
+void main() {
+  vec3 sky = environment(normalize(vFar - uCameraPosition), uSun);
+  if (!uBaking) {
+    fragColour = vec4(toSrgb(sky), 1.0);
+    return;
+  }
+  float scale = ceil(clamp(max(max(sky.r, sky.g), sky.b) / kSkyRange, 1.0 / 255.0, 1.0) * 255.0) / 255.0;
+  fragColour = vec4(sky / (scale * kSkyRange), scale);
+}
 )";
 
 const char* const kGlowVertex = R"(
