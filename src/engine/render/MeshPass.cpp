@@ -5,6 +5,7 @@
 #include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <string>
 
 #include "core/Scene.h"
@@ -120,6 +121,20 @@ glm::mat4 modelOf(const SceneObject& object) {
          glm::scale(glm::mat4(1), object.lossyScale());
 }
 
+// From the camera to the nearest point of the mesh's box in the world.
+float nearestDistance(const GpuMesh& mesh, const glm::mat4& model, Vec3 camera) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 local((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                     (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                     (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+    const Vec3 world(model * glm::vec4(local, 1));
+    lo = glm::min(lo, world);
+    hi = glm::max(hi, world);
+  }
+  return glm::distance(camera, glm::clamp(camera, lo, hi));
+}
+
 bool drawable(const SceneObject& object) {
   const MeshRenderer* r = object.renderer();
   return r && r->enabled && r->mesh && !object.destroyed() && object.activeInHierarchy();
@@ -133,8 +148,7 @@ MeshPass::MeshPass(const Font& digits)
   glGenBuffers(1, &instances_);
   program_->use();
   glUniform1i(program_->uniform("uTextures"), 1);
-  glUniform1i(program_->uniform("uSharpSky"), 2);
-  glUniform1i(program_->uniform("uBroadSky"), 3);
+  glUniform1i(program_->uniform("uSky"), 2);
 }
 
 MeshPass::~MeshPass() {
@@ -150,21 +164,25 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
   if (const SceneObject* player = playerBall(scene)) focus_ = glm::vec4(player->position(), 1);
   for (const SceneObject* object : scene.objects())
     if (drawable(*object)) add(*object, *object->renderer(), view);
-  // Opaque ones grouped by mesh for instancing, then the blended far to near.
+  groupNearest();
+  // Opaque ones grouped by mesh for instancing, the nearest groups first so the early depth
+  // test skips the shading of what they hide; then the blended far to near.
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended) return a.depth > b.depth;
     // Parts that may thin out last, so what they uncover is drawn already.
     if (a.seeThrough != b.seeThrough) return b.seeThrough;
+    if (a.nearest != b.nearest) return a.nearest < b.nearest;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.mirrored != b.mirrored) return b.mirrored;
-    return a.mesh < b.mesh;
+    return b.broad && !a.broad;
   });
 }
 
 void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view) {
   const GpuMesh& mesh = meshes_.get(renderer.mesh);
   if (mesh.indexCount == 0) return;
-  Item item{&mesh, 0, false, false, false, false, {}};
+  Item item{&mesh, 0, 0, false, false, false, false, false, {}};
   const glm::mat4 model = modelOf(object);
   item.mirrored = glm::determinant(glm::mat3(model)) < 0;
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -173,15 +191,24 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   fillLook(renderer.surface, item.data.colour, item.data.params);
   item.seeThrough = tablePart(object);
   if (item.seeThrough) item.data.params[3] += kTablePart;
+  item.broad = item.seeThrough || (renderer.surface && renderer.surface->texture == "ice");
   if (object.tag() == "Table") noteBed(mesh, model);
   item.additive = renderer.surface && renderer.surface->additive;
   item.blended = item.additive || item.data.colour[3] < 0.999f;
   item.depth = (view.view * glm::vec4(object.position(), 1)).z;
+  // The bed first: it hides most of what lies below it (the pockets' cups, the floor).
+  item.nearest = object.tag() == "Table" ? -1 : nearestDistance(mesh, model, view.cameraPosition);
   items_.push_back(item);
   if (renderer.castsShadow && casters_.size() < static_cast<std::size_t>(kMaxCasters)) {
     const Vec3 s = glm::abs(object.lossyScale());
     casters_.emplace_back(object.position(), mesh.boundingRadius * std::max({s.x, s.y, s.z}));
   }
+}
+
+void MeshPass::groupNearest() {
+  for (Item& item : items_)
+    for (const Item& other : items_)
+      if (other.mesh == item.mesh) item.nearest = std::min(item.nearest, other.nearest);
 }
 
 void MeshPass::noteBed(const GpuMesh& mesh, const glm::mat4& model) {
@@ -251,6 +278,7 @@ void MeshPass::drawRange(std::size_t first, std::size_t count, FrameStats& stats
   const GpuMesh& mesh = *items_[first].mesh;
   // Outward faces wind clockwise on screen in the left-handed frame.
   glFrontFace(items_[first].mirrored ? GL_CCW : GL_CW);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, items_[first].broad ? broadSky_ : sharpSky_);  // unit 2
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
@@ -280,7 +308,7 @@ void MeshPass::drawOpaque(std::size_t end, FrameStats& stats) {
     std::size_t last = first + 1;
     while (last < end && items_[last].mesh == items_[first].mesh &&
            items_[last].mirrored == items_[first].mirrored &&
-           items_[last].seeThrough == items_[first].seeThrough)
+           items_[last].seeThrough == items_[first].seeThrough && items_[last].broad == items_[first].broad)
       ++last;
     // Table parts come last and blend their screen door's gaps away; their
     // depth still goes in, as nothing opaque lies behind them unseen.
@@ -315,10 +343,8 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_CUBE_MAP, skies.sharpSky());
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_CUBE_MAP, skies.broadSky());
-  glActiveTexture(GL_TEXTURE0);
+  sharpSky_ = skies.sharpSky();
+  broadSky_ = skies.broadSky();
   upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -329,6 +355,7 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
       items_.begin();
   drawOpaque(static_cast<std::size_t>(firstBlended), stats);
   drawBlended(static_cast<std::size_t>(firstBlended), stats);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);

@@ -135,9 +135,8 @@ const std::string kMeshFragment = std::string(kNoise) + kToSrgb + R"(
 const int kMaxCasters = 32;
 const float kSkyRange = 32.0;  // the baked sky's brightest value
 uniform sampler2DArray uTextures;
-uniform samplerCube uSharpSky;  // the sky as smooth surfaces mirror it, the sun's disc pin-sharp
-uniform samplerCube uBroadSky;  // as broad faces reflect it: a faint sun, no hills
-uniform vec2 uSkyTurn;          // cos and sin of the sky's rotation about y
+uniform samplerCube uSky;  // the baked sky this draw's surfaces reflect: sharp, or broad for flat faces
+uniform vec2 uSkyTurn;             // cos and sin of the sky's rotation about y
 uniform vec3 uSkyTint;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;  // toward the light
@@ -224,9 +223,9 @@ float cover() {
 }
 
 // The sky seen along a direction, turned and tinted as the sky pass draws it.
-vec3 environment(vec3 dir, bool broad) {
+vec3 environment(vec3 dir) {
   vec3 d = vec3(uSkyTurn.x * dir.x - uSkyTurn.y * dir.z, dir.y, uSkyTurn.y * dir.x + uSkyTurn.x * dir.z);
-  vec4 baked = broad ? texture(uBroadSky, d) : texture(uSharpSky, d);
+  vec4 baked = texture(uSky, d);
   return baked.rgb * (baked.a * kSkyRange) * uSkyTint;
 }
 
@@ -299,7 +298,7 @@ void main() {
   vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss) * uLightColour * shadow;
   vec3 reflection = vec3(0.0);  // felt reflects nothing: most of the screen skips the sky
   if (reflectivity > 0.0)
-    reflection = environment(reflect(-v, n), broad) * fresnel * reflectivity *
+    reflection = environment(reflect(-v, n)) * fresnel * reflectivity *
                  mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
   fragColour = vec4(toSrgb(ambient + direct + reflection), alpha);
 }
