@@ -50,12 +50,13 @@ float hills(vec3 d) {
 vec3 upperSky(vec3 d, float sun) {
   vec3 col;
   vec3 hillColour;
+  float cloud = clouds(d);  // the day's and the dusk's, worked out once
   if (uSkyKind == 0) {
     col = gradient(d.y, vec3(0.22, 0.2, 0.17), vec3(0.62, 0.76, 0.93), vec3(0.09, 0.29, 0.75));
     vec3 toSun = normalize(vec3(0.45, 0.6, 0.66));
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.92, 0.75) * (pow(sd, 900.0) * 30.0 * sun + pow(sd, 10.0) * 0.3);
-    col = mix(col, vec3(0.97, 0.98, 1.0), clouds(d) * 0.85);
+    col = mix(col, vec3(0.97, 0.98, 1.0), cloud * 0.85);
     hillColour = vec3(0.15, 0.25, 0.2);
   } else if (uSkyKind == 1) {
     col = gradient(d.y, vec3(0.08, 0.05, 0.06), vec3(1.0, 0.42, 0.14), vec3(0.06, 0.06, 0.24));
@@ -63,7 +64,7 @@ vec3 upperSky(vec3 d, float sun) {
     vec3 toSun = normalize(vec3(-0.55, 0.06, 0.83));
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.55, 0.2) * (pow(sd, 600.0) * 25.0 * sun + pow(sd, 6.0) * 0.6);
-    col = mix(col, vec3(0.45, 0.18, 0.24) + vec3(0.7, 0.3, 0.1) * pow(sd, 3.0), clouds(d) * 0.7);
+    col = mix(col, vec3(0.45, 0.18, 0.24) + vec3(0.7, 0.3, 0.1) * pow(sd, 3.0), cloud * 0.7);
     hillColour = vec3(0.16, 0.07, 0.1) + vec3(0.35, 0.12, 0.04) * pow(sd, 4.0);
   } else {
     col = gradient(d.y, vec3(0.01, 0.01, 0.015), vec3(0.035, 0.05, 0.11), vec3(0.004, 0.006, 0.025));
@@ -84,18 +85,21 @@ vec3 upperSky(vec3 d, float sun) {
   return mix(col, hill, 1.0 - smoothstep(h - 0.002, h + 0.002, d.y));
 }
 // Below the horizon a still lake mirrors the sky, so the sky shows all round the table.
+// One call of upperSky serves both halves: a software rasteriser runs every branch.
 vec3 environment(vec3 dir, float sun) {
   float c = cos(uSkyRotation), s = sin(uSkyRotation);
   vec3 d = normalize(vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z));
   if (uSkyKind < 0) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
-  if (d.y >= 0.0) return upperSky(d, sun) * uSkyTint;
+  bool lake = d.y < 0.0;
   float down = -d.y;
   float wave = noise2(d.xz / (down + 0.05) * 2.0) - 0.5;
   vec2 ripple = vec2(wave, -wave);
   vec3 mirrored = normalize(vec3(d.x + ripple.x * 0.06, down, d.z + ripple.y * 0.06));
+  vec3 sky = upperSky(lake ? mirrored : d, lake ? sun * 0.3 : sun);
+  if (!lake) return sky * uSkyTint;
   float fresnel = 0.3 + 0.6 * pow(1.0 - down, 4.0);
   vec3 deep = uSkyKind == 0 ? vec3(0.03, 0.09, 0.12) : (uSkyKind == 1 ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
-  return mix(deep, upperSky(mirrored, sun * 0.3) * 0.85, fresnel) * uSkyTint;
+  return mix(deep, sky * 0.85, fresnel) * uSkyTint;
 }
 )";
 
