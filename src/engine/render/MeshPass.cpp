@@ -77,38 +77,44 @@ void fillLook(const Surface* surface, float* colour, float* params) {
   params[3] = flagsOf(s);
 }
 
-// Every layer painted at once on workers of its own (in the browser, which has
-// no threads, one after another): start-up waits for the slowest, not the sum.
-std::vector<TextureImage> paintAll(const TexturePainter& painter) {
+// Every layer painted, with its mipmaps, at once on workers of its own (in the browser,
+// which has no threads, one after another): start-up waits for the slowest, not the sum.
+std::vector<std::vector<TextureImage> > paintAll(const TexturePainter& painter) {
   const auto& names = TexturePainter::names();
-  std::vector<TextureImage> images;
+  const auto paintOne = [&painter](const std::string& name) {
+    return TexturePainter::withMipmaps(painter.paint(name));
+  };
+  std::vector<std::vector<TextureImage> > layers;
 #ifdef __EMSCRIPTEN__
-  for (const std::string& name : names) images.push_back(painter.paint(name));
+  for (const std::string& name : names) layers.push_back(paintOne(name));
 #else
-  std::vector<std::future<TextureImage> > painting;
+  std::vector<std::future<std::vector<TextureImage> > > painting;
   for (const std::string& name : names)
-    painting.push_back(std::async(std::launch::async, [&painter, &name] { return painter.paint(name); }));
-  for (auto& image : painting) images.push_back(image.get());
+    painting.push_back(std::async(std::launch::async, paintOne, std::cref(name)));
+  for (auto& layer : painting) layers.push_back(layer.get());
 #endif
-  return images;
+  return layers;
 }
 
 GLuint makeTextureArray(const Font& digits) {
   const TexturePainter painter(digits);
-  const auto& names = TexturePainter::names();
-  const std::vector<TextureImage> images = paintAll(painter);
+  const std::vector<std::vector<TextureImage> > layers = paintAll(painter);
+  const auto count = static_cast<GLsizei>(layers.size());
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D_ARRAY, id);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, TexturePainter::kWidth, TexturePainter::kHeight,
-               static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  for (std::size_t layer = 0; layer < names.size(); ++layer) {
-    const TextureImage& image = images[layer];
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), image.width, image.height, 1,
-                    GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  for (std::size_t level = 0; level < layers.front().size(); ++level) {
+    const TextureImage& size = layers.front()[level];
+    const auto mip = static_cast<GLint>(level);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, mip, GL_RGBA8, size.width, size.height, count, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+      const TextureImage& image = layers[layer][level];
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, mip, 0, 0, static_cast<GLint>(layer), image.width, image.height, 1,
+                      GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    }
   }
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
