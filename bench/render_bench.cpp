@@ -43,9 +43,10 @@ double lpThreads() {
   return threads ? std::atof(threads) : 0;  // 0: the driver's own choice
 }
 
-double processCpuMs() {
+// RUSAGE_SELF: every thread of the process; RUSAGE_THREAD: the calling one.
+double cpuMs(int who) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   const auto ms = [](const timeval& t) {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
   };
@@ -128,14 +129,17 @@ void renderLevel(benchmark::State& state, const std::string& scene, int width, i
   GlRenderer renderer;
   renderer.render(*host.runtime().scene(), host.services(), width, height);
   glFinish();
-  const double cpuBefore = processCpuMs();
+  const double cpuBefore = cpuMs(RUSAGE_SELF), mainBefore = cpuMs(RUSAGE_THREAD);
   for (auto _ : state) {
     renderer.render(*host.runtime().scene(), host.services(), width, height);
     glFinish();
   }
   // The CPU time of all of the driver's threads: the work itself, which a busy
   // machine stretches far less than the wall clock.
-  state.counters["cpuMsPerFrame"] = (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["cpuMsPerFrame"] = (cpuMs(RUSAGE_SELF) - cpuBefore) / frames;
+  // The game's own thread: the scene's walk, the GL calls and llvmpipe's vertex work.
+  state.counters["mainCpuMsPerFrame"] = (cpuMs(RUSAGE_THREAD) - mainBefore) / frames;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["lpThreads"] = lpThreads();

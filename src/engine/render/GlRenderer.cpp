@@ -93,7 +93,8 @@ void GlRenderer::drawWorld(const Scene& scene, const Services& services, Vec2 sc
   if (!camera) return;
   const FrameView view = viewOf(*camera, services.clock.time());
   const SkyLook sky = SkyPass::lookOf(scene.sky());
-  meshes_->draw(scene, view, sky, stats_);
+  sky_->prepare(sky);
+  meshes_->draw(scene, view, sky, *sky_, stats_);
   sky_->draw(view, sky, stats_);
   glow_->draw(scene, view, stats_);
 }

@@ -5,6 +5,7 @@
 #include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <string>
 
 #include "core/Scene.h"
@@ -76,38 +77,44 @@ void fillLook(const Surface* surface, float* colour, float* params) {
   params[3] = flagsOf(s);
 }
 
-// Every layer painted at once on workers of its own (in the browser, which has
-// no threads, one after another): start-up waits for the slowest, not the sum.
-std::vector<TextureImage> paintAll(const TexturePainter& painter) {
+// Every layer painted, with its mipmaps, at once on workers of its own (in the browser,
+// which has no threads, one after another): start-up waits for the slowest, not the sum.
+std::vector<std::vector<TextureImage> > paintAll(const TexturePainter& painter) {
   const auto& names = TexturePainter::names();
-  std::vector<TextureImage> images;
+  const auto paintOne = [&painter](const std::string& name) {
+    return TexturePainter::withMipmaps(painter.paint(name));
+  };
+  std::vector<std::vector<TextureImage> > layers;
 #ifdef __EMSCRIPTEN__
-  for (const std::string& name : names) images.push_back(painter.paint(name));
+  for (const std::string& name : names) layers.push_back(paintOne(name));
 #else
-  std::vector<std::future<TextureImage> > painting;
+  std::vector<std::future<std::vector<TextureImage> > > painting;
   for (const std::string& name : names)
-    painting.push_back(std::async(std::launch::async, [&painter, &name] { return painter.paint(name); }));
-  for (auto& image : painting) images.push_back(image.get());
+    painting.push_back(std::async(std::launch::async, paintOne, std::cref(name)));
+  for (auto& layer : painting) layers.push_back(layer.get());
 #endif
-  return images;
+  return layers;
 }
 
 GLuint makeTextureArray(const Font& digits) {
   const TexturePainter painter(digits);
-  const auto& names = TexturePainter::names();
-  const std::vector<TextureImage> images = paintAll(painter);
+  const std::vector<std::vector<TextureImage> > layers = paintAll(painter);
+  const auto count = static_cast<GLsizei>(layers.size());
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D_ARRAY, id);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, TexturePainter::kWidth, TexturePainter::kHeight,
-               static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  for (std::size_t layer = 0; layer < names.size(); ++layer) {
-    const TextureImage& image = images[layer];
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), image.width, image.height, 1,
-                    GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  for (std::size_t level = 0; level < layers.front().size(); ++level) {
+    const TextureImage& size = layers.front()[level];
+    const auto mip = static_cast<GLint>(level);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, mip, GL_RGBA8, size.width, size.height, count, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+      const TextureImage& image = layers[layer][level];
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, mip, 0, 0, static_cast<GLint>(layer), image.width, image.height, 1,
+                      GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    }
   }
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -118,6 +125,20 @@ GLuint makeTextureArray(const Font& digits) {
 glm::mat4 modelOf(const SceneObject& object) {
   return glm::translate(glm::mat4(1), object.position()) * glm::mat4_cast(object.rotation()) *
          glm::scale(glm::mat4(1), object.lossyScale());
+}
+
+// From the camera to the nearest point of the mesh's box in the world.
+float nearestDistance(const GpuMesh& mesh, const glm::mat4& model, Vec3 camera) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 local((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                     (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                     (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+    const Vec3 world(model * glm::vec4(local, 1));
+    lo = glm::min(lo, world);
+    hi = glm::max(hi, world);
+  }
+  return glm::distance(camera, glm::clamp(camera, lo, hi));
 }
 
 bool drawable(const SceneObject& object) {
@@ -133,6 +154,7 @@ MeshPass::MeshPass(const Font& digits)
   glGenBuffers(1, &instances_);
   program_->use();
   glUniform1i(program_->uniform("uTextures"), 1);
+  glUniform1i(program_->uniform("uSky"), 2);
 }
 
 MeshPass::~MeshPass() {
@@ -148,21 +170,25 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
   if (const SceneObject* player = playerBall(scene)) focus_ = glm::vec4(player->position(), 1);
   for (const SceneObject* object : scene.objects())
     if (drawable(*object)) add(*object, *object->renderer(), view);
-  // Opaque ones grouped by mesh for instancing, then the blended far to near.
+  groupNearest();
+  // Opaque ones grouped by mesh for instancing, the nearest groups first so the early depth
+  // test skips the shading of what they hide; then the blended far to near.
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended) return a.depth > b.depth;
     // Parts that may thin out last, so what they uncover is drawn already.
     if (a.seeThrough != b.seeThrough) return b.seeThrough;
+    if (a.nearest != b.nearest) return a.nearest < b.nearest;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.mirrored != b.mirrored) return b.mirrored;
-    return a.mesh < b.mesh;
+    return b.broad && !a.broad;
   });
 }
 
 void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view) {
   const GpuMesh& mesh = meshes_.get(renderer.mesh);
   if (mesh.indexCount == 0) return;
-  Item item{&mesh, 0, false, false, false, false, {}};
+  Item item{&mesh, 0, 0, false, false, false, false, false, {}};
   const glm::mat4 model = modelOf(object);
   item.mirrored = glm::determinant(glm::mat3(model)) < 0;
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -171,15 +197,24 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   fillLook(renderer.surface, item.data.colour, item.data.params);
   item.seeThrough = tablePart(object);
   if (item.seeThrough) item.data.params[3] += kTablePart;
+  item.broad = item.seeThrough || (renderer.surface && renderer.surface->texture == "ice");
   if (object.tag() == "Table") noteBed(mesh, model);
   item.additive = renderer.surface && renderer.surface->additive;
   item.blended = item.additive || item.data.colour[3] < 0.999f;
   item.depth = (view.view * glm::vec4(object.position(), 1)).z;
+  // The bed first: it hides most of what lies below it (the pockets' cups, the floor).
+  item.nearest = object.tag() == "Table" ? -1 : nearestDistance(mesh, model, view.cameraPosition);
   items_.push_back(item);
   if (renderer.castsShadow && casters_.size() < static_cast<std::size_t>(kMaxCasters)) {
     const Vec3 s = glm::abs(object.lossyScale());
     casters_.emplace_back(object.position(), mesh.boundingRadius * std::max({s.x, s.y, s.z}));
   }
+}
+
+void MeshPass::groupNearest() {
+  for (Item& item : items_)
+    for (const Item& other : items_)
+      if (other.mesh == item.mesh) item.nearest = std::min(item.nearest, other.nearest);
 }
 
 void MeshPass::noteBed(const GpuMesh& mesh, const glm::mat4& model) {
@@ -217,7 +252,8 @@ void MeshPass::fillCells() {
 
 void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky) {
   program.use();
-  SkyPass::applyTo(program, sky);
+  glUniform2f(program.uniform("uSkyTurn"), std::cos(sky.rotation), std::sin(sky.rotation));
+  glUniform3fv(program.uniform("uSkyTint"), 1, glm::value_ptr(sky.tint));
   glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform3fv(program.uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
   glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
@@ -248,6 +284,7 @@ void MeshPass::drawRange(std::size_t first, std::size_t count, FrameStats& stats
   const GpuMesh& mesh = *items_[first].mesh;
   // Outward faces wind clockwise on screen in the left-handed frame.
   glFrontFace(items_[first].mirrored ? GL_CCW : GL_CW);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, items_[first].broad ? broadSky_ : sharpSky_);  // unit 2
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
@@ -277,7 +314,7 @@ void MeshPass::drawOpaque(std::size_t end, FrameStats& stats) {
     std::size_t last = first + 1;
     while (last < end && items_[last].mesh == items_[first].mesh &&
            items_[last].mirrored == items_[first].mirrored &&
-           items_[last].seeThrough == items_[first].seeThrough)
+           items_[last].seeThrough == items_[first].seeThrough && items_[last].broad == items_[first].broad)
       ++last;
     // Table parts come last and blend their screen door's gaps away; their
     // depth still goes in, as nothing opaque lies behind them unseen.
@@ -302,7 +339,8 @@ void MeshPass::drawBlended(std::size_t begin, FrameStats& stats) {
   glDisable(GL_BLEND);
 }
 
-void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sky, FrameStats& stats) {
+void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sky, const SkyPass& skies,
+                    FrameStats& stats) {
   meshes_.collect();
   gather(scene, view);
   if (items_.empty()) return;
@@ -310,6 +348,9 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   setUniforms(*program_, view, sky);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+  glActiveTexture(GL_TEXTURE2);
+  sharpSky_ = skies.sharpSky();
+  broadSky_ = skies.broadSky();
   upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -320,6 +361,7 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
       items_.begin();
   drawOpaque(static_cast<std::size_t>(firstBlended), stats);
   drawBlended(static_cast<std::size_t>(firstBlended), stats);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);

@@ -16,6 +16,7 @@ class Font;
 class GlProgram;
 class Scene;
 class SceneObject;
+class SkyPass;
 struct MeshRenderer;
 
 class MeshPass {
@@ -28,7 +29,9 @@ class MeshPass {
   MeshPass(const MeshPass&) = delete;
   MeshPass& operator=(const MeshPass&) = delete;
 
-  void draw(const Scene& scene, const FrameView& view, const SkyLook& sky, FrameStats& stats);
+  // Reflects the sky pass's baked maps (prepared for this sky).
+  void draw(const Scene& scene, const FrameView& view, const SkyLook& sky, const SkyPass& skies,
+            FrameStats& stats);
   std::size_t cachedMeshes() const { return meshes_.size(); }
 
  private:
@@ -40,15 +43,18 @@ class MeshPass {
   };
   struct Item {
     const GpuMesh* mesh;
-    float depth;  // along the view, for back-to-front order
+    float depth;    // along the view, for back-to-front order
+    float nearest;  // the camera's distance to the nearest of its mesh's instances; the bed -1
     bool blended;
     bool additive;
     bool mirrored;    // a negative scale turns the winding round
     bool seeThrough;  // a table part: may thin out in front of the player's ball
+    bool broad;       // a table part or ice: reflects the broad sky
     InstanceData data;
   };
   void gather(const Scene& scene, const FrameView& view);
   void add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view);
+  void groupNearest();  // each item's nearest becomes its mesh's, so instances stay together
   // The bed's box and top, for the cloth's shading and the depth of the pockets.
   void noteBed(const GpuMesh& mesh, const glm::mat4& model);
   // For each cell of the bed, the casters whose shadow or contact can reach a pixel above or
@@ -71,6 +77,7 @@ class MeshPass {
   glm::vec4 focus_{0};     // the player's ball, w 1 when there is one
   glm::vec4 bedArea_{0};   // min x, min z, max x, max z
   glm::vec2 bedLevel_{0};  // the top, 1 when there is a bed
+  GLuint sharpSky_ = 0, broadSky_ = 0;
 };
 
 }  // namespace cueless

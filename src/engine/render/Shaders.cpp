@@ -4,19 +4,32 @@ namespace cueless::shaders {
 
 namespace {
 
-// The procedural skies, shared by the sky pass and the reflections.
-const char* const kSkyFunctions = R"(
-uniform int uSkyKind;        // -1 none, 0 day, 1 dusk, 2 night
-uniform float uSkyRotation;  // radians about y
-uniform vec3 uSkyTint;
-
+// Value noise, for the skies and the brushed metal.
+const char* const kNoise = R"(
 float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 float noise2(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   vec2 s = f * f * (3.0 - 2.0 * f);
   return mix(mix(hash2(i), hash2(i + vec2(1, 0)), s.x), mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), s.x), s.y);
 }
+)";
+
+// Highlights roll off softly above 0.8 instead of clipping flat.
+const char* const kToSrgb = R"(
+vec3 toSrgb(vec3 c) {
+  vec3 rolled = 0.8 + 0.2 * (1.0 - exp(-(max(c, 0.8) - 0.8) / 0.2));
+  return pow(clamp(mix(c, rolled, step(0.8, c)), 0.0, 1.0), vec3(1.0 / 2.2));
+}
+)";
+
+// The procedural skies: drawn behind everything by the sky pass, and baked by
+// it into the cube maps the lit surfaces reflect.
+const char* const kSkyFunctions = R"(
+uniform int uSkyKind;        // -1 none, 0 day, 1 dusk, 2 night
+uniform float uSkyRotation;  // radians about y
+uniform vec3 uSkyTint;
+
+float hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 float clouds(vec3 d) {
   if (d.y <= 0.0) return 0.0;
   vec2 p = d.xz / (d.y + 0.12) * 1.3;
@@ -37,12 +50,13 @@ float hills(vec3 d) {
 vec3 upperSky(vec3 d, float sun) {
   vec3 col;
   vec3 hillColour;
+  float cloud = clouds(d);  // the day's and the dusk's, worked out once
   if (uSkyKind == 0) {
     col = gradient(d.y, vec3(0.22, 0.2, 0.17), vec3(0.62, 0.76, 0.93), vec3(0.09, 0.29, 0.75));
     vec3 toSun = normalize(vec3(0.45, 0.6, 0.66));
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.92, 0.75) * (pow(sd, 900.0) * 30.0 * sun + pow(sd, 10.0) * 0.3);
-    col = mix(col, vec3(0.97, 0.98, 1.0), clouds(d) * 0.85);
+    col = mix(col, vec3(0.97, 0.98, 1.0), cloud * 0.85);
     hillColour = vec3(0.15, 0.25, 0.2);
   } else if (uSkyKind == 1) {
     col = gradient(d.y, vec3(0.08, 0.05, 0.06), vec3(1.0, 0.42, 0.14), vec3(0.06, 0.06, 0.24));
@@ -50,7 +64,7 @@ vec3 upperSky(vec3 d, float sun) {
     vec3 toSun = normalize(vec3(-0.55, 0.06, 0.83));
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.55, 0.2) * (pow(sd, 600.0) * 25.0 * sun + pow(sd, 6.0) * 0.6);
-    col = mix(col, vec3(0.45, 0.18, 0.24) + vec3(0.7, 0.3, 0.1) * pow(sd, 3.0), clouds(d) * 0.7);
+    col = mix(col, vec3(0.45, 0.18, 0.24) + vec3(0.7, 0.3, 0.1) * pow(sd, 3.0), cloud * 0.7);
     hillColour = vec3(0.16, 0.07, 0.1) + vec3(0.35, 0.12, 0.04) * pow(sd, 4.0);
   } else {
     col = gradient(d.y, vec3(0.01, 0.01, 0.015), vec3(0.035, 0.05, 0.11), vec3(0.004, 0.006, 0.025));
@@ -71,24 +85,21 @@ vec3 upperSky(vec3 d, float sun) {
   return mix(col, hill, 1.0 - smoothstep(h - 0.002, h + 0.002, d.y));
 }
 // Below the horizon a still lake mirrors the sky, so the sky shows all round the table.
+// One call of upperSky serves both halves: a software rasteriser runs every branch.
 vec3 environment(vec3 dir, float sun) {
   float c = cos(uSkyRotation), s = sin(uSkyRotation);
   vec3 d = normalize(vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z));
   if (uSkyKind < 0) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
-  if (d.y >= 0.0) return upperSky(d, sun) * uSkyTint;
+  bool lake = d.y < 0.0;
   float down = -d.y;
   float wave = noise2(d.xz / (down + 0.05) * 2.0) - 0.5;
   vec2 ripple = vec2(wave, -wave);
   vec3 mirrored = normalize(vec3(d.x + ripple.x * 0.06, down, d.z + ripple.y * 0.06));
+  vec3 sky = upperSky(lake ? mirrored : d, lake ? sun * 0.3 : sun);
+  if (!lake) return sky * uSkyTint;
   float fresnel = 0.3 + 0.6 * pow(1.0 - down, 4.0);
   vec3 deep = uSkyKind == 0 ? vec3(0.03, 0.09, 0.12) : (uSkyKind == 1 ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
-  return mix(deep, upperSky(mirrored, sun * 0.3) * 0.85, fresnel) * uSkyTint;
-}
-vec3 skyColour(vec3 dir) { return environment(dir, 1.0); }
-// Highlights roll off softly above 0.8 instead of clipping flat.
-vec3 toSrgb(vec3 c) {
-  vec3 rolled = 0.8 + 0.2 * (1.0 - exp(-(max(c, 0.8) - 0.8) / 0.2));
-  return pow(clamp(mix(c, rolled, step(0.8, c)), 0.0, 1.0), vec3(1.0 / 2.2));
+  return mix(deep, sky * 0.85, fresnel) * uSkyTint;
 }
 )";
 
@@ -124,9 +135,13 @@ void main() {
 }
 )";
 
-const std::string kMeshFragment = std::string(kSkyFunctions) + R"(
+const std::string kMeshFragment = std::string(kNoise) + kToSrgb + R"(
 const int kMaxCasters = 32;
+const float kSkyRange = 32.0;  // the baked sky's brightest value
 uniform sampler2DArray uTextures;
+uniform samplerCube uSky;  // the baked sky this draw's surfaces reflect: sharp, or broad for flat faces
+uniform vec2 uSkyTurn;             // cos and sin of the sky's rotation about y
+uniform vec3 uSkyTint;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;  // toward the light
 uniform vec3 uLightColour;
@@ -211,6 +226,13 @@ float cover() {
   return open > threshold ? 0.0 : 1.0;
 }
 
+// The sky seen along a direction, turned and tinted as the sky pass draws it.
+vec3 environment(vec3 dir) {
+  vec3 d = vec3(uSkyTurn.x * dir.x - uSkyTurn.y * dir.z, dir.y, uSkyTurn.y * dir.x + uSkyTurn.x * dir.z);
+  vec4 baked = texture(uSky, d);
+  return baked.rgb * (baked.a * kSkyRange) * uSkyTint;
+}
+
 // The cloth's light: darker in the shade of the rails, brightest under the lamp.
 float clothShade() {
   if (uBedLevel.y < 0.5) return 1.0;
@@ -280,7 +302,7 @@ void main() {
   vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss) * uLightColour * shadow;
   vec3 reflection = vec3(0.0);  // felt reflects nothing: most of the screen skips the sky
   if (reflectivity > 0.0)
-    reflection = environment(reflect(-v, n), broad ? 0.04 : 1.0) * fresnel * reflectivity *
+    reflection = environment(reflect(-v, n)) * fresnel * reflectivity *
                  mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
   fragColour = vec4(toSrgb(ambient + direct + reflection), alpha);
 }
@@ -297,11 +319,22 @@ void main() {
 }
 )";
 
-const std::string kSkyFragment = std::string(kSkyFunctions) + R"(
+const std::string kSkyFragment = std::string(kNoise) + kToSrgb + kSkyFunctions + R"(
+const float kSkyRange = 32.0;  // the baked sky's brightest value
 uniform vec3 uCameraPosition;
+uniform float uSun;    // the sun disc's strength
+uniform bool uBaking;  // into a cube map: linear light, the scale in alpha
 in vec3 vFar;
 out vec4 fragColour;
-void main() { fragColour = vec4(toSrgb(skyColour(normalize(vFar - uCameraPosition))), 1.0); }
+void main() {
+  vec3 sky = environment(normalize(vFar - uCameraPosition), uSun);
+  if (!uBaking) {
+    fragColour = vec4(toSrgb(sky), 1.0);
+    return;
+  }
+  float scale = ceil(clamp(max(max(sky.r, sky.g), sky.b) / kSkyRange, 1.0 / 255.0, 1.0) * 255.0) / 255.0;
+  fragColour = vec4(sky / (scale * kSkyRange), scale);
+}
 )";
 
 const char* const kGlowVertex = R"(

@@ -133,6 +133,29 @@ int TexturePainter::layerOf(const std::string& name) {
   return it == all.end() ? 0 : static_cast<int>(it - all.begin());
 }
 
+std::vector<TextureImage> TexturePainter::withMipmaps(TextureImage image) {
+  std::vector<TextureImage> levels;
+  levels.push_back(std::move(image));
+  while (levels.back().width > 1 || levels.back().height > 1) {
+    const TextureImage& from = levels.back();
+    TextureImage to{std::max(from.width / 2, 1), std::max(from.height / 2, 1), {}};
+    to.rgba.resize(static_cast<std::size_t>(to.width) * to.height * 4);
+    const auto texel = [&from](int x, int y, int c) {
+      return static_cast<int>(from.rgba[(static_cast<std::size_t>(y) * from.width + x) * 4 + c]);
+    };
+    for (int y = 0; y < to.height; ++y)
+      for (int x = 0; x < to.width; ++x) {
+        const int x0 = 2 * x, x1 = std::min(2 * x + 1, from.width - 1);
+        const int y0 = 2 * y, y1 = std::min(2 * y + 1, from.height - 1);
+        for (int c = 0; c < 4; ++c)
+          to.rgba[(static_cast<std::size_t>(y) * to.width + x) * 4 + c] = static_cast<std::uint8_t>(
+              (texel(x0, y0, c) + texel(x1, y0, c) + texel(x0, y1, c) + texel(x1, y1, c) + 2) / 4);
+      }
+    levels.push_back(std::move(to));
+  }
+  return levels;
+}
+
 TextureImage TexturePainter::paint(const std::string& name) const {
   if (name == "cloth") return cloth();
   if (name == "wood") return wood();

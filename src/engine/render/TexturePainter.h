@@ -30,6 +30,9 @@ class TexturePainter {
   // The layer of a surface's texture name; 0 (plain) for unknown names.
   static int layerOf(const std::string& name);
   TextureImage paint(const std::string& name) const;
+  // The image and its mipmap levels down to 1 × 1, each the 2 × 2 average of the one above:
+  // made here beside the painting, as a software GL's own mipmapping costs more than the painting.
+  static std::vector<TextureImage> withMipmaps(TextureImage image);
 
  private:
   TextureImage ball(int number) const;

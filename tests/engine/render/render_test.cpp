@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/Ui.h"
@@ -241,6 +242,35 @@ TEST_F(RenderTest, SkiesDifferAndTurnWithTheirRotation) {
   draw(scene(skyScene("sky:dusk", 0)));
   const Pixel dusk = at(kWidth / 2, kHeight / 2);
   EXPECT_GT(dusk.r, dusk.b) << "a warm dusk";
+}
+
+// A mirror tilted to show where the sun stands once the sky turns by 40°: the baked
+// sky it reflects faces and turns as the sky behind does.
+TEST_F(RenderTest, AMirrorReflectsTheSunOnlyWhereTheTurnedSkyPutsIt) {
+  const auto mirrorScene = [](float aimedTurn) {
+    return [=](Scene& s) {
+      addCamera(s);
+      Surface& sky = s.services().surfaces.get("testMirrorSky");
+      sky.texture = "sky:day";
+      sky.setFloat("_Rotation", 40);
+      s.setSky(&sky);
+      Surface& mirror = colourSurface(s, "testMirror", {1, 1, 1, 1});
+      mirror.setMetallic(1);
+      mirror.setGlossiness(1);
+      const Vec3 sun = glm::normalize(Vec3(0.45f, 0.6f, 0.66f));
+      const float c = std::cos(glm::radians(aimedTurn)), t = std::sin(glm::radians(aimedTurn));
+      const Vec3 toSun(c * sun.x + t * sun.z, sun.y, c * sun.z - t * sun.x);
+      const Vec3 facing = glm::normalize(toSun - Vec3(0, 0, 1));  // reflects the view along +z there
+      addBox(s, {0, 0, 5}, mirror, {1.5f, 1.5f, 0.05f}).setRotation(lookRotation(-facing));
+    };
+  };
+  draw(scene(mirrorScene(40)));
+  const Pixel sun = at(kWidth / 2, kHeight / 2);
+  draw(scene(mirrorScene(-40)));
+  const Pixel wrongWay = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(sun.r + sun.g + sun.b, 3 * 235) << "the sun's glint";
+  EXPECT_LT(wrongWay.r + wrongWay.g + wrongWay.b, sun.r + sun.g + sun.b - 120)
+      << "the sky turned the wrong way";
 }
 
 TEST_F(RenderTest, AGlowBrightensItsPlaceOnlyWhileEnabled) {

@@ -63,4 +63,21 @@ TEST(TexturePainter, PlainClothAndWoodAreTintedAllOverAndUnknownNamesArePlain) {
 }
 
 }  // namespace
+// A 4 × 2 image halves to 2 × 1, then 1 × 1; each texel the rounded mean of the four above it.
+TEST(TexturePainter, MipmapsAverageEachTwoByTwoDownToOneTexel) {
+  TextureImage top{4, 2, {}};
+  for (int i = 0; i < 8; ++i)
+    top.rgba.insert(top.rgba.end(), {std::uint8_t(i * 10), 255, 0, std::uint8_t(i % 2)});
+  const std::vector<TextureImage> levels = TexturePainter::withMipmaps(top);
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[1].width, 2);
+  EXPECT_EQ(levels[1].height, 1);
+  EXPECT_EQ(levels[2].width * levels[2].height, 1);
+  // Rows: 0 10 20 30 / 40 50 60 70 in red; alpha alternates 0, 1.
+  const std::vector<std::uint8_t> left = {25, 255, 0, 1}, right = {45, 255, 0, 1}, last = {35, 255, 0, 1};
+  EXPECT_EQ(std::vector<std::uint8_t>(levels[1].rgba.begin(), levels[1].rgba.begin() + 4), left);
+  EXPECT_EQ(std::vector<std::uint8_t>(levels[1].rgba.begin() + 4, levels[1].rgba.end()), right);
+  EXPECT_EQ(levels[2].rgba, last);
+}
+
 }  // namespace cueless
