@@ -2,6 +2,7 @@
 # The desktop program's command line: help, version and refusals need no window.
 # Usage: cli.sh CUELESS [VISUAL_CHECK]
 set -uo pipefail
+source "$(dirname "$0")/display.bash"
 game=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -68,7 +69,7 @@ grep -q "cannot replay $dir/damaged.txt: it is damaged" "$said" ||
 # A size the GPU cannot make is said at the start, before any frame is drawn.
 if command -v xvfb-run >/dev/null; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # the GL driver's own
-  xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" --size 16384x16384 --screenshot "$dir/big.png" \
+  onScreen "$dir" 1280x720 timeout 120 "$game" --size 16384x16384 --screenshot "$dir/big.png" \
     --prefs "$dir/prefs.json" --mute >"$said" 2>&1
   got=$?
   if [ "$got" -eq 2 ]; then
@@ -86,7 +87,7 @@ if command -v xvfb-run >/dev/null; then
   printf 'pref set Sound int 1\nframes 2\n' >"$dir/two.sim"
   for run in "--screenshot $dir/s.png" "--script $dir/two.sim --screenshot $dir/s.png"; do
     # shellcheck disable=SC2086
-    xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" $run --size 320x180 \
+    onScreen "$dir" 1280x720 timeout 120 "$game" $run --size 320x180 \
       --prefs "$dir/closed/blocker/p.json" --mute >"$said" 2>&1
     got=$?
     [ "$got" -eq 4 ] && grep -q "could not save the preferences to $dir/closed/blocker/p.json" "$said" &&
@@ -99,7 +100,7 @@ fi
 # The same screenshot command gives the same picture: the rack's colours are not drawn afresh.
 if command -v xvfb-run >/dev/null; then
   for shot in a b; do
-    xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" --scene UK8Ball --frames 2 --size 320x180 \
+    onScreen "$dir" 1280x720 timeout 120 "$game" --scene UK8Ball --frames 2 --size 320x180 \
       --screenshot "$dir/$shot.png" --prefs "$dir/shot-prefs.json" --mute >"$said" 2>&1
   done
   cmp -s "$dir/a.png" "$dir/b.png" || { echo "FAIL two screenshots of one command differ"; failed=1; }
@@ -108,10 +109,10 @@ fi
 # A run recorded in the window (the autopilot playing, with a pause by the Escape key) plays back
 # to the same final state.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+  onScreen "$dir" 1280x720 bash -c '
     "$1" --autopilot --record "$2/run.txt" --fps 30 --frames 300 --size 320x180 --mute >"$2/recorded" 2>&1 &
     sleep 3; xdotool key Escape; sleep 1; xdotool key Escape; wait' _ "$game" "$dir"
-  xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" --replay "$dir/run.txt" --size 320x180 --mute \
+  onScreen "$dir" 1280x720 timeout 120 "$game" --replay "$dir/run.txt" --size 320x180 --mute \
     >"$dir/replayed" 2>&1
   grep -q "final state" "$dir/recorded" && cmp -s "$dir/recorded" "$dir/replayed" ||
     { echo "FAIL a windowed replay: recorded $(cat "$dir/recorded"), replayed $(cat "$dir/replayed")"; failed=1; }

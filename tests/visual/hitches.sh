@@ -7,6 +7,7 @@
 # cleanly when told to.
 # Usage: hitches.sh CUELESS [VISUAL_CHECK]
 set -uo pipefail
+source "$(dirname "$0")/display.bash"
 game=$1
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "skipped: needs xvfb-run and xdotool (scripts/install-deps.sh)"
@@ -36,12 +37,12 @@ kill -0 "$pid" 2>/dev/null || echo "the game ended before its last hitch"
 HITCHES
 
 # A recording through the hitches, ended by SIGTERM (the window's close), then its playback.
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+onScreen "$dir" 1280x720 bash -c '
   "$1" --autopilot --record "$2/run.txt" --fps 60 --size 320x180 --mute >"$2/recorded" 2>&1 &
   game=$!
   bash "$2/hitches" "$game" "$1" "$2" >"$2/late"
   kill -TERM "$game"; wait "$game"; echo "exit $?" >>"$2/recorded"' _ "$game" "$dir"
-xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$game" --replay "$dir/run.txt" --size 320x180 --mute \
+onScreen "$dir" 1280x720 timeout 120 "$game" --replay "$dir/run.txt" --size 320x180 --mute \
   >"$dir/replayed" 2>&1
 echo "exit $?" >>"$dir/replayed"
 [ ! -s "$dir/late" ] && grep -q "final state" "$dir/recorded" && grep -q "^exit 0$" "$dir/recorded" &&
@@ -50,7 +51,7 @@ echo "exit $?" >>"$dir/replayed"
 
 # The game itself, on measured frame times, with its sound on a device that fails: through the
 # hitches and out, saving on the way.
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+onScreen "$dir" 1280x720 bash -c '
   ALSOFT_CONF="$2/full-disk.conf" ALSOFT_DRIVERS=wave ALSOFT_LOGLEVEL=3 "$1" --autopilot --size 320x180 \
     --prefs "$2/prefs.json" >"$2/played" 2>&1 &
   game=$!

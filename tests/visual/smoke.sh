@@ -4,6 +4,7 @@
 # Regions are fractions of the picture from its top-left corner (see visual_check).
 # On a failure the pictures are kept and their folder is printed.
 set -uo pipefail
+source "$(dirname "$0")/display.bash"
 game=$1
 check=$2
 out=$(mktemp -d)
@@ -15,7 +16,7 @@ shot() {
   local scene=$1
   shift
   local png="$out/$scene.png"
-  if ! xvfb-run -a -s "-screen 0 1280x720x24" "$game" --screenshot "$png" --frames 30 --size 1280x720 \
+  if ! onScreen "$out" 1280x720 "$game" --screenshot "$png" --frames 30 --size 1280x720 \
     --scene "$scene" --prefs "$out/prefs.json" --mute --no-ads --seed 1 >"$out/$scene.log" 2>&1; then
     echo "FAIL $scene: the game did not take its screenshot"
     cat "$out/$scene.log"
@@ -64,7 +65,7 @@ done
 # On a phone held upright, four seconds in, the play view has the player's
 # ball in the middle of the screen: no card (the records, the countdown) covers it.
 printf 'load UK8Ball\nseconds 4\n' >"$out/portrait.sim"
-if xvfb-run -a -s "-screen 0 720x1280x24" "$game" --script "$out/portrait.sim" --screenshot "$out/Portrait.png" \
+if onScreen "$out" 720x1280 "$game" --script "$out/portrait.sim" --screenshot "$out/Portrait.png" \
   --size 720x1280 --prefs "$out/portrait-prefs.json" --mute >"$out/Portrait.log" 2>&1; then
   echo "-- Portrait"
   "$check" "$out/Portrait.png" --size 720x1280 "colour:white:0.47,0.48,0.53,0.51:0.8" || failed=1
@@ -82,7 +83,7 @@ upright() {
   local name=$1 script=$2
   shift 2
   printf '%b' "$script" >"$out/$name.sim"
-  if xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --script "$out/$name.sim" --screenshot "$out/$name.png" \
+  if onScreen "$out" 1080x1920 "$game" --script "$out/$name.sim" --screenshot "$out/$name.png" \
     --size 1080x1920 --prefs "$out/$name-prefs.json" --mute >"$out/$name.log" 2>&1; then
     echo "-- $name"
     "$check" "$out/$name.png" --size 1080x1920 "$@" || failed=1
@@ -114,7 +115,7 @@ seconds 1
 place BlackBall -4.85 -0.9 7.5
 seconds 1
 SCRIPT
-if xvfb-run -a -s "-screen 0 1280x720x24" "$game" --script "$out/results.sim" --screenshot "$out/Results.png" \
+if onScreen "$out" 1280x720 "$game" --script "$out/results.sim" --screenshot "$out/Results.png" \
   --size 1280x720 --prefs "$out/results-prefs.json" --mute >"$out/Results.log" 2>&1; then
   echo "-- Results"
   "$check" "$out/Results.png" --size 1280x720 "text:0.42,0.16,0.58,0.24" "text:0.4,0.25,0.49,0.55" \
@@ -128,7 +129,7 @@ fi
 # The menu hidden: its tilt table from above, the cloth, the run's times in
 # the top-left corner and the hint at the bottom.
 printf 'frames 2\ntap toggleMainMenuButton\nframes 3\n' >"$out/table.sim"
-if xvfb-run -a -s "-screen 0 1280x720x24" "$game" --script "$out/table.sim" --screenshot "$out/MenuTable.png" \
+if onScreen "$out" 1280x720 "$game" --script "$out/table.sim" --screenshot "$out/MenuTable.png" \
   --size 1280x720 --prefs "$out/table-prefs.json" --mute >"$out/MenuTable.log" 2>&1; then
   echo "-- MenuTable"
   "$check" "$out/MenuTable.png" --size 1280x720 "colour:green:0.42,0.55,0.58,0.8:0.85" "text:0.02,0.03,0.3,0.1" \
