@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/web/CanvasSize.h"
+#include "engine/render/RenderTarget.h"
 
 namespace cueless {
 
@@ -44,6 +45,7 @@ WebWindow::WebWindow() {
   // The browser calls every renderer "WebKit WebGL"; this names the real one, so the
   // renderer can tell a software rasteriser (docs/ARCHITECTURE.md, Browser).
   emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info");
+  softwareRenderer_ = RenderTarget::softwareRenderer(rendererName());
 }
 
 WebWindow::~WebWindow() {
@@ -66,7 +68,7 @@ Vec2 WebWindow::cssSize() const {
 
 void WebWindow::fitCanvas() {
   const Vec2 css = cssSize();
-  const double ratio = canvasPixelRatio(css.x, css.y, emscripten_get_device_pixel_ratio());
+  const double ratio = canvasPixelRatio(css.x, css.y, emscripten_get_device_pixel_ratio(), softwareRenderer_);
   const int width = std::max(1, static_cast<int>(std::lround(css.x * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(css.y * ratio)));
   const Vec2 now = drawableSize();

@@ -19,7 +19,8 @@ class WebWindow {
   Vec2 size() const;          // in CSS pixels, as SDL's pointer coordinates
   Vec2 cssSize() const;       // the canvas on the page, in CSS pixels
   Vec2 drawableSize() const;  // in device pixels, as the canvas draws
-  // Gives the canvas's drawing buffer the page's size at a capped pixel density (CanvasSize.h).
+  // Gives the canvas's drawing buffer the page's size at a capped pixel density (CanvasSize.h),
+  // one device pixel a page pixel on a software rasteriser.
   void fitCanvas();
   // The GL renderer's real name where the browser tells it, else the name it shows.
   std::string rendererName() const;
@@ -27,6 +28,7 @@ class WebWindow {
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  bool softwareRenderer_ = false;
 };
 
 }  // namespace cueless
