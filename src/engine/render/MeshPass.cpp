@@ -10,6 +10,7 @@
 
 #include "core/Scene.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/MeshVariants.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/TexturePainter.h"
@@ -141,6 +142,17 @@ float nearestDistance(const GpuMesh& mesh, const glm::mat4& model, Vec3 camera) 
   return glm::distance(camera, glm::clamp(camera, lo, hi));
 }
 
+unsigned needsOf(const float* params) {
+  const int flags = static_cast<int>(params[3] + 0.5f);
+  constexpr unsigned kByMapping[] = {kNeedsPlainMapping, kNeedsCloth, kNeedsWood, kNeedsIce};
+  unsigned needs = kByMapping[flags & 3];
+  if (params[0] > 0) needs |= kNeedsMetal;
+  if ((flags & static_cast<int>(kTablePart)) != 0) needs |= kNeedsTablePart;
+  if ((flags & static_cast<int>(kUnlit)) != 0) needs |= kNeedsUnlit;
+  if ((flags & static_cast<int>(kHole)) != 0) needs |= kNeedsHole;
+  return needs;
+}
+
 bool drawable(const SceneObject& object) {
   const MeshRenderer* r = object.renderer();
   return r && r->enabled && r->mesh && !object.destroyed() && object.activeInHierarchy();
@@ -148,13 +160,15 @@ bool drawable(const SceneObject& object) {
 
 }  // namespace
 
-MeshPass::MeshPass(const Font& digits)
-    : program_(std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment)),
-      textures_(makeTextureArray(digits)) {
+MeshPass::MeshPass(const Font& digits) : textures_(makeTextureArray(digits)) {
   glGenBuffers(1, &instances_);
-  program_->use();
-  glUniform1i(program_->uniform("uTextures"), 1);
-  glUniform1i(program_->uniform("uSky"), 2);
+  for (const MeshVariant& variant : kMeshVariants) {
+    auto& program = programs_.emplace_back(
+        std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::meshFragment(variant.serves)));
+    program->use();
+    glUniform1i(program->uniform("uTextures"), 1);
+    glUniform1i(program->uniform("uSky"), 2);
+  }
 }
 
 MeshPass::~MeshPass() {
@@ -180,6 +194,7 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
     if (a.seeThrough != b.seeThrough) return b.seeThrough;
     if (a.nearest != b.nearest) return a.nearest < b.nearest;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.variant != b.variant) return a.variant < b.variant;
     if (a.mirrored != b.mirrored) return b.mirrored;
     return b.broad && !a.broad;
   });
@@ -188,7 +203,7 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
 void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view) {
   const GpuMesh& mesh = meshes_.get(renderer.mesh);
   if (mesh.indexCount == 0) return;
-  Item item{&mesh, 0, 0, false, false, false, false, false, {}};
+  Item item{&mesh, 0, 0, false, false, false, false, false, 0, {}};
   const glm::mat4 model = modelOf(object);
   item.mirrored = glm::determinant(glm::mat3(model)) < 0;
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -198,6 +213,7 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   item.seeThrough = tablePart(object);
   if (item.seeThrough) item.data.params[3] += kTablePart;
   item.broad = item.seeThrough || (renderer.surface && renderer.surface->texture == "ice");
+  item.variant = meshVariantFor(needsOf(item.data.params));
   if (object.tag() == "Table") noteBed(mesh, model);
   item.additive = renderer.surface && renderer.surface->additive;
   item.blended = item.additive || item.data.colour[3] < 0.999f;
@@ -272,6 +288,12 @@ void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyL
                  glm::value_ptr(casters_.front()));
 }
 
+void MeshPass::useVariant(std::size_t variant) {
+  if (variant == bound_) return;
+  programs_[variant]->use();
+  bound_ = variant;
+}
+
 void MeshPass::upload() {
   upload_.clear();
   for (const Item& item : items_) upload_.push_back(item.data);
@@ -282,6 +304,7 @@ void MeshPass::upload() {
 
 void MeshPass::drawRange(std::size_t first, std::size_t count, FrameStats& stats) {
   const GpuMesh& mesh = *items_[first].mesh;
+  useVariant(items_[first].variant);
   // Outward faces wind clockwise on screen in the left-handed frame.
   glFrontFace(items_[first].mirrored ? GL_CCW : GL_CW);
   glBindTexture(GL_TEXTURE_CUBE_MAP, items_[first].broad ? broadSky_ : sharpSky_);  // unit 2
@@ -314,7 +337,8 @@ void MeshPass::drawOpaque(std::size_t end, FrameStats& stats) {
     std::size_t last = first + 1;
     while (last < end && items_[last].mesh == items_[first].mesh &&
            items_[last].mirrored == items_[first].mirrored &&
-           items_[last].seeThrough == items_[first].seeThrough && items_[last].broad == items_[first].broad)
+           items_[last].seeThrough == items_[first].seeThrough && items_[last].broad == items_[first].broad &&
+           items_[last].variant == items_[first].variant)
       ++last;
     // Table parts come last and blend their screen door's gaps away; their
     // depth still goes in, as nothing opaque lies behind them unseen.
@@ -345,7 +369,11 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   gather(scene, view);
   if (items_.empty()) return;
   fillCells();
-  setUniforms(*program_, view, sky);
+  std::array<bool, kMeshVariants.size()> used{};
+  for (const Item& item : items_) used[item.variant] = true;
+  for (std::size_t variant = 0; variant < used.size(); ++variant)
+    if (used[variant]) setUniforms(*programs_[variant], view, sky);
+  bound_ = kMeshVariants.size();  // the last set up is in use; bind each draw's own
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
   glActiveTexture(GL_TEXTURE2);

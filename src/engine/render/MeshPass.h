@@ -47,9 +47,10 @@ class MeshPass {
     float nearest;  // the camera's distance to the nearest of its mesh's instances; the bed -1
     bool blended;
     bool additive;
-    bool mirrored;    // a negative scale turns the winding round
-    bool seeThrough;  // a table part: may thin out in front of the player's ball
-    bool broad;       // a table part or ice: reflects the broad sky
+    bool mirrored;        // a negative scale turns the winding round
+    bool seeThrough;      // a table part: may thin out in front of the player's ball
+    bool broad;           // a table part or ice: reflects the broad sky
+    std::size_t variant;  // of the mesh shader (MeshVariants.h)
     InstanceData data;
   };
   void gather(const Scene& scene, const FrameView& view);
@@ -61,12 +62,14 @@ class MeshPass {
   // below it (within the band, seen along the light).
   void fillCells();
   void setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky);
+  void useVariant(std::size_t variant);
   void upload();
   void drawRange(std::size_t first, std::size_t count, FrameStats& stats);
   void drawOpaque(std::size_t end, FrameStats& stats);
   void drawBlended(std::size_t begin, FrameStats& stats);
 
-  std::unique_ptr<GlProgram> program_;
+  std::vector<std::unique_ptr<GlProgram> > programs_;  // one a variant
+  std::size_t bound_ = 0;                              // the variant in use
   MeshCache meshes_;
   GLuint textures_ = 0, instances_ = 0;
   std::vector<Item> items_;

@@ -1,5 +1,9 @@
 #include "engine/render/Shaders.h"
 
+#include <utility>
+
+#include "engine/render/MeshVariants.h"
+
 namespace cueless::shaders {
 
 namespace {
@@ -135,7 +139,11 @@ void main() {
 }
 )";
 
-const std::string kMeshFragment = std::string(kNoise) + kToSrgb + R"(
+namespace {
+
+// The variant's SERVES_* (true or false) come first: the code for surfaces it never meets
+// folds away as it compiles.
+const std::string kMeshFragmentBody = std::string(kNoise) + kToSrgb + R"(
 const int kMaxCasters = 32;
 const float kSkyRange = 32.0;  // the baked sky's brightest value
 uniform sampler2DArray uTextures;
@@ -163,11 +171,12 @@ flat in vec4 vParams;  // metallic, glossiness, texture layer, flags
 out vec4 fragColour;
 
 const int kCloth = 1, kWood = 2, kIce = 3;
+const bool kOnlyCloth = SERVES_CLOTH && !SERVES_PLAIN && !SERVES_WOOD && !SERVES_ICE;
 
-vec2 textureUv(int mapping, vec3 n) {
-  if (mapping == kCloth) return vWorld.xz * vec2(0.25, 0.5);  // felt tiles over the bed
-  if (mapping == kIce) return vWorld.xz * vec2(0.125, 0.25);
-  if (mapping != kWood) return vUv;
+vec2 textureUv(bool cloth, bool wood, bool ice, vec3 n) {
+  if (cloth) return vWorld.xz * vec2(0.25, 0.5);  // felt tiles over the bed
+  if (ice) return vWorld.xz * vec2(0.125, 0.25);
+  if (!wood) return vUv;
   vec3 a = abs(n);  // wood: grain along the face's long horizontal axis
   if (a.y >= a.x && a.y >= a.z) return vWorld.zx * vec2(0.25, 0.5);
   if (a.x >= a.z) return vWorld.zy * vec2(0.25, 0.5);
@@ -248,34 +257,37 @@ float clothShade() {
 void main() {
   int flags = int(vParams.w + 0.5);
   int mapping = flags & 3;
-  bool unlit = (flags & 4) != 0;
-  bool tablePart = (flags & 8) != 0;
-  bool hole = (flags & 16) != 0;
+  bool cloth = kOnlyCloth || (SERVES_CLOTH && mapping == kCloth);
+  bool wood = SERVES_WOOD && mapping == kWood;
+  bool ice = SERVES_ICE && mapping == kIce;
+  bool unlit = SERVES_UNLIT && (flags & 4) != 0;
+  bool tablePart = SERVES_TABLE_PARTS && (flags & 8) != 0;
+  bool hole = SERVES_HOLES && (flags & 16) != 0;
   float alpha = tablePart ? cover() : vColour.a;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 tex = texture(uTextures, vec3(textureUv(mapping, n), vParams.z)).rgb;
+  vec3 tex = texture(uTextures, vec3(textureUv(cloth, wood, ice, n), vParams.z)).rgb;
   vec3 base = mix(vec3(1.0), vColour.rgb, tex.r) * tex.g;
   base = mix(base, vec3(0.008), tex.b);
   // Wood takes its natural brown under the tint; felt soaks up light, so a pure
   // palette colour reads as cloth rather than as paint.
-  if (mapping == kWood) base *= vec3(0.56, 0.31, 0.16);
-  if (mapping == kCloth) base = mix(vec3(dot(base, vec3(0.3, 0.59, 0.11))), base, 0.72) * 0.42 * clothShade();
+  if (wood) base *= vec3(0.56, 0.31, 0.16);
+  if (cloth) base = mix(vec3(dot(base, vec3(0.3, 0.59, 0.11))), base, 0.72) * 0.42 * clothShade();
   if (unlit) {
     fragColour = vec4(toSrgb(base), alpha);
     return;
   }
-  float metallic = vParams.x;
-  float gloss = mapping == kCloth ? vParams.y * 0.3 : vParams.y;
+  float metallic = SERVES_METAL ? vParams.x : 0.0;
+  float gloss = cloth ? vParams.y * 0.3 : vParams.y;
   vec3 v = normalize(uCameraPosition - vWorld);
   vec3 l = uLightDirection;
   // Brushed metal and ice scratches break a flat face's mirror into a sheen.
-  bool broad = tablePart || mapping == kIce;  // flat faces: no pin-sharp sun
+  bool broad = tablePart || ice;  // flat faces: no pin-sharp sun
   if (metallic > 0.0 && tablePart) {
     base *= 0.9 + 0.15 * noise2(vWorld.xz * vec2(90.0, 3.0) + vWorld.y);
     n = normalize(n + vec3(noise2(vWorld.xz * 2.0) - 0.5, 0.0, noise2(vWorld.zx * 2.0 + 5.0) - 0.5) * 0.1);
   }
-  if (mapping == kIce) n = normalize(n + vec3(tex.g - 0.93, 0.0, 0.93 - tex.g) * 0.3);
+  if (ice) n = normalize(n + vec3(tex.g - 0.93, 0.0, 0.93 - tex.g) * 0.3);
   float shadow, ao;
   occlusion(n, shadow, ao);
   float ndl = max(dot(n, l), 0.0);
@@ -287,12 +299,12 @@ void main() {
   float ndv = max(dot(n, v), 0.0);
   vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - ndv, 5.0) * gloss;
   vec3 diffuse = base * (1.0 - metallic);
-  float reflectivity = metallic > 0.0 ? 1.0 : (mapping == kCloth ? 0.0 : 0.3 * gloss * gloss);
-  if (mapping == kWood) {  // lacquer over the grain
+  float reflectivity = metallic > 0.0 ? 1.0 : (cloth ? 0.0 : 0.3 * gloss * gloss);
+  if (wood) {  // lacquer over the grain
     fresnel = vec3(0.03 + 0.3 * pow(1.0 - ndv, 5.0));
     reflectivity = gloss * gloss;
   }
-  if (mapping == kIce) {  // pale and glassy: the sky and the hills show in it
+  if (ice) {  // pale and glassy: the sky and the hills show in it
     diffuse = base * 0.55;
     fresnel = vec3(0.1 + 0.7 * pow(1.0 - ndv, 3.0));
     reflectivity = 1.0;
@@ -300,13 +312,29 @@ void main() {
   if (hole) diffuse *= exp(-3.5 * max(uBedLevel.x - vWorld.y, 0.0));  // darker down the cup
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * diffuse * ao;
   vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss) * uLightColour * shadow;
-  vec3 reflection = vec3(0.0);  // felt reflects nothing: most of the screen skips the sky
+  vec3 reflection = vec3(0.0);  // felt reflects nothing: its variant has no sky lookup
   if (reflectivity > 0.0)
     reflection = environment(reflect(-v, n)) * fresnel * reflectivity *
                  mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
   fragColour = vec4(toSrgb(ambient + direct + reflection), alpha);
 }
 )";
+
+const std::pair<unsigned, const char*> kServedNames[] = {
+    {kNeedsPlainMapping, "PLAIN"}, {kNeedsCloth, "CLOTH"},
+    {kNeedsWood, "WOOD"},          {kNeedsIce, "ICE"},
+    {kNeedsMetal, "METAL"},        {kNeedsTablePart, "TABLE_PARTS"},
+    {kNeedsUnlit, "UNLIT"},        {kNeedsHole, "HOLES"},
+};
+
+}  // namespace
+
+std::string meshFragment(unsigned serves) {
+  std::string defines;
+  for (const auto& [need, name] : kServedNames)
+    defines += std::string("#define SERVES_") + name + ((serves & need) != 0 ? " true\n" : " false\n");
+  return defines + kMeshFragmentBody;
+}
 
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;

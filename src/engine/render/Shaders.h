@@ -5,7 +5,8 @@
 namespace cueless::shaders {
 
 extern const char* const kMeshVertex;
-extern const std::string kMeshFragment;
+// The mesh shader's variant for the needs it serves (MeshVariants.h).
+std::string meshFragment(unsigned serves);
 extern const char* const kSkyVertex;
 extern const std::string kSkyFragment;
 extern const char* const kGlowVertex;

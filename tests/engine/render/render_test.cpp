@@ -291,26 +291,40 @@ TEST_F(RenderTest, AGlowBrightensItsPlaceOnlyWhileEnabled) {
   EXPECT_GT(on.r, on.b + 60);
 }
 
-// A ball on a grey floor seen from above: its shadow falls away from the light.
+// A ball on a floor seen from above: its shadow falls away from the light, on plain
+// paint as on the felt and the ice, each drawn by a variant of the shader of its own.
 TEST_F(RenderTest, ABallCastsASoftShadowAwayFromTheLight) {
-  Scene& s = scene([](Scene& s) {
-    addCamera(s, {0, 6, 0}, lookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
-    addBox(s, {0, -0.5f, 0}, colourSurface(s, "testFloor", {0.5f, 0.5f, 0.5f, 1}), {6, 0.5f, 6});
-    SceneObject& ball = s.create("Ball");
-    ball.setPosition({0, 0.5f, 0});
-    ball.setRenderer({sphereMesh(0.5f), &colourSurface(s, "testBall", {1, 0, 0, 1}), true, true});
-  });
-  draw(s);
-  const CameraMaths maths = *CameraMaths::forScene(s, {kWidth, kHeight});
-  const auto floor = [&](Vec3 p) {
-    const Vec3 screen = maths.worldToScreen(p);
-    const Pixel px = at(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    return px.r + px.g + px.b;
+  struct Case {
+    const char* texture;
+    Rgba colour;
+    int contrast;  // how much darker the shadow is at least (sums of the three channels)
   };
-  // The light leans toward -x and -z, so the shadow lies toward +x and +z.
-  const int shadowed = floor({0.36f, 0, 0.54f}), lit = floor({-0.36f, 0, -0.54f}), open = floor({3, 0, 3});
-  EXPECT_LT(shadowed, lit - 60);
-  EXPECT_LT(lit, open) << "soft darkening near the ball all round";
+  for (Case c : {Case{"", {0.5f, 0.5f, 0.5f, 1}, 60}, Case{"cloth", {0.16f, 0.51f, 0.24f, 1}, 30},
+                 Case{"ice", {0.84f, 0.93f, 0.97f, 1}, 60}}) {
+    SCOPED_TRACE(std::string("floor texture \"") + c.texture + "\"");
+    Scene& s = scene([&](Scene& s) {
+      addCamera(s, {0, 6, 0}, lookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+      Surface& floor = colourSurface(s, "testFloor", c.colour);
+      floor.texture = c.texture;
+      addBox(s, {0, -0.5f, 0}, floor, {6, 0.5f, 6});
+      SceneObject& ball = s.create("Ball");
+      ball.setPosition({0, 0.5f, 0});
+      ball.setRenderer({sphereMesh(0.5f), &colourSurface(s, "testBall", {1, 0, 0, 1}), true, true});
+    });
+    draw(s);
+    const CameraMaths maths = *CameraMaths::forScene(s, {kWidth, kHeight});
+    const auto floor = [&](Vec3 p) {
+      const Vec3 screen = maths.worldToScreen(p);
+      const Pixel px = at(static_cast<int>(screen.x), static_cast<int>(screen.y));
+      return px.r + px.g + px.b;
+    };
+    // The light leans toward -x and -z, so the shadow lies toward +x and +z. The open floor is
+    // a whole tile of the felt's texture away from the lit point, so the weave reads the same.
+    const int shadowed = floor({0.36f, 0, 0.54f}), lit = floor({-0.36f, 0, -0.54f});
+    const int open = floor({3.64f, 0, 1.46f});
+    EXPECT_LT(shadowed, lit - c.contrast);
+    EXPECT_LT(lit, open) << "soft darkening near the ball all round";
+  }
 }
 
 // A red ball on a bed behind a wall, seen over the wall's top: only a table
