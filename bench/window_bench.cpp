@@ -162,6 +162,11 @@ void BM_FramePacing(benchmark::State& state) {
   host.runtime().loadNow("UK8Ball");
   for (int i = 0; i < kRackedFrames; ++i) runFrame(host);
   GlRenderer renderer;
+  // The first draw compiles the driver's variants of the shaders: start-up, which
+  // BM_ColdStartWindow measures, not play.
+  renderer.render(*host.runtime().scene(), host.services(), width, height);
+  window->swap();
+  glFinish();
   std::vector<double> intervals;
   const auto target = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
   for (auto _ : state) {
