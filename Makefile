@@ -145,9 +145,10 @@ web: deps
 serve-web: web
 	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-test-web: web
+# The desktop build too: the browser's level is set beside its screenshot.
+test-web: web build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	node tests/web/browser_test.mjs $(WEB_BUILD)
+	node tests/web/browser_test.mjs $(WEB_BUILD) $(BUILD)/cueless
 
 fps-web: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error

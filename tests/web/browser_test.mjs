@@ -2,14 +2,20 @@
 // phone held upright: the page loads, taps go through the menu into a level, the countdown
 // runs out, a drag on the joystick moves the player's ball, and the level is saved as a
 // screenshot; on the way, a setting changed in the menu must survive a reload of the page.
+// Given the desktop program too, a level started from the page's address must be the picture
+// `cueless --screenshot` takes of the same scene, seed, size and game time.
 // The page's cuelessDump() is the state `cueless sim` dumps, with the page's own beside it.
-// usage: [CUELESS_GL=mesa-gl|swiftshader] node browser_test.mjs BUILD_DIR [SCREENSHOT]
+// usage: [CUELESS_GL=mesa-gl|swiftshader] node browser_test.mjs BUILD_DIR [CUELESS [SCREENSHOT]]
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { devices } from 'playwright-core';
 import { centre, fail, launch, onMenu, serve, tap, waitForState } from './page.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build-web');
-const shotPath = resolve(process.argv[3] ?? join(buildDir, 'browser-level.png'));
+const desktopGame = process.argv[3] ? resolve(process.argv[3]) : null;
+const shotPath = resolve(process.argv[4] ?? join(buildDir, 'browser-level.png'));
 const glPath = process.env.CUELESS_GL ?? 'mesa-gl';  // the fastest here (docs/PERFORMANCE.md)
 const viewport = { width: 1280, height: 720 };
 const player = (s) => s.objects.find((o) => o.name === 'PlayerBall');
@@ -78,10 +84,70 @@ async function play(browser, url, screen) {
   }
 }
 
+// Pixels of two PNGs (as bytes) of one size whose channels differ by more than `step` of 255,
+// counted where the browser decodes them.
+function differingPixels(page, a, b, step) {
+  return page.evaluate(
+    async ({ a, b, step }) => {
+      const pixels = async (base64) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return { size: [bitmap.width, bitmap.height], data: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+      };
+      const [pa, pb] = [await pixels(a), await pixels(b)];
+      if (pa.size.join('x') !== pb.size.join('x')) return { sizes: [pa.size, pb.size], count: -1 };
+      let count = 0;
+      for (let i = 0; i < pa.data.length; i += 4)
+        for (let c = 0; c < 3; ++c)
+          if (Math.abs(pa.data[i + c] - pb.data[i + c]) > step) {
+            ++count;
+            break;
+          }
+      return { count, of: pa.data.length / 4 };
+    },
+    { a: a.toString('base64'), b: b.toString('base64'), step },
+  );
+}
+
+// The same level in the page and on the desktop: UK 8 ball, seed 7, 1280x720, shot once the
+// countdown is over (the balls at rest) at the page's game time.
+async function matchDesktop(browser, base) {
+  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: false });
+  const folder = mkdtempSync(join(tmpdir(), 'cueless-match-'));
+  try {
+    const page = await context.newPage();
+    await page.goto(`${base}?scene=UK8Ball&seed=7`);
+    await waitForState(page, 'the countdown', (s) => s.state.LevelManager?.countdownDone, 90);
+    const inBrowser = await page.screenshot();
+    const time = await page.evaluate(() => window.cuelessDump().time);
+    const frames = String(Math.max(1, Math.round(time * 60)));
+    const shot = join(folder, 'desktop.png');
+    const game = [desktopGame, '--size', '1280x720', '--seed', '7', '--scene', 'UK8Ball', '--frames', frames,
+      '--screenshot', shot, '--mute', '--prefs', join(folder, 'prefs.json')];
+    // As the window tests do: the X authority in our folder, no reset as the game leaves.
+    const screen = ['-a', '-f', join(folder, 'xauthority'), '-s', '-screen 0 1280x720x24 -noreset'];
+    const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' };
+    execFileSync('xvfb-run', [...screen, ...game], { stdio: 'pipe', timeout: 120000, env });
+    const { count, of, sizes } = await differingPixels(page, inBrowser, readFileSync(shot), 16);
+    if (count < 0) fail(`the browser's picture is ${sizes[0]}, the desktop's ${sizes[1]}`);
+    console.log(`browser test: the level at ${time.toFixed(2)} s against the desktop's: ${count} of ${of} pixels differ`);
+    // Another rack's colours alone differ in 0.2 % of the pixels; a rounding apart, hardly any.
+    if (count > of / 10000) fail(`the browser's level differs from the desktop's in ${count} pixels`);
+  } finally {
+    await context.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 const server = await serve(buildDir);
 const browser = await launch(glPath);
 try {
-  for (const screen of screens) await play(browser, `http://127.0.0.1:${server.address().port}/index.html`, screen);
+  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  for (const screen of screens) await play(browser, base, screen);
+  if (desktopGame && glPath === 'mesa-gl') await matchDesktop(browser, base);
+  else if (desktopGame) console.log(`browser test: not set beside the desktop on ${glPath}, whose sky's maths differ`);
 } finally {
   await browser.close();
   server.close();
