@@ -5,7 +5,8 @@
 
 namespace cueless::bench {
 
-constexpr double kFrame = 1.0 / 60;  // seconds of game time a frame
+constexpr int kFps = 60;
+constexpr double kFrame = 1.0 / kFps;  // seconds of game time a frame
 
 inline HostOptions headless() {
   HostOptions options;

@@ -20,11 +20,11 @@ namespace cueless {
 namespace {
 
 using bench::headless;
+using bench::kFps;
+using bench::kFrame;
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFps = 60;
-constexpr double kFrame = 1.0 / kFps;
 constexpr long kSwoopFrames = 10 * kFps;     // swoop and countdown before the player may move
 constexpr long kFramesPerLevel = 40 * kFps;  // then the level is loaded afresh
 

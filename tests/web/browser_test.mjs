@@ -9,7 +9,8 @@
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { devices } from 'playwright-core';
 import { centre, fail, launch, onMenu, serve, tap, waitForState } from './page.mjs';
 
@@ -18,6 +19,7 @@ const desktopGame = process.argv[3] ? resolve(process.argv[3]) : null;
 const shotPath = resolve(process.argv[4] ?? join(buildDir, 'browser-level.png'));
 const glPath = process.env.CUELESS_GL ?? 'mesa-gl';  // the fastest here (docs/PERFORMANCE.md)
 const viewport = { width: 1280, height: 720 };
+const displayScript = join(dirname(fileURLToPath(import.meta.url)), '../visual/display.bash');
 const player = (s) => s.objects.find((o) => o.name === 'PlayerBall');
 
 // A finger's drag from `from` to `to` (viewport pixels), held at the end for `holdMs`.
@@ -126,10 +128,10 @@ async function matchDesktop(browser, base) {
     const shot = join(folder, 'desktop.png');
     const game = [desktopGame, '--size', '1280x720', '--seed', '7', '--scene', 'UK8Ball', '--frames', frames,
       '--screenshot', shot, '--mute', '--prefs', join(folder, 'prefs.json')];
-    // As the window tests do: the X authority in our folder, no reset as the game leaves.
-    const screen = ['-a', '-f', join(folder, 'xauthority'), '-s', '-screen 0 1280x720x24 -noreset'];
+    // On a virtual screen as the window tests put the game on one.
+    const onScreen = ['-c', 'source "$0"; onScreen "$@"', displayScript, folder, '1280x720', ...game];
     const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' };
-    execFileSync('xvfb-run', [...screen, ...game], { stdio: 'pipe', timeout: 120000, env });
+    execFileSync('bash', onScreen, { stdio: 'pipe', timeout: 120000, env });
     const { count, of, sizes } = await differingPixels(page, inBrowser, readFileSync(shot), 16);
     if (count < 0) fail(`the browser's picture is ${sizes[0]}, the desktop's ${sizes[1]}`);
     console.log(`browser test: the level at ${time.toFixed(2)} s against the desktop's: ${count} of ${of} pixels differ`);

@@ -1,7 +1,8 @@
 #pragma once
 // Frames drawn per second over the last seconds, as the page reads it: the browser's own
 // counters cannot tell the game's frames from the page's.
-#include <deque>
+#include <array>
+#include <cstddef>
 
 namespace cueless {
 
@@ -10,22 +11,32 @@ class FrameRate {
   explicit FrameRate(double windowMs = 2000) : windowMs_(windowMs) {}
 
   // A frame finished at this time (ms, the page's clock). The frames of the window are kept,
-  // and always the last two, so a rate below one frame a window still reads.
+  // and always the last two, so a rate below one frame a window still reads. A full ring
+  // drops its oldest: the rate over the rest is as good, and a frame allocates nothing.
   void add(double nowMs) {
-    times_.push_back(nowMs);
-    while (times_.size() > 2 && nowMs - times_.front() > windowMs_) times_.pop_front();
+    if (count_ == kKept) drop();
+    times_[(first_ + count_++) % kKept] = nowMs;
+    while (count_ > 2 && nowMs - times_[first_] > windowMs_) drop();
   }
 
   // The frames per second over the window; 0 before two frames have been drawn.
   double perSecond() const {
-    if (times_.size() < 2) return 0;
-    const double span = times_.back() - times_.front();
-    return span > 0 ? 1000.0 * static_cast<double>(times_.size() - 1) / span : 0;
+    if (count_ < 2) return 0;
+    const double span = times_[(first_ + count_ - 1) % kKept] - times_[first_];
+    return span > 0 ? 1000.0 * static_cast<double>(count_ - 1) / span : 0;
   }
 
  private:
+  static constexpr std::size_t kKept = 1024;  // two seconds at 500 fps
+
+  void drop() {
+    first_ = (first_ + 1) % kKept;
+    --count_;
+  }
+
   double windowMs_;
-  std::deque<double> times_;
+  std::array<double, kKept> times_{};
+  std::size_t first_ = 0, count_ = 0;
 };
 
 }  // namespace cueless

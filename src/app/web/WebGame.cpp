@@ -10,12 +10,14 @@
 #include "app/host/GameHost.h"
 #include "app/host/StateDump.h"
 #include "app/web/WebWindow.h"
+#include "core/Runtime.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/RenderTarget.h"
 
 namespace cueless {
 
@@ -41,6 +43,13 @@ void keepFiles() {
     });
   });
   // clang-format on
+}
+
+// The scene the page's address names, else the menu (build index 0).
+void loadFirstScene(Runtime& runtime, const std::string& scene) {
+  if (!scene.empty() && runtime.loadNow(scene)) return;
+  if (!scene.empty()) std::fprintf(stderr, "cueless: no scene named '%s'; the menu instead\n", scene.c_str());
+  runtime.loadNow(0);
 }
 
 nlohmann::json box(ScreenRect r) {
@@ -75,10 +84,7 @@ WebGame::WebGame(const WebStart& start) {
   window_ = std::make_unique<WebWindow>();
   host_ = std::make_unique<GameHost>(hostOptions(start, window_->drawableSize()));
   host_->prefs().setAfterSave(keepFiles);
-  if (start.scene.empty() || !host_->runtime().loadNow(start.scene)) {
-    if (!start.scene.empty()) std::fprintf(stderr, "cueless: no scene named '%s'\n", start.scene.c_str());
-    host_->runtime().loadNow(0);
-  }
+  loadFirstScene(host_->runtime(), start.scene);
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
@@ -146,7 +152,7 @@ std::string WebGame::dump() const {
   out["page"] = {{"fps", rate_.perSecond()},
                  {"css", {css.x, css.y}},
                  {"pixels", {pixels.x, pixels.y}},
-                 {"renderer", window_->rendererName()},
+                 {"renderer", RenderTarget::rendererName()},
                  {"rects", pageRects(*host_->runtime().scene(), css, pixels)}};
   return out.dump();
 }

@@ -1,6 +1,5 @@
 #include "app/web/WebWindow.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -16,7 +15,6 @@ namespace cueless {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr GLenum kUnmaskedRenderer = 0x9246;  // WEBGL_debug_renderer_info's
 
 }  // namespace
 
@@ -45,7 +43,7 @@ WebWindow::WebWindow() {
   // The browser calls every renderer "WebKit WebGL"; this names the real one, so the
   // renderer can tell a software rasteriser (docs/ARCHITECTURE.md, Browser).
   emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info");
-  softwareRenderer_ = RenderTarget::softwareRenderer(rendererName());
+  softwareRenderer_ = RenderTarget::softwareRenderer(RenderTarget::rendererName());
 }
 
 WebWindow::~WebWindow() {
@@ -74,13 +72,6 @@ void WebWindow::fitCanvas() {
   const Vec2 now = drawableSize();
   if (static_cast<int>(now.x) != width || static_cast<int>(now.y) != height)
     emscripten_set_canvas_element_size(kCanvas, width, height);
-}
-
-std::string WebWindow::rendererName() const {
-  const auto* unmasked = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
-  if (unmasked) return unmasked;
-  const auto* masked = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return masked ? masked : "";
 }
 
 Vec2 WebWindow::drawableSize() const {

@@ -3,8 +3,6 @@
 // that follows the size the page gives the canvas.
 #include <SDL.h>
 
-#include <string>
-
 #include "core/Math.h"
 
 namespace cueless {
@@ -22,8 +20,6 @@ class WebWindow {
   // Gives the canvas's drawing buffer the page's size at a capped pixel density (CanvasSize.h),
   // one device pixel a page pixel on a software rasteriser.
   void fitCanvas();
-  // The GL renderer's real name where the browser tells it, else the name it shows.
-  std::string rendererName() const;
 
  private:
   SDL_Window* window_ = nullptr;

@@ -212,8 +212,9 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   fillLook(renderer.surface, item.data.colour, item.data.params);
   item.seeThrough = tablePart(object);
   if (item.seeThrough) item.data.params[3] += kTablePart;
-  item.broad = item.seeThrough || (renderer.surface && renderer.surface->texture == "ice");
-  item.variant = meshVariantFor(needsOf(item.data.params));
+  const unsigned needs = needsOf(item.data.params);
+  item.broad = (needs & (kNeedsTablePart | kNeedsIce)) != 0;  // flat faces, as the shader's `broad`
+  item.variant = meshVariantFor(needs);
   if (object.tag() == "Table") noteBed(mesh, model);
   item.additive = renderer.surface && renderer.surface->additive;
   item.blended = item.additive || item.data.colour[3] < 0.999f;

@@ -38,25 +38,23 @@ void requireComplete(const char* what) {
     throw std::runtime_error(std::string("the ") + what + " framebuffer is incomplete");
 }
 
-// The GL renderer's name. A browser shows every one as "WebKit WebGL"; the page's
-// debug-renderer extension, where the platform enabled it, names the real one.
-const char* rendererName() {
-#ifdef __EMSCRIPTEN__
-  if (const GLubyte* unmasked = glGetString(0x9246 /* UNMASKED_RENDERER_WEBGL */))
-    return reinterpret_cast<const char*>(unmasked);
-#endif
-  return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-}
-
 int samplesFor() {
-  const char* renderer = rendererName();
-  if (renderer && RenderTarget::softwareRenderer(renderer)) return 0;
+  if (RenderTarget::softwareRenderer(RenderTarget::rendererName())) return 0;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   return std::clamp(static_cast<int>(maxSamples), 0, kWantedSamples);
 }
 
 }  // namespace
+
+std::string RenderTarget::rendererName() {
+#ifdef __EMSCRIPTEN__
+  if (const GLubyte* unmasked = glGetString(0x9246 /* UNMASKED_RENDERER_WEBGL */))
+    return reinterpret_cast<const char*>(unmasked);
+#endif
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
 
 bool RenderTarget::softwareRenderer(std::string_view renderer) {
   for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"})

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,9 @@ class RenderTarget {
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
+  // The current context's GL renderer. A browser calls every one "WebKit WebGL": there the
+  // page's debug-renderer extension, where the platform enabled it, names the real one.
+  static std::string rendererName();
   // Whether a GL_RENDERER string names a software rasteriser.
   static bool softwareRenderer(std::string_view renderer);
 

@@ -26,6 +26,12 @@ vec3 toSrgb(vec3 c) {
 }
 )";
 
+// The baked sky's texels hold the colour over its brightness, that brightness over this
+// range in alpha: the sky pass writes them so and the mesh shader reads them so.
+const char* const kBakedSkyRange = R"(
+const float kSkyRange = 32.0;  // the baked sky's brightest value
+)";
+
 // The procedural skies: drawn behind everything by the sky pass, and baked by
 // it into the cube maps the lit surfaces reflect.
 const char* const kSkyFunctions = R"(
@@ -143,9 +149,8 @@ namespace {
 
 // The variant's SERVES_* (true or false) come first: the code for surfaces it never meets
 // folds away as it compiles.
-const std::string kMeshFragmentBody = std::string(kNoise) + kToSrgb + R"(
+const std::string kMeshFragmentBody = std::string(kNoise) + kToSrgb + kBakedSkyRange + R"(
 const int kMaxCasters = 32;
-const float kSkyRange = 32.0;  // the baked sky's brightest value
 uniform sampler2DArray uTextures;
 uniform samplerCube uSky;  // the baked sky this draw's surfaces reflect: sharp, or broad for flat faces
 uniform vec2 uSkyTurn;             // cos and sin of the sky's rotation about y
@@ -347,8 +352,7 @@ void main() {
 }
 )";
 
-const std::string kSkyFragment = std::string(kNoise) + kToSrgb + kSkyFunctions + R"(
-const float kSkyRange = 32.0;  // the baked sky's brightest value
+const std::string kSkyFragment = std::string(kNoise) + kToSrgb + kBakedSkyRange + kSkyFunctions + R"(
 uniform vec3 uCameraPosition;
 uniform float uSun;    // the sun disc's strength
 uniform bool uBaking;  // into a cube map: linear light, the scale in alpha

@@ -22,6 +22,18 @@ Surface& colourSurface(Scene& s, const std::string& name, Rgba colour) {
   return surface;
 }
 
+// A UI panel across the screen's width, from `bottom` to `top` (fractions of its height).
+void addBand(Scene& s, const std::string& name, Rgba colour, float bottom, float top) {
+  SceneObject& canvas = s.create("Canvas");
+  canvas.setUi(std::make_unique<UiCanvas>());
+  auto band = std::make_unique<UiPanel>();
+  band->colour = colour;
+  band->rect.anchorMin = {0, bottom};
+  band->rect.anchorMax = {1, top};
+  band->rect.sizeDelta = {0, 0};
+  s.create(name, &canvas).setUi(std::move(band));
+}
+
 bool reddish(Pixel p) { return p.r > 150 && p.g < 70 && p.b < 70; }
 bool bluish(Pixel p) { return p.b > 150 && p.r < 70 && p.g < 70; }
 
@@ -152,16 +164,7 @@ TEST_F(RenderTest, BallsSharingOneMeshAreOneDrawCall) {
 }
 
 TEST_F(RenderTest, ThePngHoldsTheLastFrameTopRowFirst) {
-  Scene& s = scene([](Scene& s) {
-    SceneObject& canvas = s.create("Canvas");
-    canvas.setUi(std::make_unique<UiCanvas>());
-    auto top = std::make_unique<UiPanel>();
-    top->colour = {1, 0, 0, 1};
-    top->rect.anchorMin = {0, 0.5f};
-    top->rect.anchorMax = {1, 1};
-    top->rect.sizeDelta = {0, 0};
-    s.create("TopHalf", &canvas).setUi(std::move(top));
-  });
+  Scene& s = scene([](Scene& s) { addBand(s, "TopHalf", {1, 0, 0, 1}, 0.5f, 1); });
   draw(s);
   const std::string path = ::testing::TempDir() + "render_test_frame.png";
   EXPECT_FALSE(renderer_->writePng(path, kWidth * 2, kHeight)) << "not the size of the last frame";
@@ -201,14 +204,7 @@ TEST_F(RenderTest, TheReadFrameIsTheShownOne) {
     addCamera(s);
     addBox(s, {0, 0, 5}, colourSurface(s, "testRed", {1, 0, 0, 1}), {1.5f, 1.5f, 0.1f})
         .setRotation(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
-    SceneObject& canvas = s.create("Canvas");
-    canvas.setUi(std::make_unique<UiCanvas>());
-    auto strip = std::make_unique<UiPanel>();
-    strip->colour = {0, 0, 1, 0.5f};
-    strip->rect.anchorMin = {0, 0.4f};
-    strip->rect.anchorMax = {1, 0.6f};
-    strip->rect.sizeDelta = {0, 0};
-    s.create("Strip", &canvas).setUi(std::move(strip));
+    addBand(s, "Strip", {0, 0, 1, 0.5f}, 0.4f, 0.6f);
   });
   draw(s);
   EXPECT_EQ(windowPixels(kWidth, kHeight), frame_);

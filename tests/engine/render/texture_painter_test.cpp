@@ -62,7 +62,6 @@ TEST(TexturePainter, PlainClothAndWoodAreTintedAllOverAndUnknownNamesArePlain) {
   }
 }
 
-}  // namespace
 // A 4 × 2 image halves to 2 × 1, then 1 × 1; each texel the rounded mean of the four above it.
 TEST(TexturePainter, MipmapsAverageEachTwoByTwoDownToOneTexel) {
   TextureImage top{4, 2, {}};
@@ -80,4 +79,5 @@ TEST(TexturePainter, MipmapsAverageEachTwoByTwoDownToOneTexel) {
   EXPECT_EQ(levels[2].rgba, last);
 }
 
+}  // namespace
 }  // namespace cueless
