@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../tests/fixtures/HiddenGlWindow.h"
+#include "AllocationCount.h"
 #include "BenchHost.h"
 #include "app/host/GameHost.h"
 #include "core/Runtime.h"
@@ -130,6 +131,7 @@ void renderLevel(benchmark::State& state, const std::string& scene, int width, i
   renderer.render(*host.runtime().scene(), host.services(), width, height);
   glFinish();
   const double cpuBefore = cpuMs(RUSAGE_SELF), mainBefore = cpuMs(RUSAGE_THREAD);
+  const std::uint64_t allocationsBefore = bench::allocationCount();
   for (auto _ : state) {
     renderer.render(*host.runtime().scene(), host.services(), width, height);
     glFinish();
@@ -137,6 +139,9 @@ void renderLevel(benchmark::State& state, const std::string& scene, int width, i
   // The CPU time of all of the driver's threads: the work itself, which a busy
   // machine stretches far less than the wall clock.
   const auto frames = static_cast<double>(state.iterations());
+  // The renderer's own heap blocks (C++'s; the driver allocates through C's malloc, uncounted).
+  state.counters["allocsPerFrame"] =
+      static_cast<double>(bench::allocationCount() - allocationsBefore) / frames;
   state.counters["cpuMsPerFrame"] = (cpuMs(RUSAGE_SELF) - cpuBefore) / frames;
   // The game's own thread: the scene's walk, the GL calls and llvmpipe's vertex work.
   state.counters["mainCpuMsPerFrame"] = (cpuMs(RUSAGE_THREAD) - mainBefore) / frames;

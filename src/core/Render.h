@@ -1,10 +1,12 @@
 #pragma once
 // What the game asks of rendering: surfaces, mesh renderers, the camera and
 // the glow. Plain data; the renderer draws the scene from it each frame.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Math.h"
@@ -27,7 +29,8 @@ class Surface {
   float getFloat(const std::string& property) const;
   void enableFeature(const std::string& feature) { features_.insert(feature); }
   void disableFeature(const std::string& feature) { features_.erase(feature); }
-  bool hasFeature(const std::string& feature) const { return features_.count(feature) > 0; }
+  // Asked by the renderer for every drawn mesh: a name of any length, no string made.
+  bool hasFeature(std::string_view feature) const { return features_.count(feature) > 0; }
   // Texture drawn at start-up by the renderer from this name ("" for none).
   std::string texture;
   bool unlit = false;     // sky, glow and UI-like surfaces
@@ -39,7 +42,7 @@ class Surface {
   float metallic_ = 0.0f;
   float glossiness_ = 0.5f;
   std::map<std::string, float> floats_;
-  std::set<std::string> features_;
+  std::set<std::string, std::less<>> features_;
 };
 
 // The float property of a sky surface that turns it about the vertical, degrees.

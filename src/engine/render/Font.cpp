@@ -25,7 +25,9 @@ std::vector<unsigned char> readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-char32_t decodeOne(std::string_view s, std::size_t& i) {
+}  // namespace
+
+char32_t decodeUtf8(std::string_view s, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char b = byte(i);
   int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
@@ -43,14 +45,6 @@ char32_t decodeOne(std::string_view s, std::size_t& i) {
   }
   i += extra + 1;
   return cp;
-}
-
-}  // namespace
-
-std::u32string decodeUtf8(std::string_view text) {
-  std::u32string out;
-  for (std::size_t i = 0; i < text.size();) out.push_back(decodeOne(text, i));
-  return out;
 }
 
 Font::Font(const std::string& path) : data_(readFile(path)), face_(std::make_unique<Face>()) {
@@ -105,15 +99,14 @@ float Font::kerning(char32_t left, char32_t right, float pixelSize) const {
 }
 
 float Font::width(std::string_view utf8, float pixelSize) const {
-  const std::u32string text = decodeUtf8(utf8);
   const float s = scale(pixelSize);
   float w = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  forEachCodepoint(utf8, [&](char32_t c, std::optional<char32_t> next) {
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&face_->info, static_cast<int>(text[i]), &advance, &bearing);
+    stbtt_GetCodepointHMetrics(&face_->info, static_cast<int>(c), &advance, &bearing);
     w += advance * s;
-    if (i + 1 < text.size()) w += kerning(text[i], text[i + 1], pixelSize);
-  }
+    if (next) w += kerning(c, *next, pixelSize);
+  });
   return w;
 }
 

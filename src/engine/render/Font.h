@@ -1,8 +1,10 @@
 #pragma once
 // One TrueType face rasterised with stb_truetype at the pixel size it is drawn
 // at, so text stays crisp at any scale.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,22 @@ class Font {
   std::unique_ptr<Face> face_;
 };
 
-// Decodes UTF-8, replacing malformed bytes with U+FFFD.
-std::u32string decodeUtf8(std::string_view text);
+// Reads the UTF-8 codepoint at `at` and steps past it; a malformed byte reads as U+FFFD.
+char32_t decodeUtf8(std::string_view text, std::size_t& at);
+
+// Calls each(codepoint, next) along UTF-8 text, `next` the codepoint after it for kerning (none
+// after the last): the text is read where it lies, so a frame's labels make no strings.
+template <class Each>
+void forEachCodepoint(std::string_view utf8, Each each) {
+  if (utf8.empty()) return;
+  std::size_t at = 0;
+  char32_t current = decodeUtf8(utf8, at);
+  while (at < utf8.size()) {
+    const char32_t next = decodeUtf8(utf8, at);
+    each(current, std::optional<char32_t>(next));
+    current = next;
+  }
+  each(current, std::optional<char32_t>());
+}
 
 }  // namespace cueless

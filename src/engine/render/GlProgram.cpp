@@ -1,6 +1,8 @@
 #include "engine/render/GlProgram.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace cueless {
@@ -65,10 +67,11 @@ GlProgram::GlProgram(const std::string& vertexSource, const std::string& fragmen
 
 GlProgram::~GlProgram() { glDeleteProgram(id_); }
 
-GLint GlProgram::uniform(const std::string& name) {
-  auto it = uniforms_.find(name);
-  if (it != uniforms_.end()) return it->second;
-  return uniforms_[name] = glGetUniformLocation(id_, name.c_str());
+GLint GlProgram::uniform(std::string_view name) {
+  if (const auto it = uniforms_.find(name); it != uniforms_.end()) return it->second;
+  std::string key(name);  // null-terminated for the GL
+  const GLint location = glGetUniformLocation(id_, key.c_str());
+  return uniforms_.emplace(std::move(key), location).first->second;
 }
 
 }  // namespace cueless

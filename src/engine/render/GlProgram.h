@@ -2,8 +2,9 @@
 // A linked GLSL program with its uniform locations looked up once.
 #include <epoxy/gl.h>
 
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 namespace cueless {
 
@@ -16,12 +17,13 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   void use() const { glUseProgram(id_); }
-  GLint uniform(const std::string& name);
+  GLint uniform(std::string_view name);
   GLuint id() const { return id_; }
 
  private:
   GLuint id_ = 0;
-  std::unordered_map<std::string, GLint> uniforms_;
+  // Looked up by the name as given: a frame asks with no string made.
+  std::map<std::string, GLint, std::less<>> uniforms_;
 };
 
 }  // namespace cueless

@@ -187,23 +187,27 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
   groupNearest();
   // Opaque ones grouped by mesh for instancing, the nearest groups first so the early depth
   // test skips the shading of what they hide; then the blended far to near.
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  // Ties keep the scene's order, so the frame is the same every time; std::sort, unlike a
+  // stable sort, needs no buffer of its own each frame.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.blended != b.blended) return !a.blended;
-    if (a.blended) return a.depth > b.depth;
+    if (a.blended && a.depth != b.depth) return a.depth > b.depth;
+    if (a.blended) return a.order < b.order;
     // Parts that may thin out last, so what they uncover is drawn already.
     if (a.seeThrough != b.seeThrough) return b.seeThrough;
     if (a.nearest != b.nearest) return a.nearest < b.nearest;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.variant != b.variant) return a.variant < b.variant;
     if (a.mirrored != b.mirrored) return b.mirrored;
-    return b.broad && !a.broad;
+    if (a.broad != b.broad) return b.broad;
+    return a.order < b.order;
   });
 }
 
 void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view) {
   const GpuMesh& mesh = meshes_.get(renderer.mesh);
   if (mesh.indexCount == 0) return;
-  Item item{&mesh, 0, 0, false, false, false, false, false, 0, {}};
+  Item item{&mesh, 0, 0, false, false, false, false, false, 0, items_.size(), {}};
   const glm::mat4 model = modelOf(object);
   item.mirrored = glm::determinant(glm::mat3(model)) < 0;
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));

@@ -51,6 +51,7 @@ class MeshPass {
     bool seeThrough;      // a table part: may thin out in front of the player's ball
     bool broad;           // a table part or ice: reflects the broad sky
     std::size_t variant;  // of the mesh shader (MeshVariants.h)
+    std::size_t order;    // in the scene's walk, for ties
     InstanceData data;
   };
   void gather(const Scene& scene, const FrameView& view);

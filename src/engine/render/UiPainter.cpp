@@ -15,15 +15,19 @@ int pixelsOf(float size) {
   return std::clamp(static_cast<int>(std::lround(size)), GlyphAtlas::kMinPixels, GlyphAtlas::kMaxPixels);
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Calls each(line) for the text's lines, read where they lie.
+template <class Each>
+void forEachLine(std::string_view text, Each each) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
+    each(text.substr(start, i - start));
     start = i + 1;
   }
-  return lines;
+}
+
+std::size_t lineCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
 }  // namespace
@@ -49,7 +53,7 @@ float UiPainter::textWidth(std::string_view utf8, float pixelSize, bool bold) co
 
 float UiPainter::fitted(std::string_view utf8, float pixelSize, bool bold, float width) const {
   float widest = 0;
-  for (std::string_view l : splitLines(utf8)) widest = std::max(widest, textWidth(l, pixelSize, bold));
+  forEachLine(utf8, [&](std::string_view l) { widest = std::max(widest, textWidth(l, pixelSize, bold)); });
   return widest > width && widest > 0 ? pixelSize * width / widest : pixelSize;
 }
 
@@ -66,26 +70,25 @@ void UiPainter::text(std::string_view utf8, const ScreenRect& box, float pixelSi
   const int pixels = pixelsOf(pixelSize);
   const FontMetrics m = atlas_.font(bold).metrics(static_cast<float>(pixels));
   const float lineHeight = m.ascent - m.descent + m.lineGap;
-  const std::vector<std::string_view> lines = splitLines(utf8);
-  const float blockHeight = lineHeight * lines.size() - m.lineGap;
+  const float blockHeight = lineHeight * lineCount(utf8) - m.lineGap;
   float baseline = box.y + box.height / 2 + blockHeight / 2 - m.ascent;
-  for (std::string_view l : lines) {
+  forEachLine(utf8, [&](std::string_view l) {
     const float width = textWidth(l, pixelSize, bold);
     float x = box.x;
     if (align == TextAlign::Centre) x = box.x + (box.width - width) / 2;
     if (align == TextAlign::Right) x = box.x + box.width - width;
-    line(decodeUtf8(l), x, std::round(baseline), pixels, bold, paint);
+    line(l, x, std::round(baseline), pixels, bold, paint);
     baseline -= lineHeight;
-  }
+  });
 }
 
-void UiPainter::line(const std::u32string& text, float x, float baseline, int pixels, bool bold,
+void UiPainter::line(std::string_view utf8, float x, float baseline, int pixels, bool bold,
                      const UiPaint& paint) {
   const Font& font = atlas_.font(bold);
   float pen = x;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const AtlasGlyph* g = glyph(text[i], pixels, bold);
-    if (!g) continue;
+  forEachCodepoint(utf8, [&](char32_t c, std::optional<char32_t> next) {
+    const AtlasGlyph* g = glyph(c, pixels, bold);
+    if (!g) return;
     if (g->width > 0) {
       // Whole pixels keep the glyph's bitmap one texel per pixel: crisp.
       const float left = std::round(pen) + g->left;
@@ -94,8 +97,8 @@ void UiPainter::line(const std::u32string& text, float x, float baseline, int pi
                    g->u0, g->v0, g->u1, g->v1, paint);
     }
     pen += g->advance;
-    if (i + 1 < text.size()) pen += font.kerning(text[i], text[i + 1], static_cast<float>(pixels));
-  }
+    if (next) pen += font.kerning(c, *next, static_cast<float>(pixels));
+  });
 }
 
 }  // namespace cueless

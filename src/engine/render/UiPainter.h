@@ -32,7 +32,7 @@ class UiPainter {
   void resetCounters();
 
  private:
-  void line(const std::u32string& text, float x, float baseline, int pixels, bool bold, const UiPaint& paint);
+  void line(std::string_view utf8, float x, float baseline, int pixels, bool bold, const UiPaint& paint);
   const AtlasGlyph* glyph(char32_t codepoint, int pixels, bool bold);
   GlyphAtlas atlas_;
   UiBatch batch_{atlas_};

@@ -57,13 +57,15 @@ ScreenRect inset(const ScreenRect& r, float by) {
 
 void UiRenderer::draw(const Scene& scene, Vec2 screenSize) {
   touchScreen_ = scene.services().input.touchScreen();
-  std::vector<const SceneObject*> canvases;
-  for (const SceneObject* o : scene.objects())
-    if (o->uiAs<UiCanvas>() && !underCanvas(*o)) canvases.push_back(o);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const SceneObject* a, const SceneObject* b) {
-    return a->uiAs<UiCanvas>()->sortOrder < b->uiAs<UiCanvas>()->sortOrder;
-  });
-  for (const SceneObject* canvas : canvases)
+  // Each canvas goes in after those of its sort order or lower: scene order within an order.
+  const auto before = [](int order, const SceneObject* c) { return order < c->uiAs<UiCanvas>()->sortOrder; };
+  canvases_.clear();
+  for (const SceneObject* o : scene.objects()) {
+    if (!o->uiAs<UiCanvas>() || underCanvas(*o)) continue;
+    const int order = o->uiAs<UiCanvas>()->sortOrder;
+    canvases_.insert(std::upper_bound(canvases_.begin(), canvases_.end(), order, before), o);
+  }
+  for (const SceneObject* canvas : canvases_)
     if (canvas->activeInHierarchy()) drawTree(*canvas, screenSize);
 }
 

@@ -31,6 +31,7 @@ class UiRenderer {
   const std::string& wording(const std::string& touch, const std::string& mouse) const;
   UiPainter& painter_;
   bool touchScreen_ = true;
+  std::vector<const SceneObject*> canvases_;  // this frame's, in drawing order; kept for the next
 };
 
 }  // namespace cueless
