@@ -66,6 +66,11 @@ struct MeshData {
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
   std::vector<unsigned> indices;
+  // How far at most its facets lie from the shape they stand for (its own units; 0: exact).
+  float deviation = 0;
+  // Coarser versions of the same shape, finest first, each with its own deviation: drawn small,
+  // the mesh gives way to the coarsest whose facets stray under half a pixel on screen.
+  std::vector<std::shared_ptr<const MeshData>> coarser;
 };
 
 struct MeshRenderer {

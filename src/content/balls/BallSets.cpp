@@ -27,7 +27,10 @@ PhysicsDesc ballPhysics(float drag) {
   return desc;
 }
 
-std::shared_ptr<const MeshData> ballMesh() { return sphereMesh(table::kBallRadius, 48, 24); }
+// Round to the eye up close, and a few hundred triangles where a ball is a few pixels across.
+std::shared_ptr<const MeshData> ballMesh() {
+  return detailedSphereMesh(table::kBallRadius, {48, 32, 24, 16, 12});
+}
 
 void dress(SceneObject& ball, const std::shared_ptr<const MeshData>& mesh, Surface& surface, float drag) {
   MeshRenderer renderer{mesh, &surface};

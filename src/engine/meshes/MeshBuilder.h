@@ -27,6 +27,7 @@ class MeshBuilder {
 
   std::size_t vertexCount() const { return data_.positions.size(); }
   std::shared_ptr<const MeshData> build() const;
+  const MeshData& data() const { return data_; }
 
   // Uvs of a point on a plane: the two axes across the dominant normal axis.
   static Vec2 planarUv(Vec3 position, Vec3 normal, float uvTile);

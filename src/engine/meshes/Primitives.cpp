@@ -56,7 +56,17 @@ std::shared_ptr<const MeshData> sphereMesh(float radius, int slices, int stacks)
       if (i > 0) b.triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
     }
   }
-  return b.build();
+  auto mesh = std::make_shared<MeshData>(b.data());
+  mesh->deviation = radius * (1 - std::cos(kPi / slices) * std::cos(kPi / (2 * stacks)));
+  return mesh;
+}
+
+std::shared_ptr<const MeshData> detailedSphereMesh(float radius, const std::vector<int>& slices) {
+  if (slices.empty()) return sphereMesh(radius);
+  auto finest = std::make_shared<MeshData>(*sphereMesh(radius, slices.front(), slices.front() / 2));
+  for (std::size_t i = 1; i < slices.size(); ++i)
+    finest->coarser.push_back(sphereMesh(radius, slices[i], slices[i] / 2));
+  return finest;
 }
 
 std::shared_ptr<const MeshData> boxMesh(Vec3 h) {

@@ -17,7 +17,8 @@ struct FrameView {
   Vec3 cameraPosition{0};
   Vec3 cameraRight{1, 0, 0};
   Vec3 cameraUp{0, 1, 0};
-  float time = 0;  // seconds, for the glow's flicker
+  float pixelsPerUnit = 0;  // the screen's pixels one unit spans one unit in front of the camera
+  float time = 0;           // seconds, for the glow's flicker
 };
 
 // The sky the scene shows, as the shaders take it.

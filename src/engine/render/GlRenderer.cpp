@@ -42,6 +42,7 @@ FrameView viewOf(const CameraMaths& camera, float time) {
   const glm::mat4 pose = glm::inverse(camera.view());
   view.cameraRight = Vec3(pose[0]);
   view.cameraUp = Vec3(pose[1]);
+  view.pixelsPerUnit = camera.projection()[1][1] * camera.screenSize().y / 2;
   view.time = time;
   return view;
 }

@@ -25,7 +25,9 @@ constexpr float kMappingCloth = 1, kMappingWood = 2, kMappingIce = 3, kUnlit = 4
 const Vec3 kLightDirection = glm::normalize(Vec3(-0.3f, 1.0f, -0.45f));
 constexpr Vec3 kLightColour{1.05f, 1.0f, 0.94f};
 constexpr Vec3 kGroundAmbient{0.12f, 0.11f, 0.1f};
-constexpr float kCellBand = 0.6f;  // the bed's cells serve pixels this far above or below its top
+constexpr float kCellBand = 0.6f;           // the bed's cells serve pixels this far above or below its top
+constexpr float kMaxStrayPixels = 0.5f;     // a coarser mesh's facets lie closer than this to the shape
+constexpr float kNearestForDetail = 0.01f;  // distances below it count as it
 
 Vec3 skyAmbient(const SkyLook& sky) {
   switch (sky.kind) {
@@ -142,6 +144,15 @@ float nearestDistance(const GpuMesh& mesh, const glm::mat4& model, Vec3 camera) 
   return glm::distance(camera, glm::clamp(camera, lo, hi));
 }
 
+// The coarsest version of the mesh whose facets stray under kMaxStrayPixels this far away.
+const std::shared_ptr<const MeshData>& detailFor(const std::shared_ptr<const MeshData>& mesh, float distance,
+                                                 float scale, const FrameView& view) {
+  const float pixelsPerUnit = view.pixelsPerUnit * scale / std::max(distance, kNearestForDetail);
+  for (auto coarser = mesh->coarser.rbegin(); coarser != mesh->coarser.rend(); ++coarser)
+    if ((*coarser)->deviation * pixelsPerUnit < kMaxStrayPixels) return *coarser;
+  return mesh;
+}
+
 unsigned needsOf(const float* params) {
   const int flags = static_cast<int>(params[3] + 0.5f);
   constexpr unsigned kByMapping[] = {kNeedsPlainMapping, kNeedsCloth, kNeedsWood, kNeedsIce};
@@ -205,10 +216,14 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
 }
 
 void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view) {
-  const GpuMesh& mesh = meshes_.get(renderer.mesh);
-  if (mesh.indexCount == 0) return;
-  Item item{&mesh, 0, 0, false, false, false, false, false, 0, items_.size(), {}};
+  const GpuMesh& finest = meshes_.get(renderer.mesh);
+  if (finest.indexCount == 0) return;
   const glm::mat4 model = modelOf(object);
+  const float distance = nearestDistance(finest, model, view.cameraPosition);
+  const Vec3 scales = glm::abs(object.lossyScale());
+  const float scale = std::max({scales.x, scales.y, scales.z});
+  const GpuMesh& mesh = meshes_.get(detailFor(renderer.mesh, distance, scale, view));
+  Item item{&mesh, 0, 0, false, false, false, false, false, 0, items_.size(), {}};
   item.mirrored = glm::determinant(glm::mat3(model)) < 0;
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
   std::copy_n(glm::value_ptr(model), 16, item.data.model);
@@ -224,12 +239,10 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   item.blended = item.additive || item.data.colour[3] < 0.999f;
   item.depth = (view.view * glm::vec4(object.position(), 1)).z;
   // The bed first: it hides most of what lies below it (the pockets' cups, the floor).
-  item.nearest = object.tag() == "Table" ? -1 : nearestDistance(mesh, model, view.cameraPosition);
+  item.nearest = object.tag() == "Table" ? -1 : distance;
   items_.push_back(item);
-  if (renderer.castsShadow && casters_.size() < static_cast<std::size_t>(kMaxCasters)) {
-    const Vec3 s = glm::abs(object.lossyScale());
-    casters_.emplace_back(object.position(), mesh.boundingRadius * std::max({s.x, s.y, s.z}));
-  }
+  if (renderer.castsShadow && casters_.size() < static_cast<std::size_t>(kMaxCasters))
+    casters_.emplace_back(object.position(), finest.boundingRadius * scale);
 }
 
 void MeshPass::groupNearest() {

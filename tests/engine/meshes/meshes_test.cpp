@@ -94,6 +94,31 @@ TEST(Meshes, SphereNumberDiscsSitOnItsSides) {
   EXPECT_EQ(found, 2);
 }
 
+// The deviation bounds how deep any facet lies inside the sphere, and is reached at the equator;
+// the coarser versions stray further, finest first.
+TEST(Meshes, ASpheresDeviationIsHowDeepItsFacetsLie) {
+  const float radius = 0.5f;
+  const auto sphere = detailedSphereMesh(radius, {48, 24, 12});
+  ASSERT_EQ(sphere->coarser.size(), 2u);
+  float previous = 0;
+  for (const MeshData* mesh : {sphere.get(), sphere->coarser[0].get(), sphere->coarser[1].get()}) {
+    SCOPED_TRACE(mesh->indices.size());
+    float deepest = 0;
+    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+      const Vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
+                 c = mesh->positions[mesh->indices[i + 2]];
+      // The deepest point of a small facet is near its middle; sample across it.
+      for (float u = 0; u <= 1; u += 0.125f)
+        for (float v = 0; u + v <= 1; v += 0.125f)
+          deepest = std::max(deepest, radius - glm::length(a + (b - a) * u + (c - a) * v));
+    }
+    EXPECT_LE(deepest, mesh->deviation * 1.001f);
+    EXPECT_GE(deepest, mesh->deviation * 0.75f);
+    EXPECT_GT(mesh->deviation, previous);
+    previous = mesh->deviation;
+  }
+}
+
 TEST(Meshes, PlateCoversItsRectangleLessTheHole) {
   // Area of the top faces: the rectangle less the part of the polygon inside it.
   MeshBuilder b("plate");

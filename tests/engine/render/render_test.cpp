@@ -163,6 +163,29 @@ TEST_F(RenderTest, BallsSharingOneMeshAreOneDrawCall) {
   EXPECT_LT(with.drawCalls, 10);
 }
 
+// A ball a few pixels across is drawn with its coarsest version, one up close with its finest.
+TEST_F(RenderTest, AFarBallIsDrawnWithItsCoarserVersion) {
+  const auto sphere = detailedSphereMesh(0.3f, {48, 12});
+  const auto build = [&](bool balls) {
+    return [&, balls](Scene& s) {
+      addCamera(s);
+      if (!balls) return;
+      for (Vec3 at : {Vec3(-0.5f, 0, 2), Vec3(2, 0, 30)}) {
+        SceneObject& ball = s.create("Ball");
+        ball.setPosition(at);
+        ball.setRenderer({sphere, &colourSurface(s, "testBall", {1, 0, 0, 1})});
+      }
+    };
+  };
+  draw(scene(build(false)));
+  const FrameStats without = renderer_->stats();
+  draw(scene(build(true)));
+  const FrameStats with = renderer_->stats();
+  EXPECT_EQ(with.drawCalls, without.drawCalls + 2);
+  const auto triangles = [](const MeshData& mesh) { return static_cast<long long>(mesh.indices.size() / 3); };
+  EXPECT_EQ(with.triangles - without.triangles, triangles(*sphere) + triangles(*sphere->coarser.front()));
+}
+
 TEST_F(RenderTest, ThePngHoldsTheLastFrameTopRowFirst) {
   Scene& s = scene([](Scene& s) { addBand(s, "TopHalf", {1, 0, 0, 1}, 0.5f, 1); });
   draw(s);
