@@ -32,9 +32,8 @@ std::vector<float> roundedGridLines(float h, float radius, int segments) {
   if (flat <= 0) lines.erase(lines.begin() + segments + 1);  // no flat middle: the bands meet
   return lines;
 }
-}  // namespace
 
-std::shared_ptr<const MeshData> sphereMesh(float radius, int slices, int stacks) {
+MeshData sphereData(float radius, int slices, int stacks) {
   slices = std::max(slices, 3);
   stacks = std::max(stacks, 2);
   MeshBuilder b("sphere");
@@ -56,14 +55,19 @@ std::shared_ptr<const MeshData> sphereMesh(float radius, int slices, int stacks)
       if (i > 0) b.triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
     }
   }
-  auto mesh = std::make_shared<MeshData>(b.data());
-  mesh->deviation = radius * (1 - std::cos(kPi / slices) * std::cos(kPi / (2 * stacks)));
+  MeshData mesh = b.data();
+  mesh.deviation = radius * (1 - std::cos(kPi / slices) * std::cos(kPi / (2 * stacks)));
   return mesh;
+}
+}  // namespace
+
+std::shared_ptr<const MeshData> sphereMesh(float radius, int slices, int stacks) {
+  return std::make_shared<const MeshData>(sphereData(radius, slices, stacks));
 }
 
 std::shared_ptr<const MeshData> detailedSphereMesh(float radius, const std::vector<int>& slices) {
   if (slices.empty()) return sphereMesh(radius);
-  auto finest = std::make_shared<MeshData>(*sphereMesh(radius, slices.front(), slices.front() / 2));
+  auto finest = std::make_shared<MeshData>(sphereData(radius, slices.front(), slices.front() / 2));
   for (std::size_t i = 1; i < slices.size(); ++i)
     finest->coarser.push_back(sphereMesh(radius, slices[i], slices[i] / 2));
   return finest;

@@ -14,7 +14,7 @@ namespace cueless {
 std::shared_ptr<const MeshData> sphereMesh(float radius, int slices = 48, int stacks = 24);
 
 // The sphere at each of `slices` (finest first, stacks half as many), the coarser ones its
-// versions for when it is drawn small.
+// versions for when it is drawn small; no slices give the plain sphere above.
 std::shared_ptr<const MeshData> detailedSphereMesh(float radius, const std::vector<int>& slices);
 
 // Uvs 0..1 across each face.

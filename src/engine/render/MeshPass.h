@@ -1,6 +1,7 @@
 #pragma once
-// The lit surfaces: every shown mesh renderer of the scene, instanced by mesh
-// (balls share one sphere), opaque first, then see-through ones back to front.
+// The lit surfaces: every shown mesh renderer of the scene, each at the coarsest version of its
+// mesh that looks the same at its distance, instanced by mesh (balls share one sphere at each
+// level of detail), opaque first, then see-through ones back to front.
 #include <epoxy/gl.h>
 
 #include <array>
