@@ -45,6 +45,13 @@ code=0; printf 'pref set Sound int 1\npref save\ndump\n' |
 [ "$code" = 4 ] || fail "a failed save: exit $code"
 grep -q "could not save the preferences to $prefs/closed/blocker/p.json" "$prefs/said" || fail "save message"
 
+# A script that cannot be read, a folder among them, is refused as a bad command line, and named.
+for script in "$prefs/none.sim" "$prefs/folder"; do
+  code=0; "$bin" sim "$script" >/dev/null 2>"$prefs/said" || code=$?
+  [ "$code" = 2 ] && grep -q "cannot read $script" "$prefs/said" ||
+    fail "$script as the script: exit $code: $(cat "$prefs/said")"
+done
+
 # A key that is not UTF-8 is refused at the check, with its line.
 code=0; printf 'frames 1\npref set \xff int 1\ndump\n' | "$bin" sim - >/dev/null 2>"$prefs/said" || code=$?
 [ "$code" = 2 ] && grep -q "^line 2: pref key must be UTF-8" "$prefs/said" || fail "a non-UTF-8 key: exit $code"

@@ -36,11 +36,24 @@ done
 expect 2 "an unknown scene" "$game" --scene Nowhere --prefs "$dir/prefs.json" --mute
 grep -q "Nowhere" "$said" || { echo "FAIL an unknown scene is not named: $(cat "$said")"; failed=1; }
 
+# No display: one line that says how to play without a window, at once, whatever the sound does.
+expect 1 "no display" timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  ALSOFT_DRIVERS=alsa ALSA_CARD=cueless-none "$game" --prefs "$dir/prefs.json"
+[ "$(wc -l <"$said")" -eq 1 ] && grep -q "^cueless: no display.*cueless demo.*cueless sim" "$said" ||
+  { echo "FAIL no display: $(cat "$said")"; failed=1; }
+expect 2 "an unknown scene, no display" env -u DISPLAY -u WAYLAND_DISPLAY "$game" --scene Snooker
+[ "$(wc -l <"$said")" -eq 1 ] && grep -q "^cueless: no scene named 'Snooker' (scenes: MainMenu, UK8Ball, " "$said" ||
+  { echo "FAIL an unknown scene, no display: $(cat "$said")"; failed=1; }
+
 # A folder as the preference file is reported in the game's words and left alone.
 mkdir "$dir/folder"
-expect 2 "a folder as --prefs" "$game" --scene Nowhere --prefs "$dir/folder" --mute
-grep -q "preference file $dir/folder cannot be read (it is a folder)" "$said" ||
-  { echo "FAIL a folder as --prefs: $(cat "$said")"; failed=1; }
+if command -v xvfb-run >/dev/null; then
+  onScreen "$dir" 1280x720 timeout 120 "$game" --screenshot "$dir/f.png" --size 320x180 --prefs "$dir/folder" \
+    --mute >"$said" 2>&1
+  [ -z "$(ls -A "$dir/folder")" ] || { echo "FAIL a folder as --prefs was written into"; failed=1; }
+  grep -q "preference file $dir/folder cannot be read (it is a folder)" "$said" ||
+    { echo "FAIL a folder as --prefs: $(cat "$said")"; failed=1; }
+fi
 
 # Values that once wrapped, hung or were found only after every frame: refused at once, briefly.
 for bad in "--screenshot=" "--prefs=" "--size 4294967297x10" "--size 99999999999999999999x1" \
@@ -95,6 +108,16 @@ if command -v xvfb-run >/dev/null; then
       { echo "FAIL a failed save with $run: exit $got: $(cat "$said")"; failed=1; }
     rm -f "$dir/s.png"
   done
+fi
+
+# No sound device: the game says so once and plays on, and ALSA's and OpenAL's own lines stay
+# off the terminal.
+if command -v xvfb-run >/dev/null; then
+  onScreen "$dir" 1280x720 env ALSOFT_DRIVERS=alsa ALSA_CARD=cueless-none timeout 120 "$game" \
+    --screenshot "$dir/silent.png" --size 320x180 --prefs "$dir/silent.json" >"$said" 2>&1
+  got=$?
+  [ "$got" -eq 0 ] && [ "$(cat "$said")" = "cueless: no sound device: playing silently" ] ||
+    { echo "FAIL no sound device: exit $got: $(cat "$said")"; failed=1; }
 fi
 
 # The same screenshot command gives the same picture: the rack's colours are not drawn afresh.

@@ -12,9 +12,11 @@
 
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/HeapTuning.h"
+#include "app/desktop/VideoSystem.h"
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
 #include "app/host/StateDump.h"
+#include "content/Scenes.h"
 #include "core/PreferenceStore.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
@@ -30,7 +32,8 @@ constexpr int kScriptFps = 60;
 constexpr int kUnknownScene = 2;
 constexpr int kBadScript = 2;
 constexpr int kBadCommandLine = 2;
-constexpr int kSaveFailed = 4;       // as `cueless sim` says it
+constexpr int kSaveFailed = 4;  // as `cueless sim` says it
+constexpr int kNoDisplay = 1;
 constexpr int kMultisamples = 4;     // as the renderer asks for
 constexpr unsigned kScriptSeed = 1;  // the scenario runner's own default, and a screenshot's
 constexpr int kUnseenWaitMs = 100;   // an unseen window's check for being back
@@ -61,6 +64,20 @@ std::string sceneNames(const SceneLoader& loader) {
   return names;
 }
 
+void sayUnknownScene(const std::string& scene, const SceneLoader& loader) {
+  std::fprintf(stderr, "cueless: no scene named '%s' (scenes: %s)\n", scene.c_str(),
+               sceneNames(loader).c_str());
+}
+
+// Said before the display and the sound device are looked for, so that it is the only line.
+bool knownScene(const std::string& scene) {
+  SceneLoader loader;
+  registerScenes(loader);
+  if (loader.find(scene)) return true;
+  sayUnknownScene(scene, loader);
+  return false;
+}
+
 }  // namespace
 
 DesktopGame::DesktopGame(const DesktopOptions& options, std::optional<Replay> replay)
@@ -87,8 +104,7 @@ int DesktopGame::play() {
   // A script or a replay loads its scenes itself, from build index 0 as the
   // runner does.
   if (!scripted && !replay_ && !startScene()) {
-    std::fprintf(stderr, "cueless: no scene named '%s' (scenes: %s)\n", options_.scene.c_str(),
-                 sceneNames(host_->loader()).c_str());
+    sayUnknownScene(options_.scene, host_->loader());
     return kUnknownScene;
   }
   window_ = std::make_unique<DesktopWindow>(
@@ -333,6 +349,12 @@ int runDesktopGame(const DesktopOptions& options) {
       std::fprintf(stderr, "cueless: cannot replay %s: %s\n", options.replay.c_str(), why.c_str());
       return kBadCommandLine;
     }
+  }
+  if (!options.scene.empty() && !knownScene(options.scene)) return kUnknownScene;
+  const VideoSystem video;
+  if (!video.problem().empty()) {
+    std::fprintf(stderr, "cueless: %s\n", video.problem().c_str());
+    return kNoDisplay;
   }
   try {
     DesktopGame game(options, std::move(replay));

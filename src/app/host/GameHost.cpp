@@ -7,6 +7,7 @@
 #include <iostream>
 #include <utility>
 
+#include "app/host/QuietStderr.h"
 #include "content/Scenes.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/ads/ScriptedAdService.h"
@@ -31,6 +32,18 @@ class GameHost::HostLog : public Log {
   bool echo_;
   std::vector<std::string> lines_;
 };
+
+namespace {
+
+// ALSA and OpenAL report every output they probe and fail on the standard error, ahead of
+// the game's one line about it; unless OpenAL's log is asked for, that is left unsaid.
+std::unique_ptr<OpenAlAudioDevice> openSoundDevice() {
+  if (std::getenv("ALSOFT_LOGLEVEL")) return std::make_unique<OpenAlAudioDevice>();
+  QuietStderr quiet;
+  return std::make_unique<OpenAlAudioDevice>();
+}
+
+}  // namespace
 
 class GameHost::HostPlatform : public Platform {
  public:
@@ -79,9 +92,9 @@ GameHost::~GameHost() {
 void GameHost::makeAudio(const HostOptions& options) {
   if (!options.headless) {
     try {
-      audio_ = std::make_unique<OpenAlAudioDevice>();
-    } catch (const std::exception& e) {
-      std::cerr << "cueless: no sound (" << e.what() << ")\n";
+      audio_ = openSoundDevice();
+    } catch (const std::exception&) {
+      std::cerr << "cueless: no sound device: playing silently\n";
     }
   }
   if (!audio_) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -115,6 +116,12 @@ int runSim(int argc, char** argv) {
   }
   std::ifstream file;
   if (scriptPath != "-") {
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(scriptPath, ignored)) {
+      std::cerr << "cueless sim: cannot read " << scriptPath << ": it is a folder\n";
+      return 2;
+    }
     file.open(scriptPath);
     if (!file) {
       std::cerr << "cueless sim: cannot read " << scriptPath << '\n';
