@@ -3,10 +3,26 @@
 # `cmake --install` honours --prefix and DESTDIR; `cpack` builds the .deb.
 include(GNUInstallDirs)
 
-install(TARGETS cueless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A game's program goes in games/, beside bin/, as Debian's policy has it.
+set(CUELESS_GAMES_DIR games)
+install(TARGETS cueless RUNTIME DESTINATION ${CUELESS_GAMES_DIR})
 
-set(CUELESS_MAINTAINER "Cueless developers <cueless@localhost>"
+set(CUELESS_PACKAGE_MAINTAINER "Cueless maintainers <maintainers@users.noreply.c-seed-b595ac03.example>"
   CACHE STRING "The package's maintainer, as Debian writes it: Name <mail>")
+# An https address of the software centre's screenshot (the menu.png the build makes, put on
+# the web); none: the metainfo has no screenshot, as a file on the player's own disk is none.
+set(CUELESS_SCREENSHOT_URL "" CACHE STRING "The metainfo screenshot's https address, or none")
+
+# The licence, the changelog (with its newest entry this version, gzipped as Debian wants
+# it: no name or time stamp inside) and the scenario runner's reference beside the man page.
+set(doc_build_dir ${CMAKE_BINARY_DIR}/packaging/doc)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${doc_build_dir}/changelog @ONLY)
+add_custom_command(OUTPUT ${doc_build_dir}/changelog.gz
+  COMMAND gzip -n -9 -f -k ${doc_build_dir}/changelog
+  DEPENDS ${doc_build_dir}/changelog VERBATIM)
+add_custom_target(cueless_docs ALL DEPENDS ${doc_build_dir}/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${doc_build_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/docs/SIM.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The desktop files are made from the game itself, so they need a build that
 # runs: the sanitizer build leaves them out.
@@ -48,18 +64,17 @@ if(CUELESS_DESKTOP AND NOT CUELESS_SANITIZE)
   install(FILES ${data_dir}/cueless.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(DIRECTORY ${data_dir}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  install(FILES ${screenshot} DESTINATION ${CMAKE_INSTALL_DATADIR}/cueless)
-  # The metainfo names the screenshot by its installed path, so it is written
-  # when the prefix is known: at install time (CPack installs to /usr).
-  install(CODE "
-    set(PROJECT_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
-    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
-    set(CUELESS_SCREENSHOT_URL \"file://\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/cueless/menu.png\")
-    configure_file(\"${CMAKE_SOURCE_DIR}/packaging/cueless.metainfo.xml.in\"
-      \"${data_dir}/metainfo/\${CMAKE_INSTALL_PREFIX}/cueless.metainfo.xml\" @ONLY)
-    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/metainfo\" TYPE FILE
-      FILES \"${data_dir}/metainfo/\${CMAKE_INSTALL_PREFIX}/cueless.metainfo.xml\")
-  ")
+  set(CUELESS_SCREENSHOTS "")
+  if(CUELESS_SCREENSHOT_URL)
+    set(CUELESS_SCREENSHOTS "<screenshots>
+    <screenshot type=\"default\">
+      <caption>The main menu</caption>
+      <image>${CUELESS_SCREENSHOT_URL}</image>
+    </screenshot>
+  </screenshots>")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/cueless.metainfo.xml.in ${data_dir}/cueless.metainfo.xml @ONLY)
+  install(FILES ${data_dir}/cueless.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 # The Debian package. Depends: the libraries the binary links against, found by
@@ -72,7 +87,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION "A single-player 3D pool game. You push your own ball over the table with the
 keys or a gamepad, jump, and knock the object balls into the six pockets.
 Five modes each have their own rules, clock, score, medals and records.")
-set(CPACK_PACKAGE_CONTACT "${CUELESS_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${CUELESS_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 mesa-utils
   python3 locales
   # the install checks; CPack finds the binaries for dpkg-shlibdeps with `file`
-  desktop-file-utils appstream-util file man-db
+  desktop-file-utils appstream-util file man-db lintian
 )
 # make fuzz: libFuzzer with the address and undefined-behaviour sanitizers
 [ "${1:-}" = fuzz ] && PACKAGES+=(clang libclang-rt-dev)

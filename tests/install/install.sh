@@ -31,13 +31,14 @@ usr="$root$prefix"
 
 # The tree: every file where the desktop and the man reader look for it.
 sizes="16 22 24 32 48 64 128 256 512"
-want="bin/cueless share/applications/cueless.desktop share/metainfo/cueless.metainfo.xml
-  share/man/man6/cueless.6.gz share/cueless/menu.png"
+want="games/cueless share/applications/cueless.desktop share/metainfo/cueless.metainfo.xml
+  share/man/man6/cueless.6.gz share/doc/cueless/copyright share/doc/cueless/changelog.gz
+  share/doc/cueless/SIM.md"
 for size in $sizes; do want="$want share/icons/hicolor/${size}x${size}/apps/cueless.png"; done
 for file in $want; do
   [ -s "$usr/$file" ] || fail "$file is not installed"
 done
-[ -x "$usr/bin/cueless" ] || fail "bin/cueless is not executable"
+[ -x "$usr/games/cueless" ] || fail "games/cueless is not executable"
 for size in $sizes; do
   png="$usr/share/icons/hicolor/${size}x${size}/apps/cueless.png"
   file -b "$png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
@@ -52,32 +53,38 @@ desktop="$usr/share/applications/cueless.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
-[ -x "$usr/bin/$exec" ] || fail "Exec=$exec is not an installed program"
+[ -x "$usr/games/$exec" ] || fail "Exec=$exec is not an installed program"
 [ -s "$usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "Icon=$icon is not an installed icon"
 grep -q '^Categories=Game;SportsGame;$' "$desktop" || fail "categories"
 
-# The metainfo: valid, for this version, with a screenshot that was installed.
+# The metainfo: valid, for this version, under the licence of LICENSE, and with no screenshot
+# that names a file on the player's disk.
 metainfo="$usr/share/metainfo/cueless.metainfo.xml"
 appstream-util validate-relax --nonet "$metainfo" >"$dir/appstream.log" 2>&1 ||
   fail "appstream-util: $(cat "$dir/appstream.log")"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo release is not $version"
-shot=$(sed -n 's|.*<image>file://\(.*\)</image>.*|\1|p' "$metainfo")
-if [ "${shot:0:${#prefix}}" != "$prefix" ] || [ ! -s "$root$shot" ]; then
-  fail "screenshot '$shot' is not installed"
-fi
+head -n 1 "$source/LICENSE" | grep -q "^MIT License$" && grep -q "<project_license>MIT</project_license>" "$metainfo" ||
+  fail "the metainfo's licence is not LICENSE's"
+! grep -q "file://" "$metainfo" || fail "the metainfo names a local file: $(grep "file://" "$metainfo")"
+
+# The changelog's newest entry is this version; the copyright file is Debian's machine-readable one.
+zcat "$usr/share/doc/cueless/changelog.gz" | head -n 1 | grep -q "^cueless ($version) " ||
+  fail "the changelog's newest entry is not $version: $(zcat "$usr/share/doc/cueless/changelog.gz" | head -n 1)"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$" \
+  "$usr/share/doc/cueless/copyright" || fail "the copyright file is not machine-readable"
 
 # Away from the source tree: the version from CMake, a short scripted game.
 cd "$dir" || exit 1
 export HOME="$dir/home" XDG_DATA_HOME="$dir/home/data"
-said=$("$usr/bin/cueless" --version) || fail "--version exit code"
+said=$("$usr/games/cueless" --version) || fail "--version exit code"
 [ "$said" = "cueless $version" ] || fail "--version printed '$said'"
-dump=$(printf 'load UK8Ball\nseconds 1\ndump\n' | "$usr/bin/cueless" sim -) || fail "sim exit code"
+dump=$(printf 'load UK8Ball\nseconds 1\ndump\n' | "$usr/games/cueless" sim -) || fail "sim exit code"
 grep -q '"scene":"UK8Ball"' <<<"$dump" || fail "sim did not load UK8Ball: ${dump:0:200}"
 [ ! -e "$dir/home" ] || fail "sim wrote into HOME: $(find "$dir/home")"
 
 # The man page holds every option --help lists.
 man -l "$usr/share/man/man6/cueless.6.gz" >"$dir/man.txt" 2>/dev/null || fail "man cannot read cueless.6.gz"
-for opt in $("$usr/bin/cueless" --help | grep -o -- '--[a-z-]*' | sort -u); do
+for opt in $("$usr/games/cueless" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -q -- "$opt" "$dir/man.txt" || fail "man page lacks $opt"
 done
 
@@ -100,6 +107,11 @@ else
   for file in $want; do
     grep -qx "\./usr/$file" <<<"$contents" || fail "package lacks /usr/$file"
   done
+  grep -q "^ Maintainer: .*<[^@>]*@[^>]*\.[^>]*>$" <<<"$info" && ! grep -q "^ Maintainer: .*@localhost" <<<"$info" ||
+    fail "no mail address to reach the maintainer: $(grep "^ Maintainer:" <<<"$info")"
+  # Debian's own checks: no error. The warnings kept, and why, are in README.md (Packaging).
+  lintian --fail-on error "$deb" >"$dir/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$dir/lintian.log")"
 fi
 
 # The uninstall takes it all away again: here the install made the whole tree.
