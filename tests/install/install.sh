@@ -83,9 +83,15 @@ grep -q '"scene":"UK8Ball"' <<<"$dump" || fail "sim did not load UK8Ball: ${dump
 [ ! -e "$dir/home" ] || fail "sim wrote into HOME: $(find "$dir/home")"
 
 # The man page holds every option --help lists.
-man -l "$usr/share/man/man6/cueless.6.gz" >"$dir/man.txt" 2>/dev/null || fail "man cannot read cueless.6.gz"
+# Wide, so that no word is hyphenated at a line's end.
+MANWIDTH=1000 man -l "$usr/share/man/man6/cueless.6.gz" >"$dir/man.txt" 2>/dev/null || fail "man cannot read cueless.6.gz"
 for opt in $("$usr/games/cueless" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -q -- "$opt" "$dir/man.txt" || fail "man page lacks $opt"
+done
+# And what a player looks for there: the commands, the controls, the files, the scripts' reference.
+for part in "cueless demo" "--seeds N" "cueless sim" "RivalReds" "CONTROLS" "FILES" "prefs.json.bad" \
+  "/usr/share/doc/cueless/SIM.md"; do
+  grep -q -- "$part" "$dir/man.txt" || fail "man page lacks $part"
 done
 
 # The package, packed from the same build tree.

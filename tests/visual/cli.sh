@@ -21,8 +21,22 @@ expect() {
   fi
 }
 
+# The help reads as the game's: the commands before the options, every level by name, and none
+# of the parser's notes.
 expect 0 "--help" "$game" --help
 grep -q -- "--screenshot" "$said" || { echo "FAIL --help does not list --screenshot"; failed=1; }
+[ "$(grep -n -m1 '^Commands:' "$said" | cut -d: -f1)" -lt "$(grep -n -m1 -- '--' "$said" | cut -d: -f1)" ] &&
+  grep -q "^  demo " "$said" && grep -q "^  sim SCRIPT " "$said" || { echo "FAIL --help: no commands first"; failed=1; }
+for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
+  grep -q "$level" "$said" || { echo "FAIL --help does not name $level"; failed=1; }
+done
+for command in "" sim demo; do
+  # shellcheck disable=SC2086
+  "$game" $command --help >"$dir/help" 2>&1
+  ! grep -E "Excludes|Needs|TEXT|INT|UINT|FLOAT|REQUIRED" "$dir/help" &&
+    [ "$(awk '{ if (length($0) > 80) n++ } END { print n + 0 }' "$dir/help")" -eq 0 ] ||
+    { echo "FAIL cueless $command --help has the parser's notes or long lines"; failed=1; }
+done
 expect 0 "--version" "$game" --version
 [ "$(cat "$said")" = "cueless 0.1.0" ] || { echo "FAIL --version printed: $(cat "$said")"; failed=1; }
 

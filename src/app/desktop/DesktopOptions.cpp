@@ -9,7 +9,9 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "app/host/HelpFormatter.h"
 #include "flow/GameMode.h"
 
 namespace cueless {
@@ -73,19 +75,72 @@ CLI::Validator nonEmpty() {
       "FILE");
 }
 
+const std::vector<HelpCommand> kCommands = {
+    {"sim SCRIPT", "play a scenario script headless, as the tests do"},
+    {"demo", "watch the autopilot play every mode headless, a line a run"},
+};
+
+constexpr const char* kControls =
+    "Controls: W A S D or the arrow keys, a gamepad's left stick or the on-screen joystick push your "
+    "ball; Space, the gamepad's south button or two quick taps on the joystick jump; Esc or Start "
+    "pauses; dragging over the table turns the camera; F11 or Alt+Enter: full screen.\n\n"
+    "Each command has its own --help.";
+
+// The help's groups and the word for each option's value, in one place, apart from the options.
+struct HelpEntry {
+  const char* option;
+  const char* group;
+  const char* word;  // "": a flag, or a number (N)
+};
+
+constexpr HelpEntry kHelpEntries[] = {
+    {"--windowed", "Window", ""},
+    {"--fullscreen", "Window", ""},
+    {"--size", "Window", "WxH"},
+    {"--scene", "Play", "NAME"},
+    {"--prefs", "Play", "FILE"},
+    {"--mute", "Play", ""},
+    {"--no-ads", "Play", ""},
+    {"--seed", "Play", ""},
+    {"--autopilot", "Play", ""},
+    {"--screenshot", "Screenshot", "FILE"},
+    {"--frames", "Screenshot", ""},
+    {"--script", "Screenshot", "FILE"},
+    {"--record", "Record and replay", "FILE"},
+    {"--fps", "Record and replay", ""},
+    {"--replay", "Record and replay", "FILE"},
+};
+
+void groupForHelp(CLI::App& app) {
+  app.get_help_ptr()->group("General");
+  app.get_option("--version")->group("General");
+  for (const HelpEntry& e : kHelpEntries) {
+    CLI::Option* option = app.get_option(e.option);
+    option->group(e.group);
+    if (*e.word) option->type_name(e.word);
+  }
+}
+
+std::string levelNames() {
+  std::string names;
+  for (const GameMode* m : levelGameModes()) names += (names.empty() ? "" : ", ") + std::string(m->sceneName);
+  return names;
+}
+
 }  // namespace
 
 ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   DesktopOptions o;
   std::string size;
   CLI::App app{"Cueless: push your own ball around a pool table and pot the rest.", "cueless"};
-  app.footer("Run `cueless sim SCRIPT` to play a scripted game without a window.");
-  app.set_version_flag("--version", std::string("cueless ") + CUELESS_VERSION);
+  app.footer(kControls);
+  app.set_version_flag("--version", std::string("cueless ") + CUELESS_VERSION, "show the version and exit");
   bool windowedFlag = false;
   auto* windowed = app.add_flag("--windowed", windowedFlag, "play in a window (the default)");
   app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
   app.add_option("--size", size, "window size in points, WIDTHxHEIGHT (default 1280x720)");
-  auto* scene = app.add_option("--scene", o.scene, "start in this scene instead of the menu");
+  auto* scene =
+      app.add_option("--scene", o.scene, "start in this level instead of the menu: " + levelNames());
   app.add_option("--prefs", o.prefsPath, "the preference file (default $XDG_DATA_HOME/cueless/prefs.json)")
       ->check(nonEmpty());
   app.add_flag("--mute", o.mute, "start with the sound off");
@@ -133,6 +188,8 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
       ->excludes(scene)
       ->excludes(seed)
       ->excludes(autopilot);
+  groupForHelp(app);
+  HelpFormatter::use(app, kCommands);
   try {
     app.parse(argc, argv);
     o.framesGiven = frames->count() > 0;

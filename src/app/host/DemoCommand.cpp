@@ -12,6 +12,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "app/host/CommandLine.h"
 #include "app/host/GameHost.h"
+#include "app/host/HelpFormatter.h"
 #include "core/Scene.h"
 #include "core/SceneObject.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -131,6 +132,7 @@ int runDemo(int argc, char** argv) {
   app.add_option("--fps", fps, "frames per second of game time")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
+  HelpFormatter::use(app, {}, {{"--modes", "NAMES"}});
   if (const std::optional<int> ended = parseCommandLine(app, argc, argv)) return *ended;
   const std::vector<std::string> names = split(modes);
   if (names.empty()) {

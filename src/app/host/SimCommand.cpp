@@ -13,6 +13,7 @@
 
 #include "app/host/CommandLine.h"
 #include "app/host/GameHost.h"
+#include "app/host/HelpFormatter.h"
 #include "app/host/Replay.h"
 #include "app/host/SimRunner.h"
 #include "app/host/SimScript.h"
@@ -93,6 +94,8 @@ int runSim(int argc, char** argv) {
                  "play this replay (its seed and fps) before the script, which then runs on from its end")
       ->excludes(record);
   app.add_option("SCRIPT", scriptPath, "the script file, or - for standard input")->required();
+  HelpFormatter::use(app, {},
+                     {{"--prefs", "FILE"}, {"--screen", "WxH"}, {"--record", "FILE"}, {"--replay", "FILE"}});
   if (const std::optional<int> ended = parseCommandLine(app, argc, argv)) return *ended;
   std::optional<Replay> replay;
   if (!replayPath.empty()) {
