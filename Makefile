@@ -1,20 +1,22 @@
-# make play   install what is needed, build, start the game (no display: the headless demo)
-# make test   install, build, run every test (a normal and a sanitizer build, the browser build)
-# make build  install and build
-# make bench  install, build and run the benchmarks
-# make install    build and install into $(PREFIX) (default /usr/local), under $(DESTDIR) if set
-# make uninstall  remove what the last `make install` installed
-# make package    build the Debian package build/cueless_<version>_<arch>.deb
-# make fuzz         fuzz the preference reader, the script checker and the replay reader,
-#                   FUZZ_SECONDS each (600)
-# make soak-saves   1,000 SIGKILLs during a game that saves every frame
+# make help         this list (plain `make` too)
+# make play         install what is needed, build, start the game (no display: the headless demo)
+# make test         install, build, run the normal, sanitizer and browser suites; ends with one line on each
+# make build        install and build into build/
+# make bench        install, build and run the benchmarks
+# make format       clang-format the sources
+# make install      build and install into PREFIX (default /usr/local), under DESTDIR if set
+# make uninstall    remove what the last `make install` installed
+# make package      build the Debian package build/cueless_<version>_<arch>.deb
+# make fuzz         fuzz the preference reader, the script checker and the replay reader, FUZZ_SECONDS (600) each
+# make soak-saves   1,000 SIGKILLs during a game that saves every frame, and the figures
 # make float-sweep  every finite 32-bit float through the preference file's text
-# make web       the browser build in build-web/ (cueless.js, cueless.wasm, index.html), with
-#                SDL2 and Bullet built from Debian's sources once, cached in build-web/deps
-# make serve-web  serve it on http://localhost:8080
-# make test-web   play it in headless Chromium (tests/web)
-# make fps-web    its frame rate in Chromium on each GL path, for a phone, a tablet and 1280x720
-# make clean      remove the builds, but keep the browser's SDL2 and Bullet (rm -rf build-web/deps)
+# make soak         every mode for SOAK_SECONDS (7200) of game time under the autopilot; SOAK_MODES picks some
+# make soak-asan    the same on the sanitizer build
+# make web          the browser build in build-web/, SDL2 and Bullet built once from Debian's sources
+# make serve-web    serve the page on http://WEB_HOST:WEB_PORT (127.0.0.1:8080; WEB_HOST=0.0.0.0 for a phone)
+# make test-web     play the page in headless Chromium (tests/web)
+# make fps-web      the page's frame rate in Chromium on each GL path, for a phone, a tablet and 1280x720
+# make clean        remove the builds, but keep the browser's SDL2 and Bullet (rm -rf build-web/deps)
 # The normal build skips debug information and the sanitizer build keeps line
 # tables only, so that both builds fit a CI run on two cores.
 
@@ -24,7 +26,11 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 
-.PHONY: deps build build-asan test test-normal test-asan play bench format clean install uninstall package
+.PHONY: help deps build build-asan test test-normal test-asan play bench format clean install uninstall package
+.DEFAULT_GOAL := help
+
+help:
+	@sed -n 's/^# \(make [a-z-]*  \)/\1/p' $(firstword $(MAKEFILE_LIST))
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,7 +45,9 @@ build-asan: deps
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCUELESS_SANITIZE=ON -DCUELESS_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: test-normal test-asan test-web
+# Each suite runs even when one before it failed, so that the last line sums up all three.
+test:
+	@bash scripts/run-suites.sh "$(MAKE)"
 
 # The tests' windows under Xvfb have no session bus: SDL's video start would fork dbus-launch to
 # make one, and a fork beside the game's running threads can hang the sanitizer build's child.
@@ -95,8 +103,9 @@ fuzz: deps
 	  -o $(FUZZ_BUILD)/replay_fuzz
 	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Only the figures, and a failure's details if there is one.
 soak-saves: build
-	CUELESS_SAVE_KILLS=1000 ./$(BUILD)/test_engine_prefs --gtest_filter='CrashSafeSave.*'
+	@CUELESS_SAVE_KILLS=1000 ./$(BUILD)/test_engine_prefs --gtest_filter='CrashSafeSave.*' --gtest_brief=1
 
 float-sweep: build
 	CUELESS_FLOAT_SWEEP=full ./$(BUILD)/test_engine_prefs --gtest_filter='FloatSweep.*'
@@ -109,10 +118,8 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 	@[ ! -d $(WEB_BUILD) ] || find $(WEB_BUILD) -mindepth 1 -maxdepth 1 ! -name deps -exec rm -rf {} +
 
-# make soak       every mode for SOAK_SECONDS of game time (two hours) under the autopilot and
-#                 random input, each physics step checked (docs/RELIABILITY.md); SOAK_MODES
-#                 names some of them (comma-separated scene names)
-# make soak-asan  the same on the sanitizer build
+# The soak: the autopilot and random input, each physics step checked (docs/RELIABILITY.md);
+# SOAK_MODES is a comma-separated list of scene names.
 SOAK_SECONDS ?= 7200
 SOAK_MODES   ?=
 SOAK_ENV     := CUELESS_SOAK_SECONDS=$(SOAK_SECONDS) $(if $(SOAK_MODES),CUELESS_SOAK_MODES=$(SOAK_MODES))

@@ -97,7 +97,7 @@ TEST_F(CrashSafeSave, KillsDuringAGameThatSavesEveryFrameLoseNothing) {
   const int kills = killCount();
   std::mt19937 random(15);
   std::uniform_int_distribution<int> delayMicros(0, 8000);
-  int reached = 0, midSave = 0;
+  int reached = 0, midSave = 0, whole = 0, tempsLeft = 0;
   for (int i = 0; i < kills; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
     std::fflush(nullptr);
@@ -113,14 +113,19 @@ TEST_F(CrashSafeSave, KillsDuringAGameThatSavesEveryFrameLoseNothing) {
     ASSERT_TRUE(std::holds_alternative<PrefValues>(parsed)) << text;
     const int k = std::get<int>(std::get<PrefValues>(parsed).at("Counter"));
     ASSERT_GE(k, reached);  // never an older store than the last one found
-    ASSERT_EQ(text, prefsText(storeAt(k)));
+    EXPECT_EQ(text, prefsText(storeAt(k)));
     reached = k;
     midSave += folderNames(folder).size() > 1;
-    ASSERT_EQ(FilePreferenceStore(path).entries(), storeAt(k));
-    ASSERT_EQ(folderNames(folder), std::vector<std::string>{"prefs.json"});
+    const bool opensWhole = FilePreferenceStore(path).entries() == storeAt(k);  // the next start
+    whole += opensWhole && text == prefsText(storeAt(k));
+    tempsLeft += static_cast<int>(folderNames(folder).size()) - 1;
   }
-  std::cout << kills << " kills, " << midSave << " of them in the middle of a save; " << reached
-            << " saves completed\n";
+  // The figures docs/RELIABILITY.md quotes.
+  std::cout << kills << " kills, " << midSave << " of them in the middle of a save: " << whole
+            << " stores found whole, " << tempsLeft << " temporary files left after the next start; "
+            << reached << " saves completed\n";
+  EXPECT_EQ(whole, kills);
+  EXPECT_EQ(tempsLeft, 0);
 }
 
 }  // namespace
