@@ -136,6 +136,8 @@ soak-asan: build-asan
 
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8080
+WEB_HOST  ?= 127.0.0.1
+WEB_PAGE  := index.html cueless.js cueless.wasm
 
 .PHONY: web serve-web test-web fps-web
 
@@ -149,8 +151,16 @@ web: deps
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target cueless
 
+# Only the page's own files, from a folder of their own: the build folder beside them holds the
+# cache, the objects and the paths of this machine. WEB_HOST=0.0.0.0 lets a phone on the same
+# network open it at this machine's address.
 serve-web: web
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@rm -rf $(WEB_BUILD)/page && mkdir -p $(WEB_BUILD)/page
+	@cp $(addprefix $(WEB_BUILD)/,$(WEB_PAGE)) $(WEB_BUILD)/page/
+	@if [ "$(WEB_HOST)" = 0.0.0.0 ]; then for address in $$(hostname -I); do \
+	  echo "open http://$$address:$(WEB_PORT)/ on a phone on this network"; done; \
+	else echo "open http://$(WEB_HOST):$(WEB_PORT)/"; fi
+	python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_BUILD)/page
 
 # The desktop build too: the browser's level is set beside its screenshot.
 test-web: web build

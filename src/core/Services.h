@@ -100,6 +100,8 @@ class Platform {
   virtual ~Platform() = default;
   virtual void reclaimMemory() = 0;  // give back memory no longer in use, now
   virtual void quit() = 0;
+  // False where the program cannot end itself (a browser's tab): the menu then offers no Quit.
+  virtual bool canQuit() const { return true; }
 };
 
 struct Services {

@@ -52,7 +52,9 @@ async function play(browser, url, screen) {
     await page.goto(url);
     const touch = await context.newCDPSession(page);
 
-    await waitForState(page, 'the main menu', onMenu, 60);
+    const menu = await waitForState(page, 'the main menu', onMenu, 60);
+    // A tab cannot be closed by its page: the menu offers no Quit that would do nothing.
+    if ('quitGameButton' in menu.ui) fail('the browser\'s menu offers Quit');
 
     // A setting saved in one visit is there in the next: the store lives on IndexedDB.
     await tap(page, 'musicToggle');
@@ -143,10 +145,37 @@ async function matchDesktop(browser, base) {
   }
 }
 
+// A browser without WebGL 2 is told so on the page, and the game is not started on a black canvas.
+async function withoutWebGl2(browser, url) {
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  try {
+    await page.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const asked = [];
+    page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await page.goto(url);
+    await page.waitForTimeout(1000);
+    const said = page.locator('#nowebgl');
+    if (!(await said.isVisible()) || !/WebGL 2/.test(await said.textContent())) {
+      fail('without WebGL 2 the page does not say what is missing');
+    }
+    if (asked.includes('/cueless.js')) fail('without WebGL 2 the page still loads the game');
+    console.log(`browser test: without WebGL 2 the page says "${await said.textContent()}"`);
+  } finally {
+    await context.close();
+  }
+}
+
 const server = await serve(buildDir);
 const browser = await launch(glPath);
 try {
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  await withoutWebGl2(browser, base);
   for (const screen of screens) await play(browser, base, screen);
   if (desktopGame && glPath === 'mesa-gl') await matchDesktop(browser, base);
   else if (desktopGame) console.log(`browser test: not set beside the desktop on ${glPath}, whose sky's maths differ`);

@@ -47,14 +47,20 @@ std::unique_ptr<OpenAlAudioDevice> openSoundDevice() {
 
 class GameHost::HostPlatform : public Platform {
  public:
+  explicit HostPlatform(bool quittable) : quittable_(quittable) {}
   void reclaimMemory() override { ++reclaims; }
   void quit() override { quitRequested = true; }
+  bool canQuit() const override { return quittable_; }
   int reclaims = 0;
   bool quitRequested = false;
+
+ private:
+  bool quittable_;
 };
 
 GameHost::GameHost(const HostOptions& options)
-    : log_(std::make_unique<HostLog>(!options.headless)), platform_(std::make_unique<HostPlatform>()) {
+    : log_(std::make_unique<HostLog>(!options.headless)),
+      platform_(std::make_unique<HostPlatform>(options.canQuit)) {
   services_.random.seed(options.seed);
   services_.input.setScreenSize(options.screen);
   const bool portrait = options.screen.y > options.screen.x;

@@ -25,6 +25,7 @@ struct HostOptions {
   bool mute = false;
   bool noAds = false;
   Vec2 screen{1920, 1080};
+  bool canQuit = true;  // false in a browser, whose tab the game cannot close
 };
 
 class GameHost {

@@ -30,6 +30,7 @@ HostOptions hostOptions(const WebStart& start, Vec2 screen) {
   h.seed = start.seed ? *start.seed : std::random_device{}();
   h.prefsPath = start.prefsPath;
   h.screen = screen;
+  h.canQuit = false;
   return h;
 }
 

@@ -7,6 +7,7 @@
 #include "content/hud/RecordPanel.h"
 #include "content/ui/SettingsScreen.h"
 #include "content/ui/UiKit.h"
+#include "core/Services.h"
 #include "flow/GameMode.h"
 #include "flow/MainMenu.h"
 #include "records/HighScores.h"
@@ -67,14 +68,18 @@ void musicToggle(Scene& scene, SceneObject& card, MainMenu& menu) {
   menu.musicToggleImg = &icon;
 }
 
+// Quit only where the program can end itself; without it the card is a button shorter.
 UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
-  const Screen s = screen(scene, "mainMenuCanvas", canvas, kMenuCardAt, kMenuCard, "Cueless");
-  buttonColumn(scene, *s.card, kFirstButton, kColumnButton,
-               {call(menu, "playButton", "Play", &MainMenu::Play, style::kPrimary),
-                call(menu, "extraButton", "Extra modes", &MainMenu::Extra),
-                call(menu, "controlsButton", "Controls", &MainMenu::Controls),
-                call(menu, "settingsButton", "Settings", &MainMenu::Settings),
-                call(menu, "quitGameButton", "Quit", &MainMenu::QuitGame, style::kDanger)});
+  std::vector<ButtonDesc> buttons = {call(menu, "playButton", "Play", &MainMenu::Play, style::kPrimary),
+                                     call(menu, "extraButton", "Extra modes", &MainMenu::Extra),
+                                     call(menu, "controlsButton", "Controls", &MainMenu::Controls),
+                                     call(menu, "settingsButton", "Settings", &MainMenu::Settings)};
+  const Platform* platform = scene.services().platform;
+  const bool quittable = !platform || platform->canQuit();
+  if (quittable) buttons.push_back(call(menu, "quitGameButton", "Quit", &MainMenu::QuitGame, style::kDanger));
+  const Vec2 card{kMenuCard.x, kMenuCard.y - (quittable ? 0 : style::kButtonHeight + style::kGap)};
+  const Screen s = screen(scene, "mainMenuCanvas", canvas, kMenuCardAt, card, "Cueless");
+  buttonColumn(scene, *s.card, kFirstButton, kColumnButton, buttons);
   musicToggle(scene, *s.card, menu);
   return *s.panel;
 }

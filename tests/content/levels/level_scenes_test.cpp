@@ -249,6 +249,19 @@ TEST(SceneScreens, EveryControlFitsAFingerOnTheScreen) {
   }
 }
 
+// The menu offers Quit only where the program can end itself: a browser's tab it cannot close.
+TEST(SceneScreens, TheMenuOffersQuitOnlyWhereTheProgramCanEnd) {
+  for (const bool quittable : {true, false}) {
+    testing::FakeEngine engine;
+    engine.platform.quittable = quittable;
+    registerScenes(engine.loader);
+    Scene& s = engine.load("MainMenu");
+    engine.frame();
+    EXPECT_EQ(s.find("quitGameButton") != nullptr, quittable);
+    EXPECT_NE(s.find("settingsButton"), nullptr);
+  }
+}
+
 // Held upright, the type is read at arm's length: no text of a screen, the
 // menu's or a level's, is drawn below 18 px on a 1080 px wide phone.
 TEST(SceneScreens, UprightTextStaysReadable) {
