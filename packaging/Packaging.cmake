@@ -50,7 +50,8 @@ if(CUELESS_DESKTOP AND NOT CUELESS_SANITIZE)
       $<TARGET_FILE:cueless> ${PROJECT_VERSION} ${man_page}
     DEPENDS cueless ${CMAKE_SOURCE_DIR}/packaging/man/help_to_man.py VERBATIM)
 
-  # The software centre's screenshot: the menu, drawn by the game on a virtual display.
+  # The software centre's screenshot: the menu, drawn by the game on a virtual display (for the
+  # address CUELESS_SCREENSHOT_URL names, once it is put there).
   set(screenshot ${data_dir}/menu.png)
   set(screenshot_script ${CMAKE_SOURCE_DIR}/packaging/menu-screenshot.sim)
   add_custom_command(OUTPUT ${screenshot}
@@ -58,7 +59,15 @@ if(CUELESS_DESKTOP AND NOT CUELESS_SANITIZE)
       --screenshot ${screenshot} --frames 1 --size 1280x720
     DEPENDS cueless ${screenshot_script} VERBATIM)
 
-  add_custom_target(cueless_desktop_data ALL DEPENDS ${icon_files} ${man_page} ${screenshot})
+  # The README's picture: a level in play (not installed).
+  set(level_screenshot ${data_dir}/screenshot.png)
+  set(level_script ${CMAKE_SOURCE_DIR}/packaging/level-screenshot.sim)
+  add_custom_command(OUTPUT ${level_screenshot}
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:cueless> --script ${level_script}
+      --screenshot ${level_screenshot} --frames 1 --size 960x540
+    DEPENDS cueless ${level_script} VERBATIM)
+
+  add_custom_target(cueless_desktop_data ALL DEPENDS ${icon_files} ${man_page} ${screenshot} ${level_screenshot})
 
   configure_file(${CMAKE_SOURCE_DIR}/packaging/cueless.desktop.in ${data_dir}/cueless.desktop @ONLY)
   install(FILES ${data_dir}/cueless.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
