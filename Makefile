@@ -157,8 +157,8 @@ web: deps
 serve-web: web
 	@rm -rf $(WEB_BUILD)/page && mkdir -p $(WEB_BUILD)/page
 	@cp $(addprefix $(WEB_BUILD)/,$(WEB_PAGE)) $(WEB_BUILD)/page/
-	@if [ "$(WEB_HOST)" = 0.0.0.0 ]; then for address in $$(hostname -I); do \
-	  echo "open http://$$address:$(WEB_PORT)/ on a phone on this network"; done; \
+	@if [ "$(WEB_HOST)" = 0.0.0.0 ]; then for address in $$(hostname -I); do case $$address in \
+	  *:*) ;; *) echo "open http://$$address:$(WEB_PORT)/ on a phone on this network" ;; esac; done; \
 	else echo "open http://$(WEB_HOST):$(WEB_PORT)/"; fi
 	python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_BUILD)/page
 
