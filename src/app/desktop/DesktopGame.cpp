@@ -32,8 +32,8 @@ constexpr int kScriptFps = 60;
 constexpr int kUnknownScene = 2;
 constexpr int kBadScript = 2;
 constexpr int kBadCommandLine = 2;
-constexpr int kSaveFailed = 4;  // as `cueless sim` says it
-constexpr int kNoDisplay = 1;
+constexpr int kSaveFailed = 4;       // as `cueless sim` says it
+constexpr int kNoDisplay = 1;        // as a failure of the game
 constexpr int kMultisamples = 4;     // as the renderer asks for
 constexpr unsigned kScriptSeed = 1;  // the scenario runner's own default, and a screenshot's
 constexpr int kUnseenWaitMs = 100;   // an unseen window's check for being back
@@ -69,19 +69,38 @@ void sayUnknownScene(const std::string& scene, const SceneLoader& loader) {
                sceneNames(loader).c_str());
 }
 
-// Said before the display and the sound device are looked for, so that it is the only line.
-bool knownScene(const std::string& scene) {
+// Checked whole before the window opens, with the scenario runner's messages.
+bool readScript(const std::string& path, const SceneLoader& loader, SimScript& script) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "cueless: cannot read the script %s\n", path.c_str());
+    return false;
+  }
+  script = parseSimScript(in, loader.names(), loader.buildIndices());
+  for (const SimScriptError& e : script.errors) std::fprintf(stderr, "line %d: %s\n", e.line, e.what.c_str());
+  return script.errors.empty();
+}
+
+// What the command line names, a scene or a script, is checked before the display and the
+// sound device are looked for, so that a mistake in it is the only line said.
+int checkNamed(const DesktopOptions& options, SimScript& script) {
   SceneLoader loader;
   registerScenes(loader);
-  if (loader.find(scene)) return true;
-  sayUnknownScene(scene, loader);
-  return false;
+  if (!options.scene.empty() && !loader.find(options.scene)) {
+    sayUnknownScene(options.scene, loader);
+    return kUnknownScene;
+  }
+  if (!options.script.empty() && !readScript(options.script, loader, script)) return kBadScript;
+  return 0;
 }
 
 }  // namespace
 
-DesktopGame::DesktopGame(const DesktopOptions& options, std::optional<Replay> replay)
-    : options_(options), replay_(std::move(replay)), fixedStep_(replay_ || !options.record.empty()) {
+DesktopGame::DesktopGame(const DesktopOptions& options, std::optional<Replay> replay, SimScript script)
+    : options_(options),
+      replay_(std::move(replay)),
+      script_(std::move(script)),
+      fixedStep_(replay_ || !options.record.empty()) {
   const HostOptions h = hostOptions(options_, replay_);
   seed_ = h.seed;
   host_ = std::make_unique<GameHost>(h);
@@ -98,9 +117,7 @@ int DesktopGame::run() {
 }
 
 int DesktopGame::play() {
-  SimScript script;
   const bool scripted = !options_.script.empty();
-  if (scripted && !readScript(script)) return kBadScript;
   // A script or a replay loads its scenes itself, from build index 0 as the
   // runner does.
   if (!scripted && !replay_ && !startScene()) {
@@ -117,7 +134,7 @@ int DesktopGame::play() {
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
-  if (scripted) return playScript(script);
+  if (scripted) return playScript();
   if (replay_) return playReplay();
   if (options_.autopilot) autopilot_.emplace();
   if (!options_.record.empty()) return record();
@@ -161,25 +178,13 @@ bool DesktopGame::writeScreenshot(Vec2 pixels) {
   return written;
 }
 
-// Checked whole before the window opens, with the scenario runner's messages.
-bool DesktopGame::readScript(SimScript& script) const {
-  std::ifstream in(options_.script);
-  if (!in) {
-    std::fprintf(stderr, "cueless: cannot read the script %s\n", options_.script.c_str());
-    return false;
-  }
-  script = parseSimScript(in, host_->loader().names(), host_->loader().buildIndices());
-  for (const SimScriptError& e : script.errors) std::fprintf(stderr, "line %d: %s\n", e.line, e.what.c_str());
-  return script.errors.empty();
-}
-
 // The script's frames run at the fixed step; then `frames` more, the last of
 // them drawn and written out.
-int DesktopGame::playScript(const SimScript& script) {
+int DesktopGame::playScript() {
   window_->setSwapInterval(0);
   host_->services().input.setScreenSize(window_->drawableSize());
   SimRunner runner(*host_, kScriptFps, std::cout, std::cerr, [this] { scriptedFrame(); });
-  if (int code = runner.run(script); code != 0) return code;
+  if (int code = runner.run(script_); code != 0) return code;
   runner.runFrames(options_.frames - 1);
   shotDue_ = true;
   runner.runFrames(1);
@@ -350,14 +355,15 @@ int runDesktopGame(const DesktopOptions& options) {
       return kBadCommandLine;
     }
   }
-  if (!options.scene.empty() && !knownScene(options.scene)) return kUnknownScene;
+  SimScript script;
+  if (const int bad = checkNamed(options, script); bad != 0) return bad;
   const VideoSystem video;
   if (!video.problem().empty()) {
     std::fprintf(stderr, "cueless: %s\n", video.problem().c_str());
     return kNoDisplay;
   }
   try {
-    DesktopGame game(options, std::move(replay));
+    DesktopGame game(options, std::move(replay), std::move(script));
     return game.run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cueless: %s\n", e.what());

@@ -20,8 +20,10 @@ class GlRenderer;
 
 class DesktopGame {
  public:
-  // With a replay, its seed, fps and input drive the run.
-  DesktopGame(const DesktopOptions& options, std::optional<Replay> replay = std::nullopt);
+  // With a replay, its seed, fps and input drive the run; with --script, `script` is that file,
+  // read and checked.
+  DesktopGame(const DesktopOptions& options, std::optional<Replay> replay = std::nullopt,
+              SimScript script = {});
   ~DesktopGame();
   DesktopGame(const DesktopGame&) = delete;
   DesktopGame& operator=(const DesktopGame&) = delete;
@@ -39,8 +41,7 @@ class DesktopGame {
   Vec2 draw();                // the drawn size in pixels
   bool startScene();          // false: no such scene
   bool takeScreenshot();
-  bool readScript(SimScript& script) const;
-  int playScript(const SimScript& script);
+  int playScript();
   void scriptedFrame();  // the script's input is already in
   int record();
   int playReplay();
@@ -59,6 +60,7 @@ class DesktopGame {
   bool shotWritten_ = false;
   std::optional<Autopilot> autopilot_;  // --autopilot, until the player presses anything
   std::optional<Replay> replay_;        // --replay
+  SimScript script_;                    // --script
   Replay* recording_ = nullptr;         // --record: each frame's input, as the runtime gets it
   bool fixedStep_ = false;              // recording or replaying: paced by the loop, not vsync
   unsigned seed_ = 0;                   // the run's, for its recording

@@ -75,10 +75,10 @@ CLI::Validator nonEmpty() {
       "FILE");
 }
 
-const std::vector<HelpCommand> kCommands = {
-    {"sim SCRIPT", "play a scenario script headless, as the tests do"},
-    {"demo", "watch the autopilot play every mode headless, a line a run"},
-};
+std::vector<HelpCommand> commands() {
+  return {{"sim SCRIPT", "play a scenario script headless, as the tests do"},
+          {"demo", "watch the autopilot play every mode headless, a line a run"}};
+}
 
 constexpr const char* kControls =
     "Controls: W A S D or the arrow keys, a gamepad's left stick or the on-screen joystick push your "
@@ -189,7 +189,7 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
       ->excludes(seed)
       ->excludes(autopilot);
   groupForHelp(app);
-  HelpFormatter::use(app, kCommands);
+  HelpFormatter::use(app, commands());
   try {
     app.parse(argc, argv);
     o.framesGiven = frames->count() > 0;
