@@ -17,7 +17,6 @@ namespace cueless {
 namespace {
 
 constexpr int kBadCommandLine = 2;
-constexpr int kLargestSide = 16384;
 constexpr int kMostFrames = 1'000'000'000;
 
 bool isDigits(std::string_view text) {
@@ -82,9 +81,12 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   app.footer("Run `cueless sim SCRIPT` to play a scripted game without a window.");
   app.set_version_flag("--version", std::string("cueless ") + CUELESS_VERSION);
   bool windowedFlag = false;
-  auto* windowed = app.add_flag("--windowed", windowedFlag, "play in a window (the default)");
-  app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
-  app.add_option("--size", size, "window size in points, WIDTHxHEIGHT (default 1280x720)");
+  auto* windowed =
+      app.add_flag("--windowed", windowedFlag, "play in a window (default: as the last game was left)");
+  auto* fullscreen = app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
+  auto* sized = app.add_option(
+      "--size", size,
+      "window size in points, WIDTHxHEIGHT (default: as the last game left it, at first 1280x720)");
   auto* scene = app.add_option("--scene", o.scene, "start in this scene instead of the menu");
   app.add_option("--prefs", o.prefsPath, "the preference file (default $XDG_DATA_HOME/cueless/prefs.json)")
       ->check(nonEmpty());
@@ -146,6 +148,8 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
     return {std::nullopt, code == 0 ? 0 : kBadCommandLine};
   }
   o.seedGiven = seed->count() > 0;
+  o.screenGiven = windowed->count() > 0 || fullscreen->count() > 0;
+  o.sizeGiven = sized->count() > 0;
   if (o.autopilot && o.scene.empty()) o.scene = std::string(levelGameModes().front()->sceneName);
   return {o, 0};
 }
