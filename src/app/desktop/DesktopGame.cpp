@@ -96,8 +96,7 @@ int DesktopGame::play() {
   if (playedLive()) {
     windowMemory_ = WindowMemory::besidePrefs(options_.prefsPath.empty() ? FilePreferenceStore::defaultPath()
                                                                          : options_.prefsPath);
-    windowKept_ = windowMemory_->load();
-    start = startingWindow(options_, windowKept_);
+    start = startingWindow(options_, windowMemory_->load());
   }
   window_ =
       std::make_unique<DesktopWindow>(WindowOptions{"Cueless", start.width, start.height, start.fullscreen});
@@ -351,12 +350,9 @@ void DesktopGame::savePrefs() {
   keepWindow();
 }
 
-// Written only when it changed: a focus lost now and then costs no write.
+// Written each time, as the store is: of two games the one closed last decides the next start.
 void DesktopGame::keepWindow() {
-  if (!windowMemory_ || !window_) return;
-  const WindowState now = window_->state();
-  if (now == windowKept_) return;
-  if (windowMemory_->save(now)) windowKept_ = now;
+  if (windowMemory_ && window_) windowMemory_->save(window_->state());
 }
 
 int runDesktopGame(const DesktopOptions& options) {

@@ -70,7 +70,6 @@ class DesktopGame {
 
   std::optional<PlayerAway> away_;            // played live: looking away pauses a level in play
   std::optional<WindowMemory> windowMemory_;  // played live only
-  std::optional<WindowState> windowKept_;     // what its file holds
 };
 
 // Runs the game; reports a failure to start on stderr. The exit code.

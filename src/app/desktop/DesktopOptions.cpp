@@ -82,11 +82,11 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   app.set_version_flag("--version", std::string("cueless ") + CUELESS_VERSION);
   bool windowedFlag = false;
   auto* windowed =
-      app.add_flag("--windowed", windowedFlag, "play in a window (default: as the last game was left)");
+      app.add_flag("--windowed", windowedFlag,
+                   "play in a window (default: as the last game ended; F11 or Alt+Enter switches)");
   auto* fullscreen = app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
   auto* sized = app.add_option(
-      "--size", size,
-      "window size in points, WIDTHxHEIGHT (default: as the last game left it, at first 1280x720)");
+      "--size", size, "window size in points, WIDTHxHEIGHT (default: the last game's; at first 1280x720)");
   auto* scene = app.add_option("--scene", o.scene, "start in this scene instead of the menu");
   app.add_option("--prefs", o.prefsPath, "the preference file (default $XDG_DATA_HOME/cueless/prefs.json)")
       ->check(nonEmpty());
