@@ -86,15 +86,14 @@ void DesktopWindow::handle(const SDL_Event& event) {
   if (!state().fullscreen) windowedSize_ = size();
 }
 
-bool DesktopWindow::toggleFullScreen() {
+void DesktopWindow::toggleFullScreen() {
   const bool full = state().fullscreen;
   if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     std::fprintf(stderr, "cueless: cannot switch %s: %s\n", full ? "back to the window" : "to full screen",
                  SDL_GetError());
-    return false;
+    return;
   }
   if (full) SDL_SetWindowSize(window_, static_cast<int>(windowedSize_.x), static_cast<int>(windowedSize_.y));
-  return true;
 }
 
 WindowState DesktopWindow::state() const {

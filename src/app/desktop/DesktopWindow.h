@@ -31,8 +31,8 @@ class DesktopWindow {
   // Follows the size the player gives the window.
   void handle(const SDL_Event& event);
   // Desktop full screen (the desktop's own mode, never a mode change) or back to the window, at
-  // the size it had; false, said on stderr, when the system refuses.
-  bool toggleFullScreen();
+  // the size it had; said on stderr when the system refuses.
+  void toggleFullScreen();
   // Its size as a window, even while full screen, and whether it is full screen.
   WindowState state() const;
   // Sleeps until an event comes, at most `ms` milliseconds; the event stays queued.
