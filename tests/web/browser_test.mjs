@@ -1,7 +1,8 @@
 // The browser build in headless Chromium, as a player meets it on a 1280x720 page and on a
 // phone held upright: the page loads, taps go through the menu into a level, the countdown
 // runs out, a drag on the joystick moves the player's ball, and the level is saved as a
-// screenshot; on the way, a setting changed in the menu must survive a reload of the page.
+// screenshot; on the way, a setting changed in the menu must survive a reload of the page; then
+// the page is hidden and shown again, and its full screen switched by the keys.
 // Given the desktop program too, a level started from the page's address must be the picture
 // `cueless --screenshot` takes of the same scene, seed, size and game time.
 // The page's cuelessDump() is the state `cueless sim` dumps, with the page's own beside it.
@@ -21,6 +22,46 @@ const glPath = process.env.CUELESS_GL ?? 'mesa-gl';  // the fastest here (docs/P
 const viewport = { width: 1280, height: 720 };
 const displayScript = join(dirname(fileURLToPath(import.meta.url)), '../visual/display.bash');
 const player = (s) => s.objects.find((o) => o.name === 'PlayerBall');
+
+// The page as the browser leaves it when its tab is hidden or shown again, and the game's state
+// at once, before another frame: a hidden tab draws none.
+function setHidden(page, hidden) {
+  return page.evaluate((hidden) => {
+    const said = { hidden, visibilityState: hidden ? 'hidden' : 'visible' };
+    for (const name of Object.keys(said)) Object.defineProperty(document, name, { configurable: true, get: () => said[name] });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return window.cuelessDump();
+  }, hidden);
+}
+
+const paused = (s) => s.timeScale === 0 && s.ui.pauseMenuCanvas?.shown === true;
+
+// A level in play pauses, mute, while its page is hidden, and is still paused, with its sound,
+// when the page is shown again; F11 and Alt+Enter then switch the page's full screen without
+// the Enter reaching the pause menu's buttons.
+async function lookAway(page, screen) {
+  const { volume } = await waitForState(page, 'the dump', () => true, 5);
+  const away = await setHidden(page, true);
+  if (!paused(away)) fail('a hidden page did not pause the level');
+  if (away.volume !== 0) fail(`a hidden page still sounds (volume ${away.volume})`);
+  const back = await setHidden(page, false);
+  if (back.volume !== volume) fail(`the sound did not come back with the page (volume ${back.volume})`);
+  await page.waitForTimeout(500);
+  if (!paused(await waitForState(page, 'the dump', () => true, 5)))
+    fail('the level did not stay paused when its page came back');
+  // Tab gives the pause menu's first button the keyboard's focus, where an Enter would press it.
+  await page.keyboard.press('Tab');
+  // The first tap of a finger may have asked for full screen already.
+  const wasFull = await page.evaluate(() => document.fullscreenElement !== null);
+  for (const [key, full] of [['F11', !wasFull], ['Alt+Enter', wasFull]]) {
+    await page.keyboard.press(key);
+    await page.waitForFunction((full) => (document.fullscreenElement !== null) === full, full, { timeout: 5000 })
+      .catch(() => fail(`${key} did not ${full ? 'ask for' : 'leave'} the page's full screen`));
+  }
+  await page.waitForTimeout(500);
+  if (!paused(await waitForState(page, 'the dump', () => true, 5))) fail('Alt+Enter reached the pause menu');
+  console.log(`browser test (${screen.name}): a hidden page paused the level, muted; F11 and Alt+Enter switched full screen`);
+}
 
 // A finger's drag from `from` to `to` (viewport pixels), held at the end for `holdMs`.
 async function drag(page, touch, from, to, holdMs) {
@@ -81,6 +122,7 @@ async function play(browser, url, screen) {
     const frames = await page.evaluate(() => window.cuelessDump().frame);
     await page.screenshot({ path: screen.shot });
     console.log(`browser test (${screen.name}): ${frames} frames, screenshot ${screen.shot}`);
+    await lookAway(page, screen);
     if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
   } finally {
     if (process.exitCode) await page.screenshot({ path: screen.shot.replace(/\.png$/, '-failed.png') });

@@ -20,6 +20,7 @@
 #include "core/PreferenceStore.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
+#include "engine/input/WindowSight.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 
@@ -124,8 +125,14 @@ int DesktopGame::play() {
     sayUnknownScene(options_.scene, host_->loader());
     return kUnknownScene;
   }
-  window_ = std::make_unique<DesktopWindow>(
-      WindowOptions{"Cueless", options_.width, options_.height, options_.fullscreen});
+  WindowState start{options_.width, options_.height, options_.fullscreen};
+  if (playedLive()) {
+    windowMemory_ = WindowMemory::besidePrefs(options_.prefsPath.empty() ? FilePreferenceStore::defaultPath()
+                                                                         : options_.prefsPath);
+    start = startingWindow(options_, windowMemory_->load());
+  }
+  window_ =
+      std::make_unique<DesktopWindow>(WindowOptions{"Cueless", start.width, start.height, start.fullscreen});
   // Said at the start, not by the first frame's draw.
   if (const std::string problem = window_->framebufferProblem(kMultisamples); !problem.empty()) {
     std::fprintf(stderr, "cueless: %s; try a smaller --size\n", problem.c_str());
@@ -139,6 +146,7 @@ int DesktopGame::play() {
   if (options_.autopilot) autopilot_.emplace();
   if (!options_.record.empty()) return record();
   if (!options_.screenshot.empty()) return takeScreenshot() ? 0 : 1;
+  away_.emplace(*host_);
   while (handleEvents() && !host_->quitRequested()) {
     if (heldStill()) continue;
     frame(clock_.tick());
@@ -146,6 +154,18 @@ int DesktopGame::play() {
   }
   savePrefs();
   return 0;
+}
+
+// Not a picture, a script, a recording or a replay: those open the window the command asks for,
+// and the player's looking away has no say in them.
+bool DesktopGame::playedLive() const {
+  return options_.screenshot.empty() && options_.script.empty() && options_.record.empty() && !replay_;
+}
+
+// The autopilot's demo is nobody's game to pause: it plays on, only its sound goes with the window.
+WindowSight DesktopGame::seenByPlayer(WindowSight sight) const {
+  if (autopilot_) sight.lookedAway = false;
+  return sight;
 }
 
 // A recording starts as its playback will: from build index 0, with the
@@ -279,11 +299,18 @@ bool DesktopGame::handleEvents() {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // The key is the window's, not the game's: an Enter with Alt presses no button.
+    if (isFullScreenKey(e)) {
+      window_->toggleFullScreen();
+      continue;
+    }
     input_->handle(e);
+    window_->handle(e);
     if (e.type == SDL_QUIT) open = false;
     // The player may never come back: keep what was earned so far.
     if (e.type == SDL_APP_WILLENTERBACKGROUND) savePrefs();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) savePrefs();
+    if (away_) away_->see(seenByPlayer(windowSight(e)));
   }
   return open;
 }
@@ -341,6 +368,12 @@ Vec2 DesktopGame::draw() {
 
 void DesktopGame::savePrefs() {
   if (PreferenceStore* prefs = host_->services().prefs) prefs->save();
+  keepWindow();
+}
+
+// Written each time, as the store is: of two games the one closed last decides the next start.
+void DesktopGame::keepWindow() {
+  if (windowMemory_ && window_) windowMemory_->save(window_->state());
 }
 
 int runDesktopGame(const DesktopOptions& options) {

@@ -7,6 +7,8 @@
 #include "app/autopilot/Autopilot.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FrameClock.h"
+#include "app/desktop/WindowMemory.h"
+#include "app/host/PlayerAway.h"
 #include "app/host/Replay.h"
 #include "app/host/SimScript.h"
 #include "core/Math.h"
@@ -40,6 +42,8 @@ class DesktopGame {
   void update(double delta);  // input, the advert card and the runtime's frame
   Vec2 draw();                // the drawn size in pixels
   bool startScene();          // false: no such scene
+  bool playedLive() const;
+  WindowSight seenByPlayer(WindowSight sight) const;
   bool takeScreenshot();
   int playScript();
   void scriptedFrame();  // the script's input is already in
@@ -48,7 +52,8 @@ class DesktopGame {
   void replayFrame();  // the replay's input is already in
   void reportFinalState(long frames) const;
   bool writeScreenshot(Vec2 pixels);
-  void savePrefs();
+  void savePrefs();  // and the window, as it is now
+  void keepWindow();
 
   DesktopOptions options_;
   std::unique_ptr<GameHost> host_;
@@ -64,6 +69,9 @@ class DesktopGame {
   Replay* recording_ = nullptr;         // --record: each frame's input, as the runtime gets it
   bool fixedStep_ = false;              // recording or replaying: paced by the loop, not vsync
   unsigned seed_ = 0;                   // the run's, for its recording
+
+  std::optional<PlayerAway> away_;            // played live: looking away pauses a level in play
+  std::optional<WindowMemory> windowMemory_;  // played live only
 };
 
 // Runs the game; reports a failure to start on stderr. The exit code.

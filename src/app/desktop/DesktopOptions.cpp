@@ -19,7 +19,6 @@ namespace cueless {
 namespace {
 
 constexpr int kBadCommandLine = 2;
-constexpr int kLargestSide = 16384;
 constexpr int kMostFrames = 1'000'000'000;
 
 bool isDigits(std::string_view text) {
@@ -136,11 +135,13 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   app.footer(kControls);
   app.set_version_flag("--version", std::string("cueless ") + CUELESS_VERSION, "show the version and exit");
   bool windowedFlag = false;
-  auto* windowed = app.add_flag("--windowed", windowedFlag, "play in a window (the default)");
-  app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
-  app.add_option("--size", size, "window size in points, WIDTHxHEIGHT (default 1280x720)");
-  auto* scene =
-      app.add_option("--scene", o.scene, "start in this level instead of the menu: " + levelNames());
+  auto* windowed =
+      app.add_flag("--windowed", windowedFlag,
+                   "play in a window (default: as the last game ended; F11 or Alt+Enter switches)");
+  auto* fullscreen = app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
+  auto* sized = app.add_option(
+      "--size", size, "window size in points, WIDTHxHEIGHT (default: the last game's; at first 1280x720)");
+  auto* scene = app.add_option("--scene", o.scene, "start in this level instead of the menu: " + levelNames());
   app.add_option("--prefs", o.prefsPath, "the preference file (default $XDG_DATA_HOME/cueless/prefs.json)")
       ->check(nonEmpty());
   app.add_flag("--mute", o.mute, "start with the sound off");
@@ -203,6 +204,8 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
     return {std::nullopt, code == 0 ? 0 : kBadCommandLine};
   }
   o.seedGiven = seed->count() > 0;
+  o.screenGiven = windowed->count() > 0 || fullscreen->count() > 0;
+  o.sizeGiven = sized->count() > 0;
   if (o.autopilot && o.scene.empty()) o.scene = std::string(levelGameModes().front()->sceneName);
   return {o, 0};
 }

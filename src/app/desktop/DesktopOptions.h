@@ -5,9 +5,14 @@
 
 namespace cueless {
 
+// The longest side a window may have, in points: what a GL framebuffer may be.
+inline constexpr int kLargestSide = 16384;
+
 struct DesktopOptions {
   bool fullscreen = false;
+  bool screenGiven = false;        // --fullscreen or --windowed chose; else as the window was left
   int width = 1280, height = 720;  // window points
+  bool sizeGiven = false;          // --size; else as the window was left
   std::string scene;               // "": the scene at build index 0
   std::string prefsPath;           // "": the default file
   bool mute = false;

@@ -4,7 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -29,7 +29,7 @@ void askForContext() {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow(const WindowOptions& options) {
+DesktopWindow::DesktopWindow(const WindowOptions& options) : windowedSize_(options.width, options.height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start SDL's video: ") + SDL_GetError());
   }
@@ -77,6 +77,28 @@ bool DesktopWindow::unseen() const {
   const Vec2 pixels = drawableSize();
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || pixels.x < 1 ||
          pixels.y < 1;
+}
+
+// SDL says a new size as the window leaves full screen before the window has its own back: the
+// size read then, after the window was put back at its size, is the one it has.
+void DesktopWindow::handle(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+  if (!state().fullscreen) windowedSize_ = size();
+}
+
+void DesktopWindow::toggleFullScreen() {
+  const bool full = state().fullscreen;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "cueless: cannot switch %s: %s\n", full ? "back to the window" : "to full screen",
+                 SDL_GetError());
+    return;
+  }
+  if (full) SDL_SetWindowSize(window_, static_cast<int>(windowedSize_.x), static_cast<int>(windowedSize_.y));
+}
+
+WindowState DesktopWindow::state() const {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return {static_cast<int>(windowedSize_.x), static_cast<int>(windowedSize_.y), full};
 }
 
 void DesktopWindow::waitForEvent(int ms) const { SDL_WaitEventTimeout(nullptr, ms); }

@@ -2,9 +2,11 @@
 // The game's window with its OpenGL 3.3 core context. Owns SDL's video.
 #include <string>
 
+#include "app/desktop/WindowMemory.h"
 #include "core/Math.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace cueless {
 
@@ -26,6 +28,13 @@ class DesktopWindow {
   Vec2 drawableSize() const;  // pixels: the framebuffer, larger on hi-DPI screens
   // Minimised, hidden, or no pixels to draw (a 0×0 window): nothing a frame draws is seen.
   bool unseen() const;
+  // Follows the size the player gives the window.
+  void handle(const SDL_Event& event);
+  // Desktop full screen (the desktop's own mode, never a mode change) or back to the window, at
+  // the size it had; said on stderr when the system refuses.
+  void toggleFullScreen();
+  // Its size as a window, even while full screen, and whether it is full screen.
+  WindowState state() const;
   // Sleeps until an event comes, at most `ms` milliseconds; the event stays queued.
   void waitForEvent(int ms) const;
   // Waits for this many vertical blanks per swap (0: none); asks the driver
@@ -41,6 +50,7 @@ class DesktopWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   int interval_ = -1;
+  Vec2 windowedSize_;  // points: the window's when last it was not full screen
 };
 
 }  // namespace cueless

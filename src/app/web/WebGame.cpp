@@ -15,6 +15,7 @@
 #include "core/Ui.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
+#include "engine/input/WindowSight.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderTarget.h"
@@ -72,10 +73,8 @@ nlohmann::json pageRects(const Scene& scene, Vec2 css, Vec2 pixels) {
   return out;
 }
 
-// A hidden tab draws no more frames, so its events wait; the save is made in the page's
-// own event, while the page still runs.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* game) {
-  if (e->hidden) static_cast<WebGame*>(game)->savePrefs();
+  static_cast<WebGame*>(game)->visibilityChanged(e->hidden);
   return EM_FALSE;
 }
 
@@ -89,6 +88,7 @@ WebGame::WebGame(const WebStart& start) {
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
+  away_.emplace(*host_);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
 }
 
@@ -116,6 +116,7 @@ void WebGame::handleEvents() {
     input_->handle(e);
     // The player may never come back: keep what was earned so far.
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) savePrefs();
+    away_->see(windowSight(e));
   }
 }
 
@@ -156,6 +157,12 @@ std::string WebGame::dump() const {
                  {"renderer", RenderTarget::rendererName()},
                  {"rects", pageRects(*host_->runtime().scene(), css, pixels)}};
   return out.dump();
+}
+
+// The save is made while the page still runs: it may never come back.
+void WebGame::visibilityChanged(bool hidden) {
+  if (hidden) savePrefs();
+  away_->see({hidden, hidden});
 }
 
 void WebGame::savePrefs() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/host/PlayerAway.h"
 #include "app/web/BrowserMotion.h"
 #include "app/web/FrameRate.h"
 
@@ -35,6 +36,9 @@ class WebGame {
   // The state as `cueless sim` dumps it, and the page's own ("page"), for the browser test.
   std::string dump() const;
   void savePrefs();
+  // The page hidden (another tab, the browser minimised) or shown again, told by the page's own
+  // event: a hidden page draws no frames, so SDL's word of it would wait for the page's return.
+  void visibilityChanged(bool hidden);
 
  private:
   void handleEvents();
@@ -45,6 +49,7 @@ class WebGame {
   std::unique_ptr<WebWindow> window_;
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<GlRenderer> renderer_;
+  std::optional<PlayerAway> away_;
   BrowserMotion motion_;
   FrameRate rate_;
   double lastFrame_ = 0;  // ms, from the page's clock

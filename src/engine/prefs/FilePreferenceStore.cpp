@@ -196,6 +196,10 @@ std::string FilePreferenceStore::defaultPath() {
   return base + "/.local/share/cueless/prefs.json";
 }
 
+std::string FilePreferenceStore::replaceWhole(const std::string& path, const std::string& text) {
+  return replaceFile(followLinks(path), text, {});
+}
+
 void FilePreferenceStore::load() {
   const std::string target = followLinks(path_);
   removeStaleTemporaries(target);

@@ -25,6 +25,9 @@ class FilePreferenceStore : public PreferenceStore {
 
   // $XDG_DATA_HOME/cueless/prefs.json, else $HOME/.local/share/cueless/prefs.json.
   static std::string defaultPath();
+  // Replaces a small file of the game's own as a save replaces the store (through a symbolic link
+  // to its target, creating its folders): "" when written, else why not, the old file then kept.
+  static std::string replaceWhole(const std::string& path, const std::string& text);
 
   // A number read from the file reads as either kind when it converts exactly (30 as 30.0f, 5.0 as
   // 5); one that does not is reported once and reads as 0, and stays in the store as it was.
