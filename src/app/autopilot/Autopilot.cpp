@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/Physics.h"
 #include "core/Scene.h"
@@ -38,6 +39,12 @@ constexpr float kPocketReach = 1.2f;
 // The push and the drag take about 6 units/s off the ball every second; half of it is planned
 // on, so the ball stops short of a pocket even as it lags behind the push it is given.
 constexpr float kBraking = 3.0f;
+// Room made up front in the frame's lists, so that play allocates nothing: a full rack of
+// object balls (15), the six pockets, and the bans a stuck spell leaves (one every 8 s, each
+// kept 20 s).
+constexpr std::size_t kBallsRoom = 16;
+constexpr std::size_t kPocketsRoom = 6;
+constexpr std::size_t kBansRoom = 4;
 
 const char* const kObjectBallTags[] = {"YellowBall", "RedBall", "BlackBall", "US1Ball", "US2Ball", "US3Ball",
                                        "US4Ball",    "US5Ball", "US6Ball",   "US7Ball", "US8Ball", "US9Ball"};
@@ -46,11 +53,15 @@ Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
 bool onTable(const SceneObject* o) { return o->position().y > kOnTableBelow; }
 
-std::vector<SceneObject*> onTableWithTag(const Scene& scene, const std::string& tag) {
-  std::vector<SceneObject*> found = scene.findAllWithTag(tag);
-  found.erase(std::remove_if(found.begin(), found.end(), [](SceneObject* o) { return !onTable(o); }),
-              found.end());
-  return found;
+// What Scene::findAllWithTag finds, looked at in place.
+bool liveWithTag(const SceneObject* o, std::string_view tag) {
+  return !o->destroyed() && o->activeInHierarchy() && o->tag() == tag;
+}
+
+// Appends the live objects with the tag that are still on the table, in scene order.
+void appendOnTableWithTag(const Scene& scene, std::string_view tag, std::vector<SceneObject*>& out) {
+  for (SceneObject* o : scene.objects())
+    if (liveWithTag(o, tag) && onTable(o)) out.push_back(o);
 }
 
 Vec2 velocityOf(const SceneObject* o) { return o->body() ? flat(o->body()->velocity()) : Vec2(0); }
@@ -84,25 +95,33 @@ Vec2 clampedToOne(Vec2 v) {
 
 }  // namespace
 
-std::vector<SceneObject*> Autopilot::legalBalls(const Scene& scene) {
+void Autopilot::legalBalls(const Scene& scene, std::vector<SceneObject*>& out) {
+  out.clear();
   const auto* score = scene.findObjectOfType<ScoreManager>();
   const auto* controller = scene.findObjectOfType<GameController>();
-  if (!score || !controller || !controller->mode->isLevel()) return {};
+  if (!score || !controller || !controller->mode->isLevel()) return;
   if (controller->mode->rules == RuleFamily::NineBall) {
     // The HUD's icon: the ball that is on, the 9 once it is the last.
-    if (score->onBlack) return onTableWithTag(scene, "US9Ball");
-    return onTableWithTag(scene, score->ballCurrentTag.empty() ? "US1Ball" : score->ballCurrentTag);
+    if (score->onBlack) return appendOnTableWithTag(scene, "US9Ball", out);
+    const std::string_view on = score->ballCurrentTag;
+    return appendOnTableWithTag(scene, on.empty() ? "US1Ball" : on, out);
   }
-  return onTableWithTag(scene, score->onBlack ? "BlackBall" : "YellowBall");
+  appendOnTableWithTag(scene, score->onBlack ? "BlackBall" : "YellowBall", out);
 }
 
-std::vector<SceneObject*> Autopilot::objectBalls(const Scene& scene) {
-  std::vector<SceneObject*> all;
-  for (const char* tag : kObjectBallTags) {
-    const auto found = onTableWithTag(scene, tag);
-    all.insert(all.end(), found.begin(), found.end());
-  }
-  return all;
+void Autopilot::objectBalls(const Scene& scene, std::vector<SceneObject*>& out) {
+  out.clear();
+  for (const char* tag : kObjectBallTags) appendOnTableWithTag(scene, tag, out);
+}
+
+Autopilot::Autopilot() {
+  targets_.reserve(kBallsRoom);
+  all_.reserve(kBallsRoom);
+  view_.targets.reserve(kBallsRoom);
+  view_.others.reserve(kBallsRoom);
+  view_.pockets.reserve(kPocketsRoom);
+  bans_.reserve(kBansRoom);
+  activeBans_.reserve(kBansRoom);
 }
 
 void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
@@ -112,30 +131,35 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   const SceneObject* player = scene.find("PlayerBall");
   if (!player || !scene.find("MainCamera")) return;
   Mover me{flat(player->position()), velocityOf(player)};
-  const std::vector<SceneObject*> targets = legalBalls(scene);
-  const std::vector<SceneObject*> all = objectBalls(scene);
-  TableView view;
+  legalBalls(scene, targets_);
+  objectBalls(scene, all_);
+  TableView& view = view_;
   view.player = me.at;
   view.ballRadius = kBallRadius;
   view.jump = flight_ = jumpOf(*player);
-  for (const SceneObject* t : targets) view.targets.push_back(flat(t->position()));
-  for (const SceneObject* o : all)
-    if (std::find(targets.begin(), targets.end(), o) == targets.end())
+  view.targets.clear();
+  view.others.clear();
+  view.pockets.clear();
+  for (const SceneObject* t : targets_) view.targets.push_back(flat(t->position()));
+  for (const SceneObject* o : all_)
+    if (std::find(targets_.begin(), targets_.end(), o) == targets_.end())
       view.others.push_back(flat(o->position()));
   Vec2 middle(0);
-  for (const SceneObject* p : scene.findAllWithTag("Pocket")) {
+  for (const SceneObject* p : scene.objects()) {
+    if (!liveWithTag(p, "Pocket")) continue;
     view.pockets.push_back(flat(p->position()));
     middle += view.pockets.back();
   }
   if (!view.pockets.empty()) middle /= static_cast<float>(view.pockets.size());
-  checkProgress(all.size(), me.at, me.velocity, middle, input);
+  checkProgress(all_.size(), me.at, me.velocity, middle, input);
   if (time_ < backOffUntil_) return setPush(scene, input, backOffDirection_);
   std::optional<ShotBan> kept;
-  const auto keptAt = std::find(targets.begin(), targets.end(), keptBall_);
-  if (keptAt != targets.end()) kept = ShotBan{static_cast<int>(keptAt - targets.begin()), keptPocket_};
-  const std::optional<Shot> shot = chooseShot(view, activeBans(targets), kept);
+  const auto keptAt = std::find(targets_.begin(), targets_.end(), keptBall_);
+  if (keptAt != targets_.end()) kept = ShotBan{static_cast<int>(keptAt - targets_.begin()), keptPocket_};
+  collectActiveBans();
+  const std::optional<Shot> shot = chooseShot(view, activeBans_, kept);
   if (!shot) return;
-  keptBall_ = targets[shot->target];
+  keptBall_ = targets_[shot->target];
   keptPocket_ = shot->pocket;
   // The ball that is on rests on the bed: the player's height over it is its height off the bed.
   me.lift = player->position().y - keptBall_->position().y;
@@ -149,7 +173,8 @@ Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, const TableV
   const Vec2 target = view.targets[shot.target];
   Vec2 wanted = shot.jumpOver ? jumpRun(shot, me, target, push) : potRun(shot, me, target);
   // In the air it holds its line: the jump is planned for a straight flight.
-  for (Vec2 other : push.flying ? std::vector<Vec2>{} : view.others) {
+  for (Vec2 other : view.others) {
+    if (push.flying) break;
     if (push.committed && other == *shot.jumpOver) continue;
     // Every ball that is not on costs a foul when touched: sidestep the close ones.
     const Vec2 away = me.at - other;
@@ -227,14 +252,13 @@ void Autopilot::checkProgress(std::size_t ballsLeft, Vec2 player, Vec2 velocity,
   input.setKey(Key::Space, true, true);
 }
 
-std::vector<ShotBan> Autopilot::activeBans(const std::vector<SceneObject*>& targets) const {
-  std::vector<ShotBan> out;
+void Autopilot::collectActiveBans() {
+  activeBans_.clear();
   for (const Ban& b : bans_) {
     if (b.until < time_) continue;
-    const auto at = std::find(targets.begin(), targets.end(), b.ball);
-    if (at != targets.end()) out.push_back({static_cast<int>(at - targets.begin()), b.pocket});
+    const auto at = std::find(targets_.begin(), targets_.end(), b.ball);
+    if (at != targets_.end()) activeBans_.push_back({static_cast<int>(at - targets_.begin()), b.pocket});
   }
-  return out;
 }
 
 void Autopilot::setPush(const Scene& scene, InputState& input, Vec2 world) {

@@ -19,14 +19,15 @@ class SceneObject;
 
 class Autopilot {
  public:
+  Autopilot();
   // Sets this frame's axes and jump key; leaves them at rest when the scene
   // has no level to play.
   void drive(const Scene& scene, InputState& input, float dt);
   // The balls that may be played, as the HUD names them (8 Ball: the yellows,
-  // then the black; 9 Ball: the ball that is on).
-  static std::vector<SceneObject*> legalBalls(const Scene& scene);
-  // Every object ball still on the table.
-  static std::vector<SceneObject*> objectBalls(const Scene& scene);
+  // then the black; 9 Ball: the ball that is on), into `out`.
+  static void legalBalls(const Scene& scene, std::vector<SceneObject*>& out);
+  // Every object ball still on the table, into `out`.
+  static void objectBalls(const Scene& scene, std::vector<SceneObject*>& out);
 
  private:
   struct Ban {
@@ -56,7 +57,8 @@ class Autopilot {
   static Vec2 toward(Vec2 player, Vec2 goal, Vec2 target, Vec2 aim);
   // `middle`: the middle of the table, where a back-off heads.
   void checkProgress(std::size_t ballsLeft, Vec2 player, Vec2 velocity, Vec2 middle, InputState& input);
-  std::vector<ShotBan> activeBans(const std::vector<SceneObject*>& targets) const;
+  // The bans still running, as the chooser names the pots.
+  void collectActiveBans();
   static void setPush(const Scene& scene, InputState& input, Vec2 world);
 
   float time_ = 0;
@@ -68,6 +70,10 @@ class Autopilot {
   int keptPocket_ = -1;
   std::vector<Ban> bans_;
   std::optional<JumpFlight> flight_;  // the player's jump, read from its ball each frame
+  // This frame's table, kept between frames so that a frame allocates nothing.
+  std::vector<SceneObject*> targets_, all_;
+  TableView view_;
+  std::vector<ShotBan> activeBans_;
 };
 
 }  // namespace cueless

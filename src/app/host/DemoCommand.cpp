@@ -38,7 +38,8 @@ std::string medalName(Medal m) {
 }
 
 int ballsStillToPot(const Scene& scene) {
-  const auto balls = Autopilot::objectBalls(scene);
+  std::vector<SceneObject*> balls;
+  Autopilot::objectBalls(scene, balls);
   return static_cast<int>(
       std::count_if(balls.begin(), balls.end(), [](const SceneObject* b) { return b->tag() != "RedBall"; }));
 }
