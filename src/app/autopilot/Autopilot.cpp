@@ -39,6 +39,11 @@ constexpr float kPocketReach = 1.2f;
 // The push and the drag take about 6 units/s off the ball every second; half of it is planned
 // on, so the ball stops short of a pocket even as it lags behind the push it is given.
 constexpr float kBraking = 3.0f;
+// A chaser this far from touching (units, surface to surface) pushes it away, harder as it nears.
+constexpr float kDodgeRange = 2.0f;
+constexpr float kDodgeSpeed = 4.0f;  // units/s away, at contact
+// A chaser this close to touching (seconds at its closing speed) is jumped.
+constexpr float kDodgeJumpWarning = 0.25f;
 // Room made up front in the frame's lists, so that play allocates nothing: a full rack of
 // object balls (15), the six pockets, and the bans a stuck spell leaves (one every 8 s, each
 // kept 20 s).
@@ -122,6 +127,7 @@ Autopilot::Autopilot() {
   view_.pockets.reserve(kPocketsRoom);
   bans_.reserve(kBansRoom);
   activeBans_.reserve(kBansRoom);
+  chasers_.reserve(kBallsRoom);
 }
 
 void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
@@ -144,6 +150,13 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   for (const SceneObject* o : all_)
     if (std::find(targets_.begin(), targets_.end(), o) == targets_.end())
       view.others.push_back(flat(o->position()));
+  chasers_.clear();
+  const auto* controller = scene.findObjectOfType<GameController>();
+  const auto* playerController = player->get<PlayerController>();
+  // They hunt once the rack is broken; before, a red is a ball of the rack like any other.
+  if (controller && controller->mode->redsChase && playerController && playerController->breakDone)
+    for (const SceneObject* o : all_)
+      if (o->tag() == "RedBall") chasers_.push_back({flat(o->position()), velocityOf(o)});
   Vec2 middle(0);
   for (const SceneObject* p : scene.objects()) {
     if (!liveWithTag(p, "Pocket")) continue;
@@ -182,10 +195,27 @@ Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, const TableV
     if (distance < kSidestepRange && distance > 1e-4f)
       wanted += away / distance * (kSidestepSpeed * (kSidestepRange - distance) / kSidestepRange);
   }
+  if (!push.flying) dodge(me, view, wanted, push);
   // The player's ball in a pocket is a foul: after a pot too, it stops short of the pocket.
   wanted = stoppingShortOfPockets(me.at, wanted, view.pockets);
   push.world = clampedToOne((wanted - me.velocity) * kSteerGain);
   return push;
+}
+
+void Autopilot::dodge(const Mover& me, const TableView& view, Vec2& wanted, Push& push) const {
+  // A jump carries the ball on at its speed: one that would come down off the bed is not made.
+  const bool landsOnBed = flight_ && onBed(view, me.at + me.velocity * (2 * flight_->apexTime()));
+  for (const Chaser& c : chasers_) {
+    const Vec2 away = me.at - c.at;
+    const float distance = glm::length(away);
+    if (distance < 1e-4f) continue;
+    const Vec2 unit = away / distance;
+    const float gap = distance - 2 * kBallRadius;
+    if (gap < kDodgeRange) wanted += unit * (kDodgeSpeed * (1 - std::max(0.0f, gap) / kDodgeRange));
+    const float closing = glm::dot(c.velocity - me.velocity, unit);
+    if (landsOnBed && me.lift < kAirborne && closing > 0 && gap < closing * kDodgeJumpWarning)
+      push.jump = true;
+  }
 }
 
 Vec2 Autopilot::potRun(const Shot& shot, const Mover& me, Vec2 target) const {

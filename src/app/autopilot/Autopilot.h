@@ -41,6 +41,10 @@ class Autopilot {
     Vec2 at{0}, velocity{0};
     float lift = 0;  // height over the balls on the bed
   };
+  // A ball that hunts the player's ball, as it is seen to move.
+  struct Chaser {
+    Vec2 at{0}, velocity{0};
+  };
   struct Push {
     Vec2 world{0};
     bool jump = false;
@@ -49,6 +53,8 @@ class Autopilot {
   };
 
   Push steer(const Shot& shot, const Mover& me, const TableView& view) const;
+  // Away from the chasers that close in, with a jump when one is about to touch.
+  void dodge(const Mover& me, const TableView& view, Vec2& wanted, Push& push) const;
   Vec2 potRun(const Shot& shot, const Mover& me, Vec2 target) const;
   // A jump shot: to the run-up's start behind the jumped ball, then down the
   // line at the jump's speed, the jump key at the take-off.
@@ -74,6 +80,7 @@ class Autopilot {
   std::vector<SceneObject*> targets_, all_;
   TableView view_;
   std::vector<ShotBan> activeBans_;
+  std::vector<Chaser> chasers_;  // the reds of a level where they chase; none elsewhere
 };
 
 }  // namespace cueless

@@ -57,18 +57,6 @@ Vec2 runInStart(const TableView& view, const Shot& s) {
   return s.ghost - s.aim * kRunUp;
 }
 
-// Inside the pockets' corners by a ball diameter: somewhere the player's ball can stand.
-bool onBed(const TableView& view, Vec2 p) {
-  if (view.pockets.empty()) return false;
-  Vec2 low = view.pockets.front(), high = low;
-  for (Vec2 pocket : view.pockets) {
-    low = glm::min(low, pocket);
-    high = glm::max(high, pocket);
-  }
-  const Vec2 inset(2 * view.ballRadius);
-  return glm::all(glm::greaterThan(p, low + inset)) && glm::all(glm::lessThan(p, high - inset));
-}
-
 // Makes `s` a jump over the one ball on its run-in: fast enough to clear it, slow
 // enough to come down short of the ghost, from a run-up on the bed with no other ball on it.
 bool planJump(const TableView& view, Shot& s) {
@@ -117,6 +105,17 @@ std::optional<Shot> shotAt(const TableView& view, int t, int p) {
 }
 
 }  // namespace
+
+bool onBed(const TableView& view, Vec2 p) {
+  if (view.pockets.empty()) return false;
+  Vec2 low = view.pockets.front(), high = low;
+  for (Vec2 pocket : view.pockets) {
+    low = glm::min(low, pocket);
+    high = glm::max(high, pocket);
+  }
+  const Vec2 inset(2 * view.ballRadius);
+  return glm::all(glm::greaterThan(p, low + inset)) && glm::all(glm::lessThan(p, high - inset));
+}
 
 float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a;
