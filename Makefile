@@ -109,6 +109,15 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 	@[ ! -d $(WEB_BUILD) ] || find $(WEB_BUILD) -mindepth 1 -maxdepth 1 ! -name deps -exec rm -rf {} +
 
+# make autopilot-table  play `cueless demo --seeds 30` and write its summary table into
+#                       docs/AUTOPILOT.md (DEMO_ARGS: other demo options)
+DEMO_ARGS ?= --seeds 30
+
+.PHONY: autopilot-table
+
+autopilot-table: build
+	bash scripts/autopilot-table.sh ./$(BUILD)/cueless $(DEMO_ARGS)
+
 # make soak       every mode for SOAK_SECONDS of game time (two hours) under the autopilot and
 #                 random input, each physics step checked (docs/RELIABILITY.md); SOAK_MODES
 #                 names some of them (comma-separated scene names)
