@@ -247,6 +247,47 @@ TEST(Autopilot, JumpsABallOnTheOnlyLineAndPotsTheBallThatIsOn) {
   }
 }
 
+// Rival Reds after a gentle break, six reds at the foot, the player's ball at rest at the head.
+const char* const kRivalRedsAtTheHead = R"(load RivalReds
+seconds 9
+place YellowBall#0 0 -0.9 -5
+place PlayerBall 0 -0.9 -5.7
+velocity PlayerBall 0 0 1
+seconds 1
+place RedBall#0 -3 -0.9 6
+place RedBall#1 -1 -0.9 6
+place RedBall#2 1 -0.9 6
+place RedBall#3 3 -0.9 6
+place RedBall#4 -2 -0.9 4
+place RedBall#5 2 -0.9 4
+place PlayerBall 0 -0.9 -9
+velocity PlayerBall 0 0 0
+)";
+
+TEST(Autopilot, KeepsClearOfAHuntingRed) {
+  // The seventh red closes in: left alone, the player's ball is touched again and again.
+  struct Case {
+    const char* what;
+    Vec2 at, velocity;
+  };
+  const Case cases[] = {
+      {"straight at it, fast: jumped", {0, -5}, {0, -5}},
+      {"at rest against it: it pushes", {0, -8.35f}, {0, 0}},
+      {"beside it", {1.5f, -9}, {0, 0}},
+      {"from the corner behind it", {-4, -11}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::string red = kRivalRedsAtTheHead + placeLine("RedBall#6", c.at) + "velocity RedBall#6 " +
+                            std::to_string(c.velocity.x) + " 0 " + std::to_string(c.velocity.y) + "\n";
+    const auto touches = [&](const char* autopilot) {
+      const auto dumps = runLevel(red + autopilot + "seconds 3\ndump\n");
+      return dumps.size() == 1 ? dumps[0]["state"]["ScoreManager"]["foulCount"].get<int>() : -1;
+    };
+    EXPECT_GT(touches(""), 0) << c.what << ": the red does not reach a ball left alone";
+    EXPECT_EQ(touches("autopilot on\n"), 0) << c.what;
+  }
+}
+
 TEST(Demo, PrintsOneLinePerRun) {
   DemoResult cleared{"UK8Ball", 1, true, 312.44f, 41, 2, 388, "gold", 0, 0.94};
   EXPECT_EQ(demoLine(cleared),

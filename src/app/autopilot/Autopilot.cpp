@@ -39,11 +39,16 @@ constexpr float kPocketReach = 1.2f;
 // The push and the drag take about 6 units/s off the ball every second; half of it is planned
 // on, so the ball stops short of a pocket even as it lags behind the push it is given.
 constexpr float kBraking = 3.0f;
-// A chaser this far from touching (units, surface to surface) pushes it away, harder as it nears.
-constexpr float kDodgeRange = 2.0f;
-constexpr float kDodgeSpeed = 4.0f;  // units/s away, at contact
-// A chaser this close to touching (seconds at its closing speed) is jumped.
+// A chaser nearer than this to touching (units, surface to surface) sends it away, harder as it
+// nears; these two held the touches lowest of those tried (docs/AUTOPILOT.md).
+constexpr float kDodgeRange = 4.0f;
+constexpr float kDodgeSpeed = 8.0f;  // units/s away, at contact
+// A chaser this close to touching, in seconds at the speed it closes in, is jumped: a fast one
+// passes under the ball, which is a diameter up about 0.2 s after it leaves the bed.
 constexpr float kDodgeJumpWarning = 0.25f;
+// A chaser this near (units, surface to surface) is jumped however slowly it comes: pressed
+// against the player's ball it would touch it again and again.
+constexpr float kPressedGap = 0.3f;
 // Room made up front in the frame's lists, so that play allocates nothing: a full rack of
 // object balls (15), the six pockets, and the bans a stuck spell leaves (one every 8 s, each
 // kept 20 s).
@@ -91,6 +96,21 @@ Vec2 stoppingShortOfPockets(Vec2 at, Vec2 wanted, const std::vector<Vec2>& pocke
     if (excess > 0) wanted -= towards * excess;
   }
   return wanted;
+}
+
+// Past the pockets' corners the ball is up on a rail: a flee that heads further out takes it off.
+Vec2 notPastCorners(Vec2 at, Vec2 flee, const std::vector<Vec2>& pockets) {
+  if (pockets.empty()) return flee;
+  Vec2 low = pockets.front(), high = low;
+  for (Vec2 pocket : pockets) {
+    low = glm::min(low, pocket);
+    high = glm::max(high, pocket);
+  }
+  for (int axis = 0; axis < 2; ++axis) {
+    if (at[axis] < low[axis]) flee[axis] = std::max(flee[axis], 0.0f);
+    if (at[axis] > high[axis]) flee[axis] = std::min(flee[axis], 0.0f);
+  }
+  return flee;
 }
 
 Vec2 clampedToOne(Vec2 v) {
@@ -203,19 +223,24 @@ Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, const TableV
 }
 
 void Autopilot::dodge(const Mover& me, const TableView& view, Vec2& wanted, Push& push) const {
-  // A jump carries the ball on at its speed: one that would come down off the bed is not made.
-  const bool landsOnBed = flight_ && onBed(view, me.at + me.velocity * (2 * flight_->apexTime()));
+  bool aboutToTouch = false;
   for (const Chaser& c : chasers_) {
     const Vec2 away = me.at - c.at;
     const float distance = glm::length(away);
     if (distance < 1e-4f) continue;
     const Vec2 unit = away / distance;
     const float gap = distance - 2 * kBallRadius;
-    if (gap < kDodgeRange) wanted += unit * (kDodgeSpeed * (1 - std::max(0.0f, gap) / kDodgeRange));
+    if (gap < kDodgeRange) {
+      const Vec2 flee = unit * (kDodgeSpeed * (1 - std::max(0.0f, gap) / kDodgeRange));
+      wanted += notPastCorners(me.at, flee, view.pockets);
+    }
     const float closing = glm::dot(c.velocity - me.velocity, unit);
-    if (landsOnBed && me.lift < kAirborne && closing > 0 && gap < closing * kDodgeJumpWarning)
-      push.jump = true;
+    aboutToTouch = aboutToTouch || gap < kPressedGap || (closing > 0 && gap < closing * kDodgeJumpWarning);
   }
+  // A jump carries the ball on at its speed: one that would come down off the bed is not made.
+  if (aboutToTouch && me.lift < kAirborne && flight_ &&
+      onBed(view, me.at + me.velocity * (2 * flight_->apexTime())))
+    push.jump = true;
 }
 
 Vec2 Autopilot::potRun(const Shot& shot, const Mover& me, Vec2 target) const {
