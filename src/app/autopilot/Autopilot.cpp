@@ -157,33 +157,8 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   const SceneObject* player = scene.find("PlayerBall");
   if (!player || !scene.find("MainCamera")) return;
   Mover me{flat(player->position()), velocityOf(player)};
-  legalBalls(scene, targets_);
-  objectBalls(scene, all_);
-  TableView& view = view_;
-  view.player = me.at;
-  view.ballRadius = kBallRadius;
-  view.jump = flight_ = jumpOf(*player);
-  view.targets.clear();
-  view.others.clear();
-  view.pockets.clear();
-  for (const SceneObject* t : targets_) view.targets.push_back(flat(t->position()));
-  for (const SceneObject* o : all_)
-    if (std::find(targets_.begin(), targets_.end(), o) == targets_.end())
-      view.others.push_back(flat(o->position()));
-  chasers_.clear();
-  const auto* controller = scene.findObjectOfType<GameController>();
-  const auto* playerController = player->get<PlayerController>();
-  // They hunt once the rack is broken; before, a red is a ball of the rack like any other.
-  if (controller && controller->mode->redsChase && playerController && playerController->breakDone)
-    for (const SceneObject* o : all_)
-      if (o->tag() == "RedBall") chasers_.push_back({flat(o->position()), velocityOf(o)});
-  Vec2 middle(0);
-  for (const SceneObject* p : scene.objects()) {
-    if (!liveWithTag(p, "Pocket")) continue;
-    view.pockets.push_back(flat(p->position()));
-    middle += view.pockets.back();
-  }
-  if (!view.pockets.empty()) middle /= static_cast<float>(view.pockets.size());
+  const Vec2 middle = lookAtTable(scene, *player);
+  const TableView& view = view_;
   checkProgress(all_.size(), me.at, me.velocity, middle, input);
   if (time_ < backOffUntil_) return setPush(scene, input, backOffDirection_);
   std::optional<ShotBan> kept;
@@ -199,6 +174,36 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   const Push push = steer(*shot, me, view);
   setPush(scene, input, push.world);
   if (push.jump) input.setKey(Key::Space, true, true);
+}
+
+Vec2 Autopilot::lookAtTable(const Scene& scene, const SceneObject& player) {
+  legalBalls(scene, targets_);
+  objectBalls(scene, all_);
+  TableView& view = view_;
+  view.player = flat(player.position());
+  view.ballRadius = kBallRadius;
+  view.jump = flight_ = jumpOf(player);
+  view.targets.clear();
+  view.others.clear();
+  view.pockets.clear();
+  for (const SceneObject* t : targets_) view.targets.push_back(flat(t->position()));
+  for (const SceneObject* o : all_)
+    if (std::find(targets_.begin(), targets_.end(), o) == targets_.end())
+      view.others.push_back(flat(o->position()));
+  chasers_.clear();
+  const auto* controller = scene.findObjectOfType<GameController>();
+  const auto* playerController = player.get<PlayerController>();
+  // They hunt once the rack is broken; before, a red is a ball of the rack like any other.
+  if (controller && controller->mode->redsChase && playerController && playerController->breakDone)
+    for (const SceneObject* o : all_)
+      if (o->tag() == "RedBall") chasers_.push_back({flat(o->position()), velocityOf(o)});
+  Vec2 middle(0);
+  for (const SceneObject* p : scene.objects()) {
+    if (!liveWithTag(p, "Pocket")) continue;
+    view.pockets.push_back(flat(p->position()));
+    middle += view.pockets.back();
+  }
+  return view.pockets.empty() ? middle : middle / static_cast<float>(view.pockets.size());
 }
 
 Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, const TableView& view) const {

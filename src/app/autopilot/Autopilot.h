@@ -3,8 +3,9 @@
 // table as a player does (the balls by tag, the pockets, the camera, the HUD's
 // ball that is on), picks a pot and sets the axes and the jump key. A ball on
 // the only run-in is jumped. It never heads for a pocket faster than it can
-// brake before the hole, so it does not follow a potted ball in. Stuck with no
-// pot for a while, it backs off, jumps and leaves that pot alone for a time.
+// brake before the hole, so it does not follow a potted ball in. It flees the
+// reds that hunt it and jumps one about to touch. Stuck with no pot for a
+// while, it backs off, jumps and leaves that pot alone for a time.
 // docs/AUTOPILOT.md describes the play.
 #include <optional>
 #include <vector>
@@ -52,6 +53,8 @@ class Autopilot {
     bool flying = false;     // in a jump's flight
   };
 
+  // This frame's table into the view and the chasers; returns the middle of the table.
+  Vec2 lookAtTable(const Scene& scene, const SceneObject& player);
   Push steer(const Shot& shot, const Mover& me, const TableView& view) const;
   // Away from the chasers that close in, with a jump when one is about to touch.
   void dodge(const Mover& me, const TableView& view, Vec2& wanted, Push& push) const;
