@@ -361,7 +361,7 @@ TEST(Demo, TheDocsTableIsWhatTheDemoPrints) {
   }
   const auto modes = levelGameModes();
   ASSERT_EQ(block.size(), modes.size() + 3) << "header, rule, a row per mode, the uncleared line";
-  EXPECT_EQ(block[0], demoTableHeader(30));
+  EXPECT_EQ(block[0], demoTableHeader(30)) << "make autopilot-table writes the table of 30 seeds";
   const std::size_t columns = cells(block[0]).size();
   for (std::size_t i = 0; i < modes.size(); ++i) {
     const std::vector<std::string> row = cells(block[i + 2]);
