@@ -302,10 +302,12 @@ DemoResult run(const char* mode, unsigned seed, bool cleared, float seconds, int
 }
 
 TEST(Demo, SummarisesEachModeInTheDocsTable) {
-  // UK 8 Ball over 11 seeds, 4 and 11 uncleared; Ice over 2, both uncleared.
+  // UK 8 Ball over 11 seeds, 4 and 11 uncleared; Ice over 2, both uncleared: a column counts
+  // the runs played.
   std::vector<DemoResult> eleven;
   for (unsigned s = 1; s <= 11; ++s)
-    eleven.push_back(run("UK8Ball", s, s != 4 && s != 11, 10.0f * s, static_cast<int>(s), 100 - 10 * int(s)));
+    eleven.push_back(
+        run("UK8Ball", s, s != 4 && s != 11, 10.0f * s, static_cast<int>(s), 100 - 10 * static_cast<int>(s)));
   const std::vector<DemoResult> two{run("Ice", 1, false, 600, 3, -20), run("Ice", 2, false, 600, 4, 10)};
   struct Case {
     const char* what;
@@ -332,7 +334,7 @@ TEST(Demo, SummarisesEachModeInTheDocsTable) {
   std::vector<DemoResult> both = eleven;
   both.insert(both.end(), two.begin(), two.end());
   const std::string table = demoTable(both, 11);
-  EXPECT_NE(table.find("\n| Ice | 0/3 | 0/10 | 0/11 | — | — | 3.5 | -5 |\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("\n| Ice | 0/2 | 0/2 | 0/2 | — | — | 3.5 | -5 |\n"), std::string::npos) << table;
   EXPECT_NE(table.find("Left uncleared: UK 8 Ball seeds 4 and 11, Ice seeds 1 and 2.\n"), std::string::npos)
       << table;
 }

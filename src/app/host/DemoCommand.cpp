@@ -99,10 +99,13 @@ std::string seedList(const std::vector<unsigned>& seeds) {
 std::string demoRow(const std::vector<const DemoResult*>& runs, int seeds) {
   std::string row = "| " + modeTitle(runs.front()->mode) + " |";
   for (int first : seedColumns(seeds)) {
-    const auto cleared = std::count_if(runs.begin(), runs.end(), [&](const DemoResult* r) {
-      return r->cleared && r->seed <= static_cast<unsigned>(first);
-    });
-    row += fmt::format(" {}/{} |", cleared, first);
+    int played = 0, cleared = 0;
+    for (const DemoResult* r : runs) {
+      if (r->seed > static_cast<unsigned>(first)) continue;
+      ++played;
+      cleared += r->cleared;
+    }
+    row += fmt::format(" {}/{} |", cleared, played);
   }
   float slowest = 0, clearTotal = 0;
   int clears = 0;
