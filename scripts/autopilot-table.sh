@@ -26,5 +26,5 @@ TABLE=$table ARGS="$*" awk -v begin="$BEGIN" -v end="$END" '
   $0 == end { skip = 0 }
   !skip
 ' "$DOC" >"$out.doc"
-mv "$out.doc" "$DOC"
+cat "$out.doc" >"$DOC"  # keeps the doc's own mode, not the temporary file's
 grep -m1 'runs cleared' "$out"
