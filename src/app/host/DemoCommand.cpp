@@ -146,7 +146,8 @@ std::string demoLine(const DemoResult& r) {
 
 std::string demoTableHeader(int seeds) {
   std::string header = "| mode |";
-  for (int first : seedColumns(seeds)) header += fmt::format(" seeds 1-{} |", first);
+  for (int first : seedColumns(seeds))
+    header += first == 1 ? " seed 1 |" : fmt::format(" seeds 1-{} |", first);
   return header + " slowest clear | mean clear | fouls a run (median) | mean final |";
 }
 
