@@ -10,6 +10,7 @@
 # make fuzz         fuzz the preference reader, the script checker and the replay reader, FUZZ_SECONDS (600) each
 # make soak-saves   1,000 SIGKILLs during a game that saves every frame, and the figures
 # make float-sweep  every finite 32-bit float through the preference file's text
+# make autopilot-table  play `cueless demo --seeds 30` and write its table into docs/AUTOPILOT.md
 # make soak         every mode for SOAK_SECONDS (7200) of game time under the autopilot; SOAK_MODES picks some
 # make soak-asan    the same on the sanitizer build
 # make web          the browser build in build-web/, SDL2 and Bullet built once from Debian's sources
@@ -117,6 +118,14 @@ format:
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 	@[ ! -d $(WEB_BUILD) ] || find $(WEB_BUILD) -mindepth 1 -maxdepth 1 ! -name deps -exec rm -rf {} +
+
+# The autopilot's table: `cueless demo` (DEMO_ARGS) written into docs/AUTOPILOT.md between its markers.
+DEMO_ARGS ?= --seeds 30
+
+.PHONY: autopilot-table
+
+autopilot-table: build
+	bash scripts/autopilot-table.sh ./$(BUILD)/cueless $(DEMO_ARGS)
 
 # The soak: the autopilot and random input, each physics step checked (docs/RELIABILITY.md);
 # SOAK_MODES is a comma-separated list of scene names.

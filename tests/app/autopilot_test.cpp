@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "app/host/DemoCommand.h"
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
+#include "flow/GameMode.h"
 
 namespace cueless {
 namespace {
@@ -245,12 +247,130 @@ TEST(Autopilot, JumpsABallOnTheOnlyLineAndPotsTheBallThatIsOn) {
   }
 }
 
+// Rival Reds after a gentle break, six reds at the foot, the player's ball at rest at the head.
+const char* const kRivalRedsAtTheHead = R"(load RivalReds
+seconds 9
+place YellowBall#0 0 -0.9 -5
+place PlayerBall 0 -0.9 -5.7
+velocity PlayerBall 0 0 1
+seconds 1
+place RedBall#0 -3 -0.9 6
+place RedBall#1 -1 -0.9 6
+place RedBall#2 1 -0.9 6
+place RedBall#3 3 -0.9 6
+place RedBall#4 -2 -0.9 4
+place RedBall#5 2 -0.9 4
+place PlayerBall 0 -0.9 -9
+velocity PlayerBall 0 0 0
+)";
+
+TEST(Autopilot, KeepsClearOfAHuntingRed) {
+  // The seventh red closes in: left alone, the player's ball is touched again and again.
+  struct Case {
+    const char* what;
+    Vec2 at, velocity;
+  };
+  const Case cases[] = {
+      {"straight at it, fast: jumped", {0, -5}, {0, -5}},
+      {"at rest against it: it pushes", {0, -8.35f}, {0, 0}},
+      {"beside it", {1.5f, -9}, {0, 0}},
+      {"from the corner behind it", {-4, -11}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::string red = kRivalRedsAtTheHead + placeLine("RedBall#6", c.at) + "velocity RedBall#6 " +
+                            std::to_string(c.velocity.x) + " 0 " + std::to_string(c.velocity.y) + "\n";
+    const auto touches = [&](const char* autopilot) {
+      const auto dumps = runLevel(red + autopilot + "seconds 3\ndump\n");
+      return dumps.size() == 1 ? dumps[0]["state"]["ScoreManager"]["foulCount"].get<int>() : -1;
+    };
+    EXPECT_GT(touches(""), 0) << c.what << ": the red does not reach a ball left alone";
+    EXPECT_EQ(touches("autopilot on\n"), 0) << c.what;
+  }
+}
+
 TEST(Demo, PrintsOneLinePerRun) {
   DemoResult cleared{"UK8Ball", 1, true, 312.44f, 41, 2, 388, "gold", 0, 0.94};
   EXPECT_EQ(demoLine(cleared),
             "UK8Ball seed 1: cleared in 312.4 s, 41 shots, 2 fouls, final 388, gold (0.9 s wall)");
-  DemoResult notCleared{"9Ball", 2, false, 600, 0, 0, 0, "", 5, 3.06};
-  EXPECT_EQ(demoLine(notCleared), "9Ball seed 2: not cleared after 600 s, 5 balls left (3.1 s wall)");
+  DemoResult notCleared{"9Ball", 2, false, 600, 20, 12, 40, "", 5, 3.06};
+  EXPECT_EQ(demoLine(notCleared),
+            "9Ball seed 2: not cleared after 600 s, 5 balls left, 12 fouls, score 40 (3.1 s wall)");
+}
+
+DemoResult run(const char* mode, unsigned seed, bool cleared, float seconds, int fouls, int finalScore) {
+  return {mode, seed, cleared, seconds, 0, fouls, finalScore, cleared ? "gold" : "", cleared ? 0 : 3, 0};
+}
+
+TEST(Demo, SummarisesEachModeInTheDocsTable) {
+  // UK 8 Ball over 11 seeds, 4 and 11 uncleared; Ice over 2, both uncleared: a column counts
+  // the runs played.
+  std::vector<DemoResult> eleven;
+  for (unsigned s = 1; s <= 11; ++s)
+    eleven.push_back(
+        run("UK8Ball", s, s != 4 && s != 11, 10.0f * s, static_cast<int>(s), 100 - 10 * static_cast<int>(s)));
+  const std::vector<DemoResult> two{run("Ice", 1, false, 600, 3, -20), run("Ice", 2, false, 600, 4, 10)};
+  struct Case {
+    const char* what;
+    std::vector<DemoResult> runs;
+    int seeds;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"columns for the first 3, 10 and all seeds; clear times of the cleared runs only", eleven, 11,
+       "| mode | seeds 1-3 | seeds 1-10 | seeds 1-11 | slowest clear | mean clear | fouls a run (median) | "
+       "mean final |\n"
+       "|---|---|---|---|---|---|---|---|\n"
+       "| UK 8 Ball | 3/3 | 9/10 | 9/11 | 100 s | 57 s | 6 | 40 |\n"
+       "\n"
+       "Left uncleared: UK 8 Ball seeds 4 and 11.\n"},
+      {"no clear; the median of two runs is their mean", two, 2,
+       "| mode | seeds 1-2 | slowest clear | mean clear | fouls a run (median) | mean final |\n"
+       "|---|---|---|---|---|---|\n"
+       "| Ice | 0/2 | — | — | 3.5 | -5 |\n"
+       "\n"
+       "Left uncleared: Ice seeds 1 and 2.\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(demoTable(c.runs, c.seeds), c.table) << c.what;
+  std::vector<DemoResult> both = eleven;
+  both.insert(both.end(), two.begin(), two.end());
+  const std::string table = demoTable(both, 11);
+  EXPECT_NE(table.find("\n| Ice | 0/2 | 0/2 | 0/2 | — | — | 3.5 | -5 |\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("Left uncleared: UK 8 Ball seeds 4 and 11, Ice seeds 1 and 2.\n"), std::string::npos)
+      << table;
+}
+
+std::vector<std::string> cells(const std::string& row) {
+  std::vector<std::string> found;
+  std::istringstream in(row);
+  std::string cell;
+  std::getline(in, cell, '|');  // before the first bar
+  while (std::getline(in, cell, '|')) found.push_back(cell);
+  return found;
+}
+
+// The doc's table is the printer's (make autopilot-table writes it): its header, a row of as
+// many cells per mode, and the line of the runs left uncleared.
+TEST(Demo, TheDocsTableIsWhatTheDemoPrints) {
+  std::ifstream doc("docs/AUTOPILOT.md");
+  ASSERT_TRUE(doc) << "run from the source folder";
+  std::vector<std::string> block;
+  bool in = false;
+  for (std::string line; std::getline(doc, line);) {
+    if (line == "<!-- demo-table end -->") break;
+    if (in && line.rfind("|", 0) == 0) block.push_back(line);
+    if (in && (line.rfind("Left uncleared: ", 0) == 0 || line == "Every run cleared.")) block.push_back(line);
+    in = in || line == "<!-- demo-table begin -->";
+  }
+  const auto modes = levelGameModes();
+  ASSERT_EQ(block.size(), modes.size() + 3) << "header, rule, a row per mode, the uncleared line";
+  EXPECT_EQ(block[0], demoTableHeader(30)) << "make autopilot-table writes the table of 30 seeds";
+  const std::size_t columns = cells(block[0]).size();
+  for (std::size_t i = 0; i < modes.size(); ++i) {
+    const std::vector<std::string> row = cells(block[i + 2]);
+    ASSERT_EQ(row.size(), columns) << block[i + 2];
+    EXPECT_EQ(row[0], " " + std::string(modes[i]->title) + " ");
+    for (std::size_t c = 1; c <= 3; ++c) EXPECT_NE(row[c].find('/'), std::string::npos) << block[i + 2];
+  }
 }
 
 // The one short demo run of the suite: a minute of UK 8 Ball pots balls and reports its line.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/Physics.h"
 #include "core/Scene.h"
@@ -38,6 +39,22 @@ constexpr float kPocketReach = 1.2f;
 // The push and the drag take about 6 units/s off the ball every second; half of it is planned
 // on, so the ball stops short of a pocket even as it lags behind the push it is given.
 constexpr float kBraking = 3.0f;
+// A chaser nearer than this to touching (units, surface to surface) sends it away, harder as it
+// nears; these two held the touches lowest of those tried (docs/AUTOPILOT.md).
+constexpr float kDodgeRange = 4.0f;
+constexpr float kDodgeSpeed = 8.0f;  // units/s away, at contact
+// A chaser this close to touching, in seconds at the speed it closes in, is jumped: a fast one
+// passes under the ball, which is a diameter up about 0.2 s after it leaves the bed.
+constexpr float kDodgeJumpWarning = 0.25f;
+// A chaser this near (units, surface to surface) is jumped however slowly it comes: pressed
+// against the player's ball it would touch it again and again.
+constexpr float kPressedGap = 0.3f;
+// Room made up front in the frame's lists, so that play allocates nothing: a full rack of
+// object balls (15), the six pockets, and the bans a stuck spell leaves (one every 8 s, each
+// kept 20 s).
+constexpr std::size_t kBallsRoom = 16;
+constexpr std::size_t kPocketsRoom = 6;
+constexpr std::size_t kBansRoom = 4;
 
 const char* const kObjectBallTags[] = {"YellowBall", "RedBall", "BlackBall", "US1Ball", "US2Ball", "US3Ball",
                                        "US4Ball",    "US5Ball", "US6Ball",   "US7Ball", "US8Ball", "US9Ball"};
@@ -46,11 +63,15 @@ Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
 bool onTable(const SceneObject* o) { return o->position().y > kOnTableBelow; }
 
-std::vector<SceneObject*> onTableWithTag(const Scene& scene, const std::string& tag) {
-  std::vector<SceneObject*> found = scene.findAllWithTag(tag);
-  found.erase(std::remove_if(found.begin(), found.end(), [](SceneObject* o) { return !onTable(o); }),
-              found.end());
-  return found;
+// What Scene::findAllWithTag finds, looked at in place.
+bool liveWithTag(const SceneObject* o, std::string_view tag) {
+  return !o->destroyed() && o->activeInHierarchy() && o->tag() == tag;
+}
+
+// Appends the live objects with the tag that are still on the table, in scene order.
+void appendOnTableWithTag(const Scene& scene, std::string_view tag, std::vector<SceneObject*>& out) {
+  for (SceneObject* o : scene.objects())
+    if (liveWithTag(o, tag) && onTable(o)) out.push_back(o);
 }
 
 Vec2 velocityOf(const SceneObject* o) { return o->body() ? flat(o->body()->velocity()) : Vec2(0); }
@@ -77,6 +98,21 @@ Vec2 stoppingShortOfPockets(Vec2 at, Vec2 wanted, const std::vector<Vec2>& pocke
   return wanted;
 }
 
+// Past the pockets' corners the ball is up on a rail: a flee that heads further out takes it off.
+Vec2 notPastCorners(Vec2 at, Vec2 flee, const std::vector<Vec2>& pockets) {
+  if (pockets.empty()) return flee;
+  Vec2 low = pockets.front(), high = low;
+  for (Vec2 pocket : pockets) {
+    low = glm::min(low, pocket);
+    high = glm::max(high, pocket);
+  }
+  for (int axis = 0; axis < 2; ++axis) {
+    if (at[axis] < low[axis]) flee[axis] = std::max(flee[axis], 0.0f);
+    if (at[axis] > high[axis]) flee[axis] = std::min(flee[axis], 0.0f);
+  }
+  return flee;
+}
+
 Vec2 clampedToOne(Vec2 v) {
   const float m = glm::length(v);
   return m > 1 ? v / m : v;
@@ -84,25 +120,34 @@ Vec2 clampedToOne(Vec2 v) {
 
 }  // namespace
 
-std::vector<SceneObject*> Autopilot::legalBalls(const Scene& scene) {
+void Autopilot::legalBalls(const Scene& scene, std::vector<SceneObject*>& out) {
+  out.clear();
   const auto* score = scene.findObjectOfType<ScoreManager>();
   const auto* controller = scene.findObjectOfType<GameController>();
-  if (!score || !controller || !controller->mode->isLevel()) return {};
+  if (!score || !controller || !controller->mode->isLevel()) return;
   if (controller->mode->rules == RuleFamily::NineBall) {
     // The HUD's icon: the ball that is on, the 9 once it is the last.
-    if (score->onBlack) return onTableWithTag(scene, "US9Ball");
-    return onTableWithTag(scene, score->ballCurrentTag.empty() ? "US1Ball" : score->ballCurrentTag);
+    if (score->onBlack) return appendOnTableWithTag(scene, "US9Ball", out);
+    const std::string_view on = score->ballCurrentTag;
+    return appendOnTableWithTag(scene, on.empty() ? "US1Ball" : on, out);
   }
-  return onTableWithTag(scene, score->onBlack ? "BlackBall" : "YellowBall");
+  appendOnTableWithTag(scene, score->onBlack ? "BlackBall" : "YellowBall", out);
 }
 
-std::vector<SceneObject*> Autopilot::objectBalls(const Scene& scene) {
-  std::vector<SceneObject*> all;
-  for (const char* tag : kObjectBallTags) {
-    const auto found = onTableWithTag(scene, tag);
-    all.insert(all.end(), found.begin(), found.end());
-  }
-  return all;
+void Autopilot::objectBalls(const Scene& scene, std::vector<SceneObject*>& out) {
+  out.clear();
+  for (const char* tag : kObjectBallTags) appendOnTableWithTag(scene, tag, out);
+}
+
+Autopilot::Autopilot() {
+  targets_.reserve(kBallsRoom);
+  all_.reserve(kBallsRoom);
+  view_.targets.reserve(kBallsRoom);
+  view_.others.reserve(kBallsRoom);
+  view_.pockets.reserve(kPocketsRoom);
+  bans_.reserve(kBansRoom);
+  activeBans_.reserve(kBansRoom);
+  chasers_.reserve(kBallsRoom);
 }
 
 void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
@@ -112,30 +157,17 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   const SceneObject* player = scene.find("PlayerBall");
   if (!player || !scene.find("MainCamera")) return;
   Mover me{flat(player->position()), velocityOf(player)};
-  const std::vector<SceneObject*> targets = legalBalls(scene);
-  const std::vector<SceneObject*> all = objectBalls(scene);
-  TableView view;
-  view.player = me.at;
-  view.ballRadius = kBallRadius;
-  view.jump = flight_ = jumpOf(*player);
-  for (const SceneObject* t : targets) view.targets.push_back(flat(t->position()));
-  for (const SceneObject* o : all)
-    if (std::find(targets.begin(), targets.end(), o) == targets.end())
-      view.others.push_back(flat(o->position()));
-  Vec2 middle(0);
-  for (const SceneObject* p : scene.findAllWithTag("Pocket")) {
-    view.pockets.push_back(flat(p->position()));
-    middle += view.pockets.back();
-  }
-  if (!view.pockets.empty()) middle /= static_cast<float>(view.pockets.size());
-  checkProgress(all.size(), me.at, me.velocity, middle, input);
+  const Vec2 middle = lookAtTable(scene, *player);
+  const TableView& view = view_;
+  checkProgress(all_.size(), me.at, me.velocity, middle, input);
   if (time_ < backOffUntil_) return setPush(scene, input, backOffDirection_);
   std::optional<ShotBan> kept;
-  const auto keptAt = std::find(targets.begin(), targets.end(), keptBall_);
-  if (keptAt != targets.end()) kept = ShotBan{static_cast<int>(keptAt - targets.begin()), keptPocket_};
-  const std::optional<Shot> shot = chooseShot(view, activeBans(targets), kept);
+  const auto keptAt = std::find(targets_.begin(), targets_.end(), keptBall_);
+  if (keptAt != targets_.end()) kept = ShotBan{static_cast<int>(keptAt - targets_.begin()), keptPocket_};
+  collectActiveBans();
+  const std::optional<Shot> shot = chooseShot(view, activeBans_, kept);
   if (!shot) return;
-  keptBall_ = targets[shot->target];
+  keptBall_ = targets_[shot->target];
   keptPocket_ = shot->pocket;
   // The ball that is on rests on the bed: the player's height over it is its height off the bed.
   me.lift = player->position().y - keptBall_->position().y;
@@ -144,12 +176,43 @@ void Autopilot::drive(const Scene& scene, InputState& input, float dt) {
   if (push.jump) input.setKey(Key::Space, true, true);
 }
 
+Vec2 Autopilot::lookAtTable(const Scene& scene, const SceneObject& player) {
+  legalBalls(scene, targets_);
+  objectBalls(scene, all_);
+  TableView& view = view_;
+  view.player = flat(player.position());
+  view.ballRadius = kBallRadius;
+  view.jump = flight_ = jumpOf(player);
+  view.targets.clear();
+  view.others.clear();
+  view.pockets.clear();
+  for (const SceneObject* t : targets_) view.targets.push_back(flat(t->position()));
+  for (const SceneObject* o : all_)
+    if (std::find(targets_.begin(), targets_.end(), o) == targets_.end())
+      view.others.push_back(flat(o->position()));
+  chasers_.clear();
+  const auto* controller = scene.findObjectOfType<GameController>();
+  const auto* playerController = player.get<PlayerController>();
+  // They hunt once the rack is broken; before, a red is a ball of the rack like any other.
+  if (controller && controller->mode->redsChase && playerController && playerController->breakDone)
+    for (const SceneObject* o : all_)
+      if (o->tag() == "RedBall") chasers_.push_back({flat(o->position()), velocityOf(o)});
+  Vec2 middle(0);
+  for (const SceneObject* p : scene.objects()) {
+    if (!liveWithTag(p, "Pocket")) continue;
+    view.pockets.push_back(flat(p->position()));
+    middle += view.pockets.back();
+  }
+  return view.pockets.empty() ? middle : middle / static_cast<float>(view.pockets.size());
+}
+
 Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, const TableView& view) const {
   Push push;
   const Vec2 target = view.targets[shot.target];
   Vec2 wanted = shot.jumpOver ? jumpRun(shot, me, target, push) : potRun(shot, me, target);
   // In the air it holds its line: the jump is planned for a straight flight.
-  for (Vec2 other : push.flying ? std::vector<Vec2>{} : view.others) {
+  for (Vec2 other : view.others) {
+    if (push.flying) break;
     if (push.committed && other == *shot.jumpOver) continue;
     // Every ball that is not on costs a foul when touched: sidestep the close ones.
     const Vec2 away = me.at - other;
@@ -157,10 +220,32 @@ Autopilot::Push Autopilot::steer(const Shot& shot, const Mover& me, const TableV
     if (distance < kSidestepRange && distance > 1e-4f)
       wanted += away / distance * (kSidestepSpeed * (kSidestepRange - distance) / kSidestepRange);
   }
+  if (!push.flying) dodge(me, view, wanted, push);
   // The player's ball in a pocket is a foul: after a pot too, it stops short of the pocket.
   wanted = stoppingShortOfPockets(me.at, wanted, view.pockets);
   push.world = clampedToOne((wanted - me.velocity) * kSteerGain);
   return push;
+}
+
+void Autopilot::dodge(const Mover& me, const TableView& view, Vec2& wanted, Push& push) const {
+  bool aboutToTouch = false;
+  for (const Chaser& c : chasers_) {
+    const Vec2 away = me.at - c.at;
+    const float distance = glm::length(away);
+    if (distance < 1e-4f) continue;
+    const Vec2 unit = away / distance;
+    const float gap = distance - 2 * kBallRadius;
+    if (gap < kDodgeRange) {
+      const Vec2 flee = unit * (kDodgeSpeed * (1 - std::max(0.0f, gap) / kDodgeRange));
+      wanted += notPastCorners(me.at, flee, view.pockets);
+    }
+    const float closing = glm::dot(c.velocity - me.velocity, unit);
+    aboutToTouch = aboutToTouch || gap < kPressedGap || (closing > 0 && gap < closing * kDodgeJumpWarning);
+  }
+  // A jump carries the ball on at its speed: one that would come down off the bed is not made.
+  if (aboutToTouch && me.lift < kAirborne && flight_ &&
+      onBed(view, me.at + me.velocity * (2 * flight_->apexTime())))
+    push.jump = true;
 }
 
 Vec2 Autopilot::potRun(const Shot& shot, const Mover& me, Vec2 target) const {
@@ -227,14 +312,13 @@ void Autopilot::checkProgress(std::size_t ballsLeft, Vec2 player, Vec2 velocity,
   input.setKey(Key::Space, true, true);
 }
 
-std::vector<ShotBan> Autopilot::activeBans(const std::vector<SceneObject*>& targets) const {
-  std::vector<ShotBan> out;
+void Autopilot::collectActiveBans() {
+  activeBans_.clear();
   for (const Ban& b : bans_) {
     if (b.until < time_) continue;
-    const auto at = std::find(targets.begin(), targets.end(), b.ball);
-    if (at != targets.end()) out.push_back({static_cast<int>(at - targets.begin()), b.pocket});
+    const auto at = std::find(targets_.begin(), targets_.end(), b.ball);
+    if (at != targets_.end()) activeBans_.push_back({static_cast<int>(at - targets_.begin()), b.pocket});
   }
-  return out;
 }
 
 void Autopilot::setPush(const Scene& scene, InputState& input, Vec2 world) {

@@ -20,19 +20,31 @@ bool banned(const std::vector<ShotBan>& bans, int target, int pocket) {
                      [&](const ShotBan& b) { return b.target == target && b.pocket == pocket; });
 }
 
-// Every ball but the target `skipTarget` within `clearance` of the segment.
-std::vector<Vec2> ballsNear(const TableView& view, Vec2 a, Vec2 b, float clearance, int skipTarget) {
-  std::vector<Vec2> near;
+// Calls `visit` with every ball but the target `skipTarget` within `clearance` of the segment.
+template <class Visit>
+void forEachBallNear(const TableView& view, Vec2 a, Vec2 b, float clearance, int skipTarget, Visit&& visit) {
   for (int i = 0; i < static_cast<int>(view.targets.size()); ++i)
-    if (i != skipTarget && distanceToSegment(view.targets[i], a, b) < clearance)
-      near.push_back(view.targets[i]);
+    if (i != skipTarget && distanceToSegment(view.targets[i], a, b) < clearance) visit(view.targets[i]);
   for (Vec2 o : view.others)
-    if (distanceToSegment(o, a, b) < clearance) near.push_back(o);
+    if (distanceToSegment(o, a, b) < clearance) visit(o);
+}
+
+// How many balls `forEachBallNear` finds, and the first of them.
+struct NearBalls {
+  int count = 0;
+  Vec2 first{0};
+};
+
+NearBalls ballsNear(const TableView& view, Vec2 a, Vec2 b, float clearance, int skipTarget) {
+  NearBalls near;
+  forEachBallNear(view, a, b, clearance, skipTarget, [&](Vec2 ball) {
+    if (near.count++ == 0) near.first = ball;
+  });
   return near;
 }
 
 bool clear(const TableView& view, Vec2 a, Vec2 b, float clearance, int skipTarget) {
-  return ballsNear(view, a, b, clearance, skipTarget).empty();
+  return ballsNear(view, a, b, clearance, skipTarget).count == 0;
 }
 
 // The run-in: the line behind the ghost that the player's ball rolls down, from
@@ -45,34 +57,25 @@ Vec2 runInStart(const TableView& view, const Shot& s) {
   return s.ghost - s.aim * kRunUp;
 }
 
-// Inside the pockets' corners by a ball diameter: somewhere the player's ball can stand.
-bool onBed(const TableView& view, Vec2 p) {
-  if (view.pockets.empty()) return false;
-  Vec2 low = view.pockets.front(), high = low;
-  for (Vec2 pocket : view.pockets) {
-    low = glm::min(low, pocket);
-    high = glm::max(high, pocket);
-  }
-  const Vec2 inset(2 * view.ballRadius);
-  return glm::all(glm::greaterThan(p, low + inset)) && glm::all(glm::lessThan(p, high - inset));
-}
-
 // Makes `s` a jump over the one ball on its run-in: fast enough to clear it, slow
 // enough to come down short of the ghost, from a run-up on the bed with no other ball on it.
 bool planJump(const TableView& view, Shot& s) {
   if (!view.jump || !view.jump->clears()) return false;
   const float diameter = 2 * view.ballRadius;
-  const auto onRunIn = ballsNear(view, runInStart(view, s), s.ghost, diameter * kPathClearance, s.target);
-  if (onRunIn.size() != 1) return false;
-  const Vec2 blocker = onRunIn.front();
+  const NearBalls onRunIn =
+      ballsNear(view, runInStart(view, s), s.ghost, diameter * kPathClearance, s.target);
+  if (onRunIn.count != 1) return false;
+  const Vec2 blocker = onRunIn.first;
   const JumpFlight& flight = *view.jump;
   const float behindGhost = glm::dot(s.ghost - blocker, s.aim);
   const float speed = std::min(kFastestJump, (behindGhost - view.ballRadius) / flight.apexTime());
   if (speed < flight.slowestSpeed() * kJumpSpeedMargin) return false;
   const Vec2 start = blocker - s.aim * (flight.takeOff(speed) + kRunUp);
   if (!onBed(view, start)) return false;
-  const auto onRunUp = ballsNear(view, start, blocker, diameter * kPathClearance, s.target);
-  if (std::any_of(onRunUp.begin(), onRunUp.end(), [&](Vec2 b) { return b != blocker; })) return false;
+  bool secondOnRunUp = false;
+  forEachBallNear(view, start, blocker, diameter * kPathClearance, s.target,
+                  [&](Vec2 b) { secondOnRunUp = secondOnRunUp || b != blocker; });
+  if (secondOnRunUp) return false;
   s.jumpOver = blocker;
   s.jumpSpeed = speed;
   return true;
@@ -102,6 +105,17 @@ std::optional<Shot> shotAt(const TableView& view, int t, int p) {
 }
 
 }  // namespace
+
+bool onBed(const TableView& view, Vec2 p) {
+  if (view.pockets.empty()) return false;
+  Vec2 low = view.pockets.front(), high = low;
+  for (Vec2 pocket : view.pockets) {
+    low = glm::min(low, pocket);
+    high = glm::max(high, pocket);
+  }
+  const Vec2 inset(2 * view.ballRadius);
+  return glm::all(glm::greaterThan(p, low + inset)) && glm::all(glm::lessThan(p, high - inset));
+}
 
 float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a;

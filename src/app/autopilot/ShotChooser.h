@@ -51,6 +51,9 @@ struct ShotBan {
 std::optional<Shot> chooseShot(const TableView& view, const std::vector<ShotBan>& bans = {},
                                std::optional<ShotBan> kept = std::nullopt);
 
+// Inside the pockets' corners by a ball diameter: somewhere the player's ball can stand.
+bool onBed(const TableView& view, Vec2 p);
+
 // The shortest distance from a point to the segment a-b.
 float distanceToSegment(Vec2 p, Vec2 a, Vec2 b);
 

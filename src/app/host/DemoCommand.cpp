@@ -39,7 +39,8 @@ std::string medalName(Medal m) {
 }
 
 int ballsStillToPot(const Scene& scene) {
-  const auto balls = Autopilot::objectBalls(scene);
+  std::vector<SceneObject*> balls;
+  Autopilot::objectBalls(scene, balls);
   return static_cast<int>(
       std::count_if(balls.begin(), balls.end(), [](const SceneObject* b) { return b->tag() != "RedBall"; }));
 }
@@ -61,6 +62,72 @@ std::vector<std::string> split(const std::string& list) {
   return words;
 }
 
+// The seed counts the table's clear columns count up to: 1-3, 1-10 and all of them.
+constexpr int kFirstFewSeeds = 3;
+constexpr int kFirstTenSeeds = 10;
+
+std::vector<int> seedColumns(int seeds) {
+  std::vector<int> columns;
+  for (int first : {kFirstFewSeeds, kFirstTenSeeds})
+    if (first < seeds) columns.push_back(first);
+  columns.push_back(seeds);
+  return columns;
+}
+
+std::string modeTitle(const std::string& sceneName) {
+  for (const GameMode* m : levelGameModes())
+    if (m->sceneName == sceneName) return std::string(m->title);
+  return sceneName;
+}
+
+double median(std::vector<int> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+}
+
+// "seed 17", "seeds 24 and 27", "seeds 3, 8 and 11".
+std::string seedList(const std::vector<unsigned>& seeds) {
+  std::string list = seeds.size() == 1 ? "seed " : "seeds ";
+  for (std::size_t i = 0; i < seeds.size(); ++i) {
+    if (i > 0) list += i + 1 == seeds.size() ? " and " : ", ";
+    list += std::to_string(seeds[i]);
+  }
+  return list;
+}
+
+// One mode's row: its clears over the first seeds, its clear times, fouls and final scores.
+std::string demoRow(const std::vector<const DemoResult*>& runs, int seeds) {
+  std::string row = "| " + modeTitle(runs.front()->mode) + " |";
+  for (int first : seedColumns(seeds)) {
+    int played = 0, cleared = 0;
+    for (const DemoResult* r : runs) {
+      if (r->seed > static_cast<unsigned>(first)) continue;
+      ++played;
+      cleared += r->cleared;
+    }
+    row += fmt::format(" {}/{} |", cleared, played);
+  }
+  float slowest = 0, clearTotal = 0;
+  int clears = 0;
+  std::vector<int> fouls;
+  double finalTotal = 0;
+  for (const DemoResult* r : runs) {
+    fouls.push_back(r->fouls);
+    finalTotal += r->finalScore;
+    if (!r->cleared) continue;
+    slowest = std::max(slowest, r->seconds);
+    clearTotal += r->seconds;
+    ++clears;
+  }
+  if (clears == 0)
+    row += " — | — |";
+  else
+    row += fmt::format(" {:.0f} s | {:.0f} s |", slowest, clearTotal / clears);
+  row += fmt::format(" {:g} | {:.0f} |", median(fouls), finalTotal / runs.size());
+  return row;
+}
+
 std::string levelNames() {
   std::string names;
   for (const GameMode* m : levelGameModes()) names += (names.empty() ? "" : ",") + std::string(m->sceneName);
@@ -72,10 +139,40 @@ std::string levelNames() {
 std::string demoLine(const DemoResult& r) {
   const std::string wall = fmt::format("({:.1f} s wall)", r.wallSeconds);
   if (!r.cleared)
-    return fmt::format("{} seed {}: not cleared after {:.0f} s, {} balls left {}", r.mode, r.seed, r.seconds,
-                       r.ballsLeft, wall);
+    return fmt::format("{} seed {}: not cleared after {:.0f} s, {} balls left, {} fouls, score {} {}", r.mode,
+                       r.seed, r.seconds, r.ballsLeft, r.fouls, r.finalScore, wall);
   return fmt::format("{} seed {}: cleared in {:.1f} s, {} shots, {} fouls, final {}, {} {}", r.mode, r.seed,
                      r.seconds, r.shots, r.fouls, r.finalScore, r.medal, wall);
+}
+
+std::string demoTableHeader(int seeds) {
+  std::string header = "| mode |";
+  for (int first : seedColumns(seeds))
+    header += first == 1 ? " seed 1 |" : fmt::format(" seeds 1-{} |", first);
+  return header + " slowest clear | mean clear | fouls a run (median) | mean final |";
+}
+
+std::string demoTable(const std::vector<DemoResult>& runs, int seeds) {
+  const std::size_t columns = seedColumns(seeds).size() + 5;
+  std::string table = demoTableHeader(seeds) + "\n|";
+  for (std::size_t i = 0; i < columns; ++i) table += "---|";
+  table += "\n";
+  std::string uncleared;
+  for (std::size_t first = 0; first < runs.size();) {
+    std::vector<const DemoResult*> mode;
+    std::vector<unsigned> left;
+    std::size_t next = first;
+    for (; next < runs.size() && runs[next].mode == runs[first].mode; ++next) {
+      mode.push_back(&runs[next]);
+      if (!runs[next].cleared) left.push_back(runs[next].seed);
+    }
+    table += demoRow(mode, seeds) + "\n";
+    if (!left.empty())
+      uncleared += (uncleared.empty() ? "" : ", ") + modeTitle(runs[first].mode) + " " + seedList(left);
+    first = next;
+  }
+  return table + "\n" + (uncleared.empty() ? "Every run cleared." : "Left uncleared: " + uncleared + ".") +
+         "\n";
 }
 
 DemoResult playDemo(const std::string& sceneName, unsigned seed, float limitSeconds, int fps) {
@@ -111,7 +208,14 @@ DemoResult playDemo(const std::string& sceneName, unsigned seed, float limitSeco
   }
   if (!r.cleared) {
     r.seconds = limitSeconds;
-    r.ballsLeft = runtime.scene() ? ballsStillToPot(*runtime.scene()) : 0;
+    const Scene* scene = runtime.scene();
+    const ScoreManager* score = scene ? scene->findObjectOfType<ScoreManager>() : nullptr;
+    r.ballsLeft = scene ? ballsStillToPot(*scene) : 0;
+    if (score) {
+      r.shots = score->shotsTaken;
+      r.fouls = score->foulCount;
+      r.finalScore = score->score;
+    }
   }
   r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return r;
@@ -147,16 +251,16 @@ int runDemo(int argc, char** argv) {
     std::cerr << "cueless demo: '" << name << "' is no mode; the modes are " << levelNames() << '\n';
     return 2;
   }
-  int cleared = 0, runs = 0;
+  // One run after another: the runs share LevelManager's advert counters (docs/AUTOPILOT.md).
+  std::vector<DemoResult> runs;
   for (const std::string& name : names)
     for (int seed = 1; seed <= seeds; ++seed) {
-      const DemoResult r = playDemo(name, static_cast<unsigned>(seed), seconds, fps);
-      std::cout << demoLine(r) << std::endl;
-      cleared += r.cleared;
-      ++runs;
+      runs.push_back(playDemo(name, static_cast<unsigned>(seed), seconds, fps));
+      std::cout << demoLine(runs.back()) << std::endl;
     }
-  std::cout << fmt::format("{} of {} runs cleared", cleared, runs) << std::endl;
-  return cleared == runs ? 0 : 1;
+  const auto cleared = std::count_if(runs.begin(), runs.end(), [](const DemoResult& r) { return r.cleared; });
+  std::cout << fmt::format("{} of {} runs cleared", cleared, runs.size()) << "\n\n" << demoTable(runs, seeds);
+  return cleared == static_cast<long>(runs.size()) ? 0 : 1;
 }
 
 }  // namespace cueless
