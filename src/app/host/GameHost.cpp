@@ -15,6 +15,7 @@
 #include "engine/physics/BulletPhysicsWorld.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/ui/UiSystem.h"
+#include "records/HighScores.h"
 
 namespace cueless {
 
@@ -101,7 +102,7 @@ void GameHost::makePrefs(const HostOptions& options) {
     path = tempPrefsFolder_ + "/prefs.json";
   }
   if (path.empty()) path = FilePreferenceStore::defaultPath();
-  prefs_ = std::make_unique<FilePreferenceStore>(path);
+  prefs_ = std::make_unique<FilePreferenceStore>(path, &HighScores::recordRule);
 }
 
 void GameHost::makeAds(const HostOptions& options) {
