@@ -45,6 +45,16 @@ code=0; printf 'pref set Sound int 1\npref save\ndump\n' |
 [ "$code" = 4 ] || fail "a failed save: exit $code"
 grep -q "could not save the preferences to $prefs/closed/blocker/p.json" "$prefs/said" || fail "save message"
 
+# Two games on one store, saving 300 records each at the same time, lose none of them.
+for game in A B; do
+  for i in $(seq 300); do printf 'pref set Record%s%d int %d\npref save\n' "$game" "$i" "$i"; done >"$prefs/$game"
+done
+"$bin" sim --prefs "$prefs/two.json" "$prefs/A" >/dev/null & first=$!
+"$bin" sim --prefs "$prefs/two.json" "$prefs/B" >/dev/null || fail "the second of two games"
+wait "$first" || fail "the first of two games"
+kept=$(grep -c '"Record[AB][0-9]*"' "$prefs/two.json")
+[ "$kept" = 600 ] || fail "two games on one store kept $kept of 600 records"
+
 # A key that is not UTF-8 is refused at the check, with its line.
 code=0; printf 'frames 1\npref set \xff int 1\ndump\n' | "$bin" sim - >/dev/null 2>"$prefs/said" || code=$?
 [ "$code" = 2 ] && grep -q "^line 2: pref key must be UTF-8" "$prefs/said" || fail "a non-UTF-8 key: exit $code"
