@@ -123,12 +123,15 @@ int runDemo(int argc, char** argv) {
   float seconds = 600;
   app.add_option("--modes", modes, "scene names, comma-separated")->capture_default_str();
   app.add_option("--seeds", seeds, "runs of each mode, seeds 1 to N")
+      ->check(decimalNumber())
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
   app.add_option("--seconds", seconds, "game time a run may take")
+      ->check(decimalNumber())
       ->check(CLI::Range(1.0f, 100000.0f))
       ->capture_default_str();
   app.add_option("--fps", fps, "frames per second of game time")
+      ->check(decimalNumber())
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
   if (const std::optional<int> ended = parseCommandLine(app, argc, argv)) return *ended;
