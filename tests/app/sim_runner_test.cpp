@@ -209,6 +209,26 @@ dump
   }
 }
 
+// Beyond the world-bounds zone, at any distance, a ball is returned at once: none falls past
+// it, hangs far above, or sits where the physics cannot reach.
+TEST(SimRunner, ABallAnyDistanceOutsideTheRoomIsReturned) {
+  const char* const places[] = {"10000 -0.9 0",    "0 10000000 0",   "0 -1000000 0",
+                                "-6000 5000 6000", "3e38 3e38 3e38", "-3e38 -3e38 -3e38"};
+  for (const char* place : places) {
+    for (const char* ball : {"PlayerBall", "RedBall1"}) {
+      SCOPED_TRACE(std::string(ball) + " at " + place);
+      const ScriptRun run = runScript(std::string("load UK8Ball\nseconds 9\nplace ") + ball + " " + place +
+                                      "\nseconds 3\ndump\n");
+      ASSERT_EQ(run.code, 0) << run.err;
+      const json& dump = run.dumps[0];
+      EXPECT_EQ(dump["state"]["ScoreManager"]["foulCount"], 1);
+      for (const json& o : dump["objects"]) {
+        if (o["name"] == ball) EXPECT_NEAR(o["pos"][1].get<double>(), -0.9, 0.05) << "back on the bed";
+      }
+    }
+  }
+}
+
 // A windowed host draws each frame too: the runner hands it every frame once
 // the script's input is in, and moves the game no further itself.
 TEST(SimRunner, AnInjectedStepRunsEachFrameOnce) {
