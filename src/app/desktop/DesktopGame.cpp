@@ -228,6 +228,7 @@ void DesktopGame::replayFrame() {
   draw();
   window_->swap();
   runtime.endFrame();
+  host_->dropUnread();
   clock_.pace(replay_->fps);
 }
 
@@ -276,11 +277,14 @@ bool DesktopGame::heldStill() {
   return true;
 }
 
+// Nothing reads the recorded sounds and log lines of a frame played here (only a script's dump
+// does): they go as they come.
 void DesktopGame::frame(double delta) {
   update(delta);
   draw();
   window_->swap();
   host_->runtime().endFrame();
+  host_->dropUnread();
 }
 
 void DesktopGame::update(double delta) {

@@ -14,7 +14,6 @@
 #include "app/host/GameHost.h"
 #include "core/Scene.h"
 #include "core/SceneObject.h"
-#include "engine/audio/RecordingAudioDevice.h"
 #include "flow/GameMode.h"
 #include "records/HighScores.h"
 #include "scoring/ScoreManager.h"
@@ -98,9 +97,7 @@ DemoResult playDemo(const std::string& sceneName, unsigned seed, float limitSeco
     runtime.update(dt);
     host.drawOverlay();
     runtime.endFrame();
-    // Nobody reads the sounds or the log here: let them go as they come.
-    if (RecordingAudioDevice* audio = host.recordingAudio()) audio->takeRecords();
-    host.takeLog();
+    host.dropUnread();  // nobody reads the sounds or the log here
     const Scene* scene = runtime.scene();
     const ScoreManager* score = scene ? scene->findObjectOfType<ScoreManager>() : nullptr;
     if (score && score->levelComplete) {

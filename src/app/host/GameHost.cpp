@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <utility>
 
 #include "content/Scenes.h"
@@ -23,14 +25,20 @@ class GameHost::HostLog : public Log {
  public:
   explicit HostLog(bool echo) : echo_(echo) {}
   void write(const std::string& line) override {
+    if (lines_.size() == kMostLogLines) lines_.pop_front();
     lines_.push_back(line);
     if (echo_) std::cerr << line << '\n';
   }
-  std::vector<std::string> take() { return std::exchange(lines_, {}); }
+  std::vector<std::string> take() {
+    std::vector<std::string> taken(std::make_move_iterator(lines_.begin()),
+                                   std::make_move_iterator(lines_.end()));
+    lines_.clear();
+    return taken;
+  }
 
  private:
   bool echo_;
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
 };
 
 class GameHost::HostPlatform : public Platform {
@@ -124,6 +132,11 @@ void GameHost::drawOverlay(Overlay* drawn) {
 }
 
 std::vector<std::string> GameHost::takeLog() { return log_->take(); }
+
+void GameHost::dropUnread() {
+  if (recording_) recording_->takeRecords();
+  log_->take();
+}
 bool GameHost::quitRequested() const { return platform_->quitRequested; }
 int GameHost::reclaimRequests() const { return platform_->reclaims; }
 
