@@ -6,7 +6,6 @@
 // (docs/RELIABILITY.md). A run of equal frames is one line and its length,
 // both in the file and in memory, so memory stays in proportion to the file.
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
