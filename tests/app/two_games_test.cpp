@@ -84,6 +84,24 @@ TEST_F(TwoGames, AKeyOnlyOneGameChangedTakesItsValueAndTheOthersKeepTheFiles) {
   EXPECT_FALSE(onDisk().count("Gone"));
 }
 
+// A file removed or damaged by something else since the game read it: the game's whole view goes
+// back (the damaged one set aside first), as before the merge; nothing the game holds is lost.
+TEST_F(TwoGames, AFileGoneOrDamagedSinceTheStartGetsTheWholeStoreBack) {
+  for (const char* since : {"gone", "damaged"}) {
+    SCOPED_TRACE(since);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    writeText(path, R"({"BestScoreUK8Ball": 240, "Sound": 1})");
+    FilePreferenceStore store = open();
+    std::string(since) == "gone" ? fs::remove(path) : (writeText(path, "{\"torn"), true);
+    store.setInt("Sound", 0);
+    const ChildResult child = inChild([&] { return store.saveOrReport() ? 0 : 1; });
+    EXPECT_EQ(child.status, 0) << child.stderrText;
+    EXPECT_EQ(onDisk(), (PrefValues{{"BestScoreUK8Ball", 240}, {"Sound", 0}}));
+    EXPECT_EQ(fs::exists(path + ".bad"), std::string(since) == "damaged");
+  }
+}
+
 // Two processes, each saving 300 records of its own as fast as it can, at the same time.
 TEST_F(TwoGames, TwoProcessesSavingAtOnceLoseNothing) {
   constexpr int kRecords = 300;

@@ -326,10 +326,10 @@ void FilePreferenceStore::deleteAll() {
 }
 
 // The file's values as they are now. One that cannot be read is kept as found (the save stops);
-// one damaged since it was read is set aside, and this store's last view stands in for it.
+// one gone or damaged since it was read (then set aside) has this store's last view stand in.
 PrefValues FilePreferenceStore::readCurrent(const std::string& target) {
   const FileRead file = readWhole(target);
-  if (!file.exists) return {};  // gone since: only what this store changed goes back
+  if (!file.exists) return saved_;  // gone since: this store's whole view goes back
   if (!file.problem.empty()) {
     keptAsFound_ = "cannot be read (" + file.problem + ")";
     return {};
