@@ -45,6 +45,14 @@ struct ColliderShape {
 
 ChildShape childShape(ColliderShape shape, Vec3 position, Quat rotation = identityQuat());
 
+// A box in world units, edges included.
+struct WorldBox {
+  Vec3 min{0}, max{0};
+  bool contains(Vec3 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+  }
+};
+
 // What a scene object's physics is made of. Copied with the object.
 struct PhysicsDesc {
   ColliderShape shape;
@@ -58,6 +66,9 @@ struct PhysicsDesc {
   float maxAngularVelocity = 7;  // radians/s
   bool continuous = false;       // continuous collision detection (spheres)
   bool useGravity = true;
+  // A zone only: it also holds every dynamic body whose centre lies outside this box, however far
+  // (so that nothing falls, or hangs, beyond it for ever).
+  std::optional<WorldBox> holdsBeyond;
 };
 
 enum class ForceMode {

@@ -1,5 +1,6 @@
 #pragma once
 // The persistent key/value store. An absent key reads as 0 or 0.0.
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -7,6 +8,17 @@
 namespace cueless {
 
 using PrefValue = std::variant<int, float>;
+
+// What a key is to the game beyond its value. A store that another game may save beside this one
+// merges by it: a key both games changed keeps this game's value, unless it is a record, which
+// keeps the better of the two. A record whose stored value is not of its kind reads as `fallback`.
+struct PrefKeyRule {
+  enum class Keep { Ours, Higher, Lower };
+  Keep keep = Keep::Ours;
+  PrefValue fallback = 0;
+  bool isRecord() const { return keep != Keep::Ours; }
+};
+using PrefKeyRules = std::function<PrefKeyRule(const std::string& key)>;
 
 class PreferenceStore {
  public:

@@ -44,6 +44,21 @@ HighScores::HighScores() {
   for (const GameMode* m : levelGameModes()) modeRecords.emplace_back(*m);
 }
 
+PrefKeyRule HighScores::recordRule(const std::string& key) {
+  using Keep = PrefKeyRule::Keep;
+  const HighScores defaults;
+  for (const ModeRecords& m : defaults.modeRecords) {
+    if (key == m.bestScore || key == m.bestCombo) return {Keep::Higher, 0};
+    if (key == m.bestTime) return {Keep::Lower, kNoTime};
+    if (key == m.finishFouls || key == m.finishShots) return {Keep::Lower, kNoRecord};
+  }
+  if (key == defaults.mainMenuBestTime) return {Keep::Lower, kNoTime};
+  const Settings flags;  // once set, an unlock stays set
+  if (key == flags.playerUnlockBronze || key == flags.playerUnlockSilver || key == flags.playerUnlockGold)
+    return {Keep::Higher, 0};
+  return {};
+}
+
 std::string HighScores::timeText(float seconds) {
   // Widened first, so that the rounding sees the stored float exactly.
   const double rounded = std::nearbyint(static_cast<double>(seconds) * 100.0) / 100.0;

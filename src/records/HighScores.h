@@ -12,6 +12,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/PreferenceStore.h"
 
 namespace cueless {
 
@@ -54,6 +55,13 @@ class HighScores : public ComponentOf<HighScores> {
   // A time as shown: two decimals, an exact half to the even digit, no
   // trailing zeros (45.3, 60, 999).
   static std::string timeText(float seconds);
+
+  // What a record key keeps when two games saved it (the better value by its own rule: a higher
+  // score, combo or unlock flag; a shorter time; fewer fouls or shots) and what it reads as when
+  // the stored value is not of its kind (its default: 999 for the "fewer is better" ones, else
+  // 0). Every other key is a setting. The store is built before any scene, so this asks the
+  // keys' default names.
+  static PrefKeyRule recordRule(const std::string& key);
 
   std::string_view typeName() const override { return "HighScores"; }
   // Before Settings, so that a colour unlocked at this scene start is offered

@@ -392,5 +392,21 @@ TEST(Demo, RefusesAnUnknownMode) {
   EXPECT_EQ(runDemo(3, const_cast<char**>(argv)), 2);
 }
 
+// Numbers a conversion would take but the range check cannot judge (NaN compares as in range),
+// or would take in another base: each refused before a run.
+TEST(Demo, RefusesNumbersThatAreNotPlainDecimals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--seconds", "nan"}, {"--seconds", "0x10"}, {"--seconds", "inf"}, {"--seconds", "1e3"},
+      {"--seconds", "-5"},  {"--fps", "0x3c"},     {"--seeds", "0x2"},   {"--seconds", "100001"},
+  };
+  for (const auto& [option, value] : cases) {
+    SCOPED_TRACE(std::string(option) + " " + value);
+    const char* argv[] = {"demo", "--modes", "UK8Ball", option, value};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runDemo(5, const_cast<char**>(argv)), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no run";
+  }
+}
+
 }  // namespace
 }  // namespace cueless

@@ -9,6 +9,7 @@
 #include "app/host/GameHost.h"
 #include "app/host/Replay.h"
 #include "app/host/SimRunner.h"
+#include "flow/LevelManager.h"
 
 namespace cueless {
 namespace {
@@ -20,7 +21,12 @@ struct RecordedRun {
   Replay recorded;
 };
 
+// Each run starts as a process of its own would: with the level manager's counters that outlive
+// a scene at their start.
 RecordedRun runScript(const std::string& text, unsigned seed, int fps, const Replay* replay = nullptr) {
+  LevelManager::levelLoadCount = 0;
+  LevelManager::timeSinceLastAd = 0;
+  LevelManager::adsWatchedThisPlay = 0;
   HostOptions options;
   options.headless = true;
   options.seed = seed;
@@ -35,9 +41,40 @@ RecordedRun runScript(const std::string& text, unsigned seed, int fps, const Rep
   run.recorded.fps = fps;
   if (!replay) runner.record(run.recorded);
   EXPECT_EQ(runner.run(script, replay), 0) << err.str();
+  runner.endRecording();
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) run.dumps.push_back(json::parse(line));
   return run;
+}
+
+// The header's lines up to its frames and the body after them, with the rest of the header and
+// the end line a replay file holds.
+std::string sealed(const std::string& text) {
+  std::size_t at = 0;
+  for (int line = 0; line < 4 && at != std::string::npos; ++line) at = text.find('\n', at) + 1;
+  const std::string body = text.substr(std::min(at, text.size()));
+  const std::string all =
+      text.substr(0, at) + "final 0000000000000000\nbody " + std::to_string(body.size()) + "\n" + body;
+  std::uint64_t h = 1469598103934665603ull;  // the file's FNV-1a
+  for (unsigned char c : all) h = (h ^ c) * 1099511628211ull;
+  char end[32];
+  std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(h));
+  return all + end;
+}
+
+std::string text(const Replay& r) {
+  std::ostringstream out;
+  writeReplay(r, out);
+  return out.str();
+}
+
+// The frame a replay plays at `index`, its runs expanded.
+const ReplayFrame& frameAt(const Replay& r, std::size_t index) {
+  for (const ReplayRun& run : r.runs) {
+    if (index < run.length) return run.frame;
+    index -= run.length;
+  }
+  throw std::out_of_range("no such frame");
 }
 
 // The level manager's counters that outlive a scene live as long as the process, so they
@@ -65,10 +102,8 @@ dump
 )";
   for (int fps : {30, 144}) {
     const RecordedRun first = runScript(script, 3, fps);
-    std::stringstream file;
-    writeReplay(first.recorded, file);
     std::string why;
-    const auto replay = readReplay(file, why);
+    const auto replay = readReplay(text(first.recorded), why);
     ASSERT_TRUE(replay) << why;
     EXPECT_EQ(replay->fps, fps);
     const RecordedRun again = runScript("dump\n", replay->seed, replay->fps, &*replay);
@@ -103,10 +138,8 @@ dump
   for (int fps : {30, 60, 144}) {
     const RecordedRun first = runScript(script, 5, fps);
     ASSERT_EQ(first.dumps.size(), 1u);
-    std::stringstream file;
-    writeReplay(first.recorded, file);
     std::string why;
-    const auto replay = readReplay(file, why);
+    const auto replay = readReplay(text(first.recorded), why);
     ASSERT_TRUE(replay) << why;
     int same = 0;
     for (int i = 0; i < times; ++i) {
@@ -117,6 +150,54 @@ dump
     }
     std::printf("%d of %d playbacks at %d fps reproduced the run\n", same, times, fps);
     EXPECT_EQ(same, times) << fps;
+  }
+}
+
+// A replay changed after it was recorded, and sealed again, no longer reaches the states it
+// recorded: playback stops at the first checked frame that differs, or at its end, with exit 1.
+TEST(Replay, AReplayThatLeavesItsRecordedStatesSaysWhereAndFails) {
+  const RecordedRun first = runScript("load UK8Ball\nseconds 3\nkey w down\nseconds 1\n", 2, 60);
+  const RecordedRun brief = runScript("load UK8Ball\nframes 30\n", 2, 60);
+  struct Case {
+    const char* what;
+    const RecordedRun& run;
+    std::function<void(Replay&)> change;
+    std::string said;  // "" when it plays back
+  };
+  const Case cases[] = {
+      {"as recorded", first, [](Replay&) {}, ""},
+      {"another frame rate", first, [](Replay& r) { r.fps = 50; },
+       "differs from its recording's by frame 60;"},
+      {"another scene first", first, [](Replay& r) { r.events[0].command = "load US8Ball"; },
+       "differs from its recording's by frame 60;"},
+      {"a later input changed", first,
+       [](Replay& r) {
+         const unsigned escape = 1u << static_cast<int>(Key::Escape);
+         r.runs.back().frame.held |= escape;  // the pause menu, over and over
+         r.runs.back().frame.down |= escape;
+       },
+       "by frame 240 (it matched at frame 180)"},
+      {"too short for a check", brief, [](Replay& r) { r.events[0].command = "load 9Ball"; },
+       "it ends in another state than its recording's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Replay changed = c.run.recorded;
+    c.change(changed);
+    std::string why;
+    const auto replay = readReplay(text(changed), why);
+    ASSERT_TRUE(replay) << why;
+    LevelManager::levelLoadCount = 0;
+    LevelManager::timeSinceLastAd = 0;
+    LevelManager::adsWatchedThisPlay = 0;
+    HostOptions options;
+    options.headless = true;
+    options.seed = replay->seed;
+    GameHost host(options);
+    std::ostringstream out, err;
+    SimRunner runner(host, replay->fps, out, err);
+    EXPECT_EQ(runner.run(SimScript{}, &*replay), c.said.empty() ? 0 : 1) << err.str();
+    EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
   }
 }
 
@@ -133,15 +214,17 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   f.orientation = DeviceOrientation::FaceDown;
   f.screen = {1080, 1920};
   f.touches = {Touch{3, TouchPhase::Moved, {10.5f, 20.25f}, {0.1f, -0.2f}, true}};
-  r.frames = {f, f, f, ReplayFrame{}};
-  r.events = {{0, "load UK8Ball"}, {4, "place PlayerBall 0 -0.9 -7.45"}};
-  std::stringstream file;
-  writeReplay(r, file);
+  r.runs = {{f, 3}, {ReplayFrame{}, 1}};
+  r.frames = 4;
+  r.events = {{0, "load UK8Ball"}, {2, "pref set Sound int 0"}, {4, "place PlayerBall 0 -0.9 -7.45"}};
+  r.checks = {{2, 0x0123456789abcdefull}, {4, ~0ull}};
+  r.finalHash = 0xfedcba9876543210ull;
   std::string why;
-  const auto back = readReplay(file, why);
+  const auto back = readReplay(text(r), why);
   ASSERT_TRUE(back) << why;
-  ASSERT_EQ(back->frames.size(), 4u);
-  const ReplayFrame& g = back->frames[2];
+  ASSERT_EQ(back->frames, 4u);
+  EXPECT_EQ(text(*back), text(r));
+  const ReplayFrame& g = frameAt(*back, 2);
   EXPECT_EQ(g.horizontal, f.horizontal);
   EXPECT_EQ(g.vertical, f.vertical);
   EXPECT_EQ(g.acceleration, f.acceleration);
@@ -150,9 +233,14 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   ASSERT_EQ(g.touches.size(), 1u);
   EXPECT_EQ(g.touches[0].deltaPosition, f.touches[0].deltaPosition);
   EXPECT_TRUE(g.touches[0].overUi);
-  ASSERT_EQ(back->events.size(), 2u);
-  EXPECT_EQ(back->events[1].frame, 4);
-  EXPECT_EQ(back->events[1].command, "place PlayerBall 0 -0.9 -7.45");
+  EXPECT_EQ(frameAt(*back, 3).touches.size(), 0u);
+  ASSERT_EQ(back->events.size(), 3u);
+  EXPECT_EQ(back->events[1].frame, 2);  // a run broken by the event between its frames
+  EXPECT_EQ(back->events[2].frame, 4);
+  EXPECT_EQ(back->events[2].command, "place PlayerBall 0 -0.9 -7.45");
+  ASSERT_EQ(back->checks.size(), 2u);
+  EXPECT_EQ(back->checks[1].hash, ~0ull);
+  EXPECT_EQ(back->finalHash, r.finalHash);
 }
 
 // A recording stops where a replay file stops being readable, so every recording plays back.
@@ -163,43 +251,45 @@ TEST(Replay, ARecordingStopsAtWhatAReplayMayHold) {
   input.setTouches(many);
   Replay r;
   ASSERT_TRUE(r.record(input));
-  EXPECT_EQ(r.frames.back().touches.size(), 64u);
+  EXPECT_EQ(r.runs.back().frame.touches.size(), 64u);
   r.recordedTouches = 10'000'000 - 1;
   EXPECT_FALSE(r.record(input));
   input.setTouches({});
   EXPECT_FALSE(r.record(input)) << "a full recording stays full";
   EXPECT_TRUE(r.full);
-  EXPECT_EQ(r.frames.size(), 1u);
-  std::stringstream file;
-  writeReplay(r, file);
+  EXPECT_EQ(r.frames, 1u);
   std::string why;
-  EXPECT_TRUE(readReplay(file, why)) << why;
+  EXPECT_TRUE(readReplay(text(r), why)) << why;
 }
 
 TEST(Replay, RefusesADamagedOrForeignFileWithItsReason) {
   Replay r;
-  r.frames.resize(3);
-  std::ostringstream good;
-  writeReplay(r, good);
-  const std::string text = good.str();
-  std::string flipped = text;
+  r.runs = {{ReplayFrame{}, 3}};
+  r.frames = 3;
+  const std::string good = text(r);
+  std::string flipped = good;
   flipped[flipped.find("f 0") + 2] = '1';
-  std::string otherFormat = text;
-  otherFormat.replace(0, 16, "cueless-replay 2");
+  std::string otherFormat = good;
+  otherFormat.replace(0, 16, "cueless-replay 1");
+  std::string longer = good;
+  longer.insert(longer.find("f 0"), "f 0 0 0 0 0 0 0 0 0 0 0\n");
   struct Case {
     std::string file, reason;
   };
   const Case cases[] = {
       {flipped, "checksum"},
-      {text.substr(0, text.size() / 2), "checksum"},
-      {otherFormat, "format 2, and this game reads format 1"},
+      {good.substr(0, good.size() - 30), "bytes, and its header says"},
+      {good.substr(0, good.size() / 2), "it is damaged (no "},  // cut in its header
+      {good + "more", "bytes, and its header says"},
+      {longer, "bytes, and its header says"},
+      {otherFormat, "format 1, and this game reads format 2 (record it again)"},
       {"{\"scene\": \"UK8Ball\"}\n", "no replay"},
+      {"cueless-replay", "no replay"},
       {"", "no replay"},
   };
   for (const Case& c : cases) {
-    std::istringstream in(c.file);
     std::string why;
-    EXPECT_FALSE(readReplay(in, why)) << c.reason;
+    EXPECT_FALSE(readReplay(c.file, why)) << c.reason;
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
   }
 }
@@ -207,17 +297,12 @@ TEST(Replay, RefusesADamagedOrForeignFileWithItsReason) {
 // Files whose checksum matches but whose lines hold what no recording can: each is refused with
 // a reason, never taken as input the game would then run on, and never a cause of a crash.
 TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
-  const auto sealed = [](const std::string& body) {
-    std::uint64_t h = 1469598103934665603ull;  // the file's FNV-1a
-    for (unsigned char c : body) h = (h ^ c) * 1099511628211ull;
-    return body + "end " + std::to_string(h) + "\n";
-  };
-  const std::string head = "cueless-replay 1\nseed 1\nfps 60\n";
+  const std::string head = "cueless-replay 2\nseed 1\nfps 60\n";
   const std::string still = " 0 0 -1 3 1920 1080 ";
   std::string manyTouches = "f 0 0 0 0" + still + "64";
   for (int i = 0; i < 64; ++i) manyTouches += " " + std::to_string(i) + " 0 1 1 0 0 0";
   struct Case {
-    std::string body, reason;
+    std::string body, reason;  // the header's lines to its frames, then the body
   };
   const Case cases[] = {
       {head + "frames 1\nf nan 0 0 0" + still + "0\n", "frame 1 does not read"},
@@ -231,13 +316,17 @@ TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
        "frame 3 does not read"},
       {head + "frames 2x\nf 0 0 0 0" + still + "0\nr 1\n", "no frames"},
       // A kilobyte that once asked for 256 GB: four billion copies of a frame of 64 touches.
-      {head + "frames 4294967295\n" + manyTouches + "\nr 4294967294\n", "more than a replay holds"},
+      {head + "frames 4294967295\n" + manyTouches + "\nr 4294967294\n",
+       "it asks for 4294967295 frames, and a replay holds at most 10000000 (46 hours at 60 fps)"},
+      {head + "frames 10000001\n" + manyTouches + "\nr 10000000\n", "a replay holds at most 10000000"},
       {head + "frames 10000000\n" + manyTouches + "\nr 9999999\n", "a repeat past its frames"},
+      {head + "frames 1\nf 0 0 0 0" + still + "0\nh 2 0\n", "a state's hash does not read"},
+      {head + "frames 1\nh 1 0\nh 1 0\nf 0 0 0 0" + still + "0\n", "a state's hash does not read"},
+      {head + "frames 1\nf 0 0 0 0" + still + "0\nh 1 x\n", "a state's hash does not read"},
   };
   for (const Case& c : cases) {
-    std::istringstream in(sealed(c.body));
     std::string why;
-    EXPECT_FALSE(readReplay(in, why)) << c.body;
+    EXPECT_FALSE(readReplay(sealed(c.body), why)) << c.body;
     EXPECT_NE(why.find(c.reason), std::string::npos) << why << "\n" << c.body;
   }
 }

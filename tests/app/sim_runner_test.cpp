@@ -9,6 +9,7 @@
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
+#include "engine/audio/RecordingAudioDevice.h"
 
 namespace cueless {
 namespace {
@@ -207,6 +208,50 @@ dump
       EXPECT_NEAR(o["pos"][1].get<double>(), -0.9, 0.05) << o["name"];  // back on the bed
     }
   }
+}
+
+// Beyond the world-bounds zone, at any distance, a ball is returned at once: none falls past
+// it, hangs far above, or sits where the physics cannot reach.
+TEST(SimRunner, ABallAnyDistanceOutsideTheRoomIsReturned) {
+  const char* const places[] = {"10000 -0.9 0",    "0 10000000 0",   "0 -1000000 0",
+                                "-6000 5000 6000", "3e38 3e38 3e38", "-3e38 -3e38 -3e38"};
+  for (const char* place : places) {
+    for (const char* ball : {"PlayerBall", "RedBall1"}) {
+      SCOPED_TRACE(std::string(ball) + " at " + place);
+      const ScriptRun run = runScript(std::string("load UK8Ball\nseconds 9\nplace ") + ball + " " + place +
+                                      "\nseconds 3\ndump\n");
+      ASSERT_EQ(run.code, 0) << run.err;
+      const json& dump = run.dumps[0];
+      EXPECT_EQ(dump["state"]["ScoreManager"]["foulCount"], 1);
+      for (const json& o : dump["objects"]) {
+        if (o["name"] != ball) continue;
+        EXPECT_NEAR(o["pos"][1].get<double>(), -0.9, 0.05) << "back on the bed";
+      }
+    }
+  }
+}
+
+// Log lines and sounds nobody takes are kept to a bound, and a run that never dumps lets them go.
+TEST(GameHost, LogLinesNobodyTakesKeepOnlyTheLatest) {
+  HostOptions options;
+  options.headless = true;
+  GameHost host(options);
+  const std::size_t extra = 2;
+  for (std::size_t i = 0; i < GameHost::kMostLogLines + extra; ++i)
+    host.services().log->write(std::to_string(i));
+  const std::vector<std::string> kept = host.takeLog();
+  ASSERT_EQ(kept.size(), GameHost::kMostLogLines);
+  EXPECT_EQ(kept.front(), std::to_string(extra));
+  EXPECT_EQ(kept.back(), std::to_string(GameHost::kMostLogLines + extra - 1));
+
+  ASSERT_TRUE(host.runtime().loadNow(0));
+  const SoundClip click{"click", 44100, std::vector<short>(44, 100)};
+  auto source = host.recordingAudio()->createSource(*host.runtime().scene()->objects().front(), {&click});
+  source->playOneShot(click);
+  host.services().log->write("a line");
+  host.dropUnread();
+  EXPECT_TRUE(host.takeLog().empty());
+  EXPECT_TRUE(host.recordingAudio()->takeRecords().empty());
 }
 
 // A windowed host draws each frame too: the runner hands it every frame once

@@ -52,6 +52,34 @@ for script in "$prefs/none.sim" "$prefs/folder"; do
     fail "$script as the script: exit $code: $(cat "$prefs/said")"
 done
 
+# Two games on one store, saving 300 records each at the same time, lose none of them.
+for game in A B; do
+  for i in $(seq 300); do printf 'pref set Record%s%d int %d\npref save\n' "$game" "$i" "$i"; done >"$prefs/$game"
+done
+"$bin" sim --prefs "$prefs/two.json" "$prefs/A" >/dev/null & first=$!
+"$bin" sim --prefs "$prefs/two.json" "$prefs/B" >/dev/null || fail "the second of two games"
+wait "$first" || fail "the first of two games"
+kept=$(grep -c '"Record[AB][0-9]*"' "$prefs/two.json")
+[ "$kept" = 600 ] || fail "two games on one store kept $kept of 600 records"
+
+# A replay brings its own seed and frame rate: one given beside it is refused. A recording's
+# path is checked before the first frame (the run here would take an hour), a replay that is no
+# regular file is refused unread, and one that leaves its recorded states fails.
+printf 'load UK8Ball\nseconds 2\n' | "$bin" sim --record "$prefs/r.rpl" - >/dev/null || fail "a recording"
+for bad in "--replay $prefs/r.rpl --fps 30" "--replay $prefs/r.rpl --seed 3" \
+  "--record $prefs/no/such/dir/r.rpl" "--record $prefs/folder" "--record /proc/r.rpl" \
+  "--replay /dev/zero" "--replay $prefs/fifo"; do
+  code=0
+  # shellcheck disable=SC2086
+  printf 'seconds 3600\n' | timeout 20 "$bin" sim $bad - >/dev/null 2>"$prefs/said" || code=$?
+  [ "$code" = 2 ] && grep -q . "$prefs/said" || fail "$bad: exit $code: $(cat "$prefs/said")"
+done
+said=$(printf 'seconds 1\n' | "$bin" sim --record "$prefs/folder" - 2>&1) || true
+grep -q "cannot record to $prefs/folder: it is a folder" <<<"$said" || fail "a folder as --record: $said"
+sed 's/^fps 60$/fps 50/' "$prefs/r.rpl" >"$prefs/other.rpl"
+code=0; printf '' | "$bin" sim --replay "$prefs/other.rpl" - >/dev/null 2>"$prefs/said" || code=$?
+[ "$code" = 2 ] && grep -q "checksum" "$prefs/said" || fail "a replay changed by hand: exit $code"
+
 # A key that is not UTF-8 is refused at the check, with its line.
 code=0; printf 'frames 1\npref set \xff int 1\ndump\n' | "$bin" sim - >/dev/null 2>"$prefs/said" || code=$?
 [ "$code" = 2 ] && grep -q "^line 2: pref key must be UTF-8" "$prefs/said" || fail "a non-UTF-8 key: exit $code"

@@ -88,10 +88,24 @@ for bad in "--fps 30" "--record $dir/r.txt --fps 0" "--record $dir/r.txt --scree
   expect 2 "$bad" timeout 20 "$game" $bad
   grep -q . "$said" || { echo "FAIL $bad: no message"; failed=1; }
 done
-printf 'cueless-replay 1\nseed 1\nfps 60\nframes 0\nend 1\n' >"$dir/damaged.txt"
+printf 'cueless-replay 2\nseed 1\nfps 60\nframes 0\nfinal 0\nbody 0\nend 1\n' >"$dir/damaged.txt"
 expect 2 "a damaged replay" timeout 20 "$game" --replay "$dir/damaged.txt"
 grep -q "cannot replay $dir/damaged.txt: it is damaged" "$said" ||
   { echo "FAIL a damaged replay: $(cat "$said")"; failed=1; }
+printf 'cueless-replay 1\nseed 1\nfps 60\nframes 0\nend 1\n' >"$dir/old.txt"
+expect 2 "a replay of the first format" timeout 20 "$game" --replay "$dir/old.txt"
+grep -q "it is a replay of format 1, and this game reads format 2" "$said" ||
+  { echo "FAIL a replay of the first format: $(cat "$said")"; failed=1; }
+
+# A replay that is no regular file is refused unread, never waited on; a recording's path is
+# checked before the window opens.
+mkfifo "$dir/fifo"
+for bad in "--replay /dev/zero" "--replay $dir/fifo" "--record $dir/no/such/dir/r.txt" "--record $dir/folder" \
+  "--record /proc/r.txt"; do
+  # shellcheck disable=SC2086
+  expect 2 "$bad" timeout 20 "$game" $bad --mute
+  grep -Eq "cannot (replay|record to) [^ ]+: [A-Za-z]" "$said" || { echo "FAIL $bad: $(cat "$said")"; failed=1; }
+done
 
 # A size the GPU cannot make is said at the start, before any frame is drawn.
 if command -v xvfb-run >/dev/null; then

@@ -231,16 +231,16 @@ int DesktopGame::record() {
     frame(step);
     clock_.pace(options_.fps);
     ++n;
+    if (!recorded.full && n % Replay::kCheckEvery == 0) recorded.checks.push_back({n, stateHash(*host_)});
   }
   recording_ = nullptr;
+  if (!recorded.full) recorded.finalHash = stateHash(*host_);
   savePrefs();
-  std::ofstream out(options_.record, std::ios::binary);
-  writeReplay(recorded, out);
-  if (!out.flush()) {
-    std::fprintf(stderr, "cueless: cannot write the replay %s\n", options_.record.c_str());
+  if (const std::string why = writeReplayFile(options_.record, recorded); !why.empty()) {
+    std::fprintf(stderr, "cueless: cannot write the replay %s: %s\n", options_.record.c_str(), why.c_str());
     return kSaveFailed;
   }
-  reportFinalState(static_cast<long>(recorded.frames.size()));
+  reportFinalState(static_cast<long>(recorded.frames));
   return 0;
 }
 
@@ -254,7 +254,7 @@ int DesktopGame::playReplay() {
     return 0;
   }
   savePrefs();
-  reportFinalState(static_cast<long>(replay_->frames.size()));
+  reportFinalState(static_cast<long>(replay_->frames));
   return 0;
 }
 
@@ -269,15 +269,14 @@ void DesktopGame::replayFrame() {
   draw();
   window_->swap();
   runtime.endFrame();
+  host_->dropUnread();
   clock_.pace(replay_->fps);
 }
 
 // One line a recording and its playback can be compared by.
 void DesktopGame::reportFinalState(long frames) const {
-  const nlohmann::json dump = dumpState(*host_, frames);
-  const std::string state = dump["objects"].dump() + dump["state"].dump();
   std::printf("cueless: %ld frames, final state %016llx\n", frames,
-              static_cast<unsigned long long>(std::hash<std::string>{}(state)));
+              static_cast<unsigned long long>(stateHash(*host_)));
 }
 
 // Only the frame that is written out is drawn: a software renderer would
@@ -326,11 +325,14 @@ bool DesktopGame::heldStill() {
   return true;
 }
 
+// Nothing reads the recorded sounds and log lines of a frame played here (only a script's dump
+// does): they go as they come.
 void DesktopGame::frame(double delta) {
   update(delta);
   draw();
   window_->swap();
   host_->runtime().endFrame();
+  host_->dropUnread();
 }
 
 void DesktopGame::update(double delta) {
@@ -346,9 +348,11 @@ void DesktopGame::update(double delta) {
   if (autopilot_ && input_->pressedThisFrame()) autopilot_.reset();
   if (autopilot_ && !covered)
     autopilot_->drive(*host_->runtime().scene(), services.input, static_cast<float>(delta));
-  if (recording_ && !recording_->full && !recording_->record(services.input))
+  if (recording_ && !recording_->full && !recording_->record(services.input)) {
     std::fprintf(stderr,
                  "cueless: the recording is as long as a replay may be; later frames are not in it\n");
+    recording_->finalHash = stateHash(*host_);
+  }
   if (options_.screenshot.empty() && !fixedStep_) window_->setSwapInterval(services.clock.vSyncCount());
   // The card stands for an advert that takes the whole device: the game holds
   // still behind it, so the opening it interrupts is not missed.
@@ -380,9 +384,8 @@ int runDesktopGame(const DesktopOptions& options) {
   tuneHeapForTheWindow();
   std::optional<Replay> replay;
   if (!options.replay.empty()) {
-    std::ifstream file(options.replay, std::ios::binary);
-    std::string why = "it cannot be read";
-    if (file) replay = readReplay(file, why);
+    std::string why;
+    replay = readReplayFile(options.replay, why);
     if (!replay) {
       std::fprintf(stderr, "cueless: cannot replay %s: %s\n", options.replay.c_str(), why.c_str());
       return kBadCommandLine;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/host/HelpFormatter.h"
+#include "app/host/Replay.h"
 #include "flow/GameMode.h"
 
 namespace cueless {
@@ -198,6 +199,9 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
       throw CLI::ValidationError("--frames needs --screenshot or --record");
     std::string bad = size.empty() ? "" : parseSize(size, o.width, o.height);
     if (bad.empty() && !o.screenshot.empty()) bad = screenshotProblem(o.screenshot);
+    if (bad.empty() && !o.record.empty())
+      if (const std::string problem = replayPathProblem(o.record); !problem.empty())
+        bad = "cannot record to " + o.record + ": " + problem;
     if (!bad.empty()) throw CLI::ValidationError(bad);
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);

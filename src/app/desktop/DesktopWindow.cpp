@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -27,12 +29,28 @@ void askForContext() {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
+// A closed terminal (SIGHUP) ends the game as SIGTERM and SIGINT do: SDL makes those a quit
+// event, so the game saves and writes its recording. The hang-up is passed on as a SIGTERM;
+// one ignored before the start (nohup) stays ignored.
+void hangUpAsTermination() {
+  struct sigaction term {
+  }, hangUp{};
+  if (::sigaction(SIGTERM, nullptr, &term) != 0 || term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN)
+    return;
+  if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_DFL) return;
+  hangUp.sa_handler = [](int) { std::raise(SIGTERM); };
+  sigemptyset(&hangUp.sa_mask);
+  hangUp.sa_flags = SA_RESTART;
+  ::sigaction(SIGHUP, &hangUp, nullptr);
+}
+
 }  // namespace
 
 DesktopWindow::DesktopWindow(const WindowOptions& options) : windowedSize_(options.width, options.height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start SDL's video: ") + SDL_GetError());
   }
+  hangUpAsTermination();
   if (open(options)) return;
   std::string why = SDL_GetError();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

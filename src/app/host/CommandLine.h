@@ -9,4 +9,9 @@ namespace cueless {
 // or a bad command line, said on stderr (exit 2) — the exit status; none when it goes on.
 std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv);
 
+// A number written as decimal digits, with a point and more digits if need be: "nan", "inf",
+// "0x10" and "1e3" are refused, where the plain conversion would take them (and a range check
+// lets NaN through).
+CLI::Validator decimalNumber();
+
 }  // namespace cueless

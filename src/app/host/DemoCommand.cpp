@@ -15,7 +15,6 @@
 #include "app/host/HelpFormatter.h"
 #include "core/Scene.h"
 #include "core/SceneObject.h"
-#include "engine/audio/RecordingAudioDevice.h"
 #include "flow/GameMode.h"
 #include "records/HighScores.h"
 #include "scoring/ScoreManager.h"
@@ -196,9 +195,7 @@ DemoResult playDemo(const std::string& sceneName, unsigned seed, float limitSeco
     runtime.update(dt);
     host.drawOverlay();
     runtime.endFrame();
-    // Nobody reads the sounds or the log here: let them go as they come.
-    if (RecordingAudioDevice* audio = host.recordingAudio()) audio->takeRecords();
-    host.takeLog();
+    host.dropUnread();  // nobody reads the sounds or the log here
     const Scene* scene = runtime.scene();
     const ScoreManager* score = scene ? scene->findObjectOfType<ScoreManager>() : nullptr;
     if (score && score->levelComplete) {
@@ -228,12 +225,15 @@ int runDemo(int argc, char** argv) {
   float seconds = 600;
   app.add_option("--modes", modes, "scene names, comma-separated")->capture_default_str();
   app.add_option("--seeds", seeds, "runs of each mode, seeds 1 to N")
+      ->check(decimalNumber())
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
   app.add_option("--seconds", seconds, "game time a run may take")
+      ->check(decimalNumber())
       ->check(CLI::Range(1.0f, 100000.0f))
       ->capture_default_str();
   app.add_option("--fps", fps, "frames per second of game time")
+      ->check(decimalNumber())
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
   HelpFormatter::use(app, {}, {{"--modes", "NAMES"}});

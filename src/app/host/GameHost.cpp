@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <utility>
 
 #include "app/host/QuietStderr.h"
@@ -16,6 +18,7 @@
 #include "engine/physics/BulletPhysicsWorld.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/ui/UiSystem.h"
+#include "records/HighScores.h"
 
 namespace cueless {
 
@@ -23,14 +26,20 @@ class GameHost::HostLog : public Log {
  public:
   explicit HostLog(bool echo) : echo_(echo) {}
   void write(const std::string& line) override {
+    if (lines_.size() == kMostLogLines) lines_.pop_front();
     lines_.push_back(line);
     if (echo_) std::cerr << line << '\n';
   }
-  std::vector<std::string> take() { return std::exchange(lines_, {}); }
+  std::vector<std::string> take() {
+    std::vector<std::string> taken(std::make_move_iterator(lines_.begin()),
+                                   std::make_move_iterator(lines_.end()));
+    lines_.clear();
+    return taken;
+  }
 
  private:
   bool echo_;
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
 };
 
 namespace {
@@ -120,7 +129,7 @@ void GameHost::makePrefs(const HostOptions& options) {
     path = tempPrefsFolder_ + "/prefs.json";
   }
   if (path.empty()) path = FilePreferenceStore::defaultPath();
-  prefs_ = std::make_unique<FilePreferenceStore>(path);
+  prefs_ = std::make_unique<FilePreferenceStore>(path, &HighScores::recordRule);
 }
 
 void GameHost::makeAds(const HostOptions& options) {
@@ -142,6 +151,11 @@ void GameHost::drawOverlay(Overlay* drawn) {
 }
 
 std::vector<std::string> GameHost::takeLog() { return log_->take(); }
+
+void GameHost::dropUnread() {
+  if (recording_) recording_->takeRecords();
+  log_->take();
+}
 bool GameHost::quitRequested() const { return platform_->quitRequested; }
 int GameHost::reclaimRequests() const { return platform_->reclaims; }
 

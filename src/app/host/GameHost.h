@@ -49,7 +49,11 @@ class GameHost {
   void drawOverlay(Overlay* drawn = nullptr);
   const OverlayRecord& overlay() const { return overlay_; }
 
+  // The log lines since the last take: the latest kMostLogLines, past that the oldest go.
+  static constexpr std::size_t kMostLogLines = 100'000;
   std::vector<std::string> takeLog();
+  // Lets go of the recorded sounds and log lines: for a frame whose run never dumps them.
+  void dropUnread();
   bool quitRequested() const;
   int reclaimRequests() const;
 

@@ -1,9 +1,16 @@
 #include "app/host/Replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string_view>
 
@@ -12,7 +19,17 @@ namespace cueless {
 namespace {
 
 constexpr int kKeys = static_cast<int>(Key::Count);
-const char* const kMagic = "cueless-replay";
+constexpr std::string_view kMagic = "cueless-replay";
+
+// A replay holds what the game's input can be: finite numbers, the keys it has, touches with ids
+// of their own, and no more touches than a long run makes.
+constexpr unsigned kKeyBits = (1u << kKeys) - 1;
+constexpr std::size_t kMostTouches = 10'000'000;
+constexpr std::size_t kMostTouchesAFrame = 64;
+// The header is a few short lines: a file whose first bytes hold none is refused unread.
+constexpr std::size_t kMostHeaderBytes = 256;
+constexpr std::size_t kHashDigits = 16;
+constexpr std::size_t kEndLineBytes = 4 + kHashDigits + 1;  // "end " + the checksum + "\n"
 
 // The shortest text that reads back as the same float.
 std::string text(float v) {
@@ -21,7 +38,14 @@ std::string text(float v) {
   return std::string(buffer, end);
 }
 
-std::uint64_t checksum(const std::string& body) {
+// Sixteen hexadecimal digits, so that the end line has one length.
+std::string hex(std::uint64_t v) {
+  char digits[kHashDigits + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(v));
+  return digits;
+}
+
+std::uint64_t checksum(std::string_view body) {
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a
   for (unsigned char c : body) {
     h ^= c;
@@ -30,69 +54,92 @@ std::uint64_t checksum(const std::string& body) {
   return h;
 }
 
-// A replay holds what the game's input can be: finite numbers, the keys it has, touches with ids
-// of their own. And no more frames or touches than a long run makes (46 hours at 60 fps), so a
-// small file cannot ask for gigabytes with its repeats.
-constexpr unsigned kKeyBits = (1u << kKeys) - 1;
-constexpr std::size_t kMostFrames = 10'000'000;
-constexpr std::size_t kMostTouches = 10'000'000;
-constexpr std::size_t kMostTouchesAFrame = 64;
+// The browser's library has no std::bit_cast yet.
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
 
-// One whole word as a number of this type: no sign wrapped, no trailing bytes, no overflow.
-template <class T>
-bool readNumber(std::istream& in, T& v) {
-  std::string word;
-  if (!(in >> word)) return false;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  return ec == std::errc() && end == word.data() + word.size();
+bool sameTouch(const Touch& a, const Touch& b) {
+  return a.fingerId == b.fingerId && a.phase == b.phase && sameBits(a.position, b.position) &&
+         sameBits(a.deltaPosition, b.deltaPosition) && a.overUi == b.overUi;
 }
 
-bool readFinite(std::istream& in, float& v) { return readNumber(in, v) && std::isfinite(v); }
-
-bool readFinite(std::istream& in, Vec2& v) { return readFinite(in, v.x) && readFinite(in, v.y); }
-
-template <class E>
-bool readEnum(std::istream& in, E& e, E last) {
-  int v = 0;
-  if (!readNumber(in, v) || v < 0 || v > static_cast<int>(last)) return false;
-  e = static_cast<E>(v);
-  return true;
+// Equal to the bit, as their lines in the file are.
+bool sameFrame(const ReplayFrame& a, const ReplayFrame& b) {
+  return sameBits(a.horizontal, b.horizontal) && sameBits(a.vertical, b.vertical) && a.held == b.held &&
+         a.down == b.down && sameBits(a.acceleration.x, b.acceleration.x) &&
+         sameBits(a.acceleration.y, b.acceleration.y) && sameBits(a.acceleration.z, b.acceleration.z) &&
+         a.orientation == b.orientation && sameBits(a.screen, b.screen) &&
+         std::equal(a.touches.begin(), a.touches.end(), b.touches.begin(), b.touches.end(), sameTouch);
 }
 
-bool readTouch(std::istream& in, Touch& t) {
+// The words of one line, split at spaces.
+class Words {
+ public:
+  explicit Words(std::string_view line) : rest_(line) {}
+  bool next(std::string_view& word) {
+    rest_.remove_prefix(std::min(rest_.find_first_not_of(' '), rest_.size()));
+    if (rest_.empty()) return false;
+    const std::size_t end = std::min(rest_.find(' '), rest_.size());
+    word = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return true;
+  }
+  bool done() {
+    std::string_view word;
+    return !next(word);
+  }
+  // One whole word as a number of this type: no sign wrapped, no trailing bytes, no overflow.
+  template <class T>
+  bool number(T& v, int base = 10) {
+    std::string_view word;
+    if (!next(word)) return false;
+    std::from_chars_result r{};
+    if constexpr (std::is_floating_point_v<T>)
+      r = std::from_chars(word.data(), word.data() + word.size(), v);
+    else
+      r = std::from_chars(word.data(), word.data() + word.size(), v, base);
+    return r.ec == std::errc() && r.ptr == word.data() + word.size();
+  }
+  bool finite(float& v) { return number(v) && std::isfinite(v); }
+  bool finite(Vec2& v) { return finite(v.x) && finite(v.y); }
+  template <class E>
+  bool enumeration(E& e, E last) {
+    int v = 0;
+    if (!number(v) || v < 0 || v > static_cast<int>(last)) return false;
+    e = static_cast<E>(v);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+bool readTouch(Words& in, Touch& t) {
   int overUi = 0;
-  if (!readNumber(in, t.fingerId) || t.fingerId < 0 || !readEnum(in, t.phase, TouchPhase::Cancelled))
+  if (!in.number(t.fingerId) || t.fingerId < 0 || !in.enumeration(t.phase, TouchPhase::Cancelled))
     return false;
-  if (!readFinite(in, t.position) || !readFinite(in, t.deltaPosition) || !readNumber(in, overUi) ||
+  if (!in.finite(t.position) || !in.finite(t.deltaPosition) || !in.number(overUi) ||
       (overUi != 0 && overUi != 1))
     return false;
   t.overUi = overUi == 1;
   return true;
 }
 
-bool readFrame(std::istringstream& in, ReplayFrame& f) {
+bool readFrame(Words& in, ReplayFrame& f) {
   std::size_t touches = 0;
-  if (!readFinite(in, f.horizontal) || !readFinite(in, f.vertical) || !readNumber(in, f.held) ||
-      !readNumber(in, f.down) || ((f.held | f.down) & ~kKeyBits) != 0)
+  if (!in.finite(f.horizontal) || !in.finite(f.vertical) || !in.number(f.held) || !in.number(f.down) ||
+      ((f.held | f.down) & ~kKeyBits) != 0)
     return false;
-  if (!readFinite(in, f.acceleration.x) || !readFinite(in, f.acceleration.y) ||
-      !readFinite(in, f.acceleration.z) || !readEnum(in, f.orientation, DeviceOrientation::FaceDown))
+  if (!in.finite(f.acceleration.x) || !in.finite(f.acceleration.y) || !in.finite(f.acceleration.z) ||
+      !in.enumeration(f.orientation, DeviceOrientation::FaceDown))
     return false;
-  if (!readFinite(in, f.screen) || f.screen.x < 0 || f.screen.y < 0 || !readNumber(in, touches) ||
+  if (!in.finite(f.screen) || f.screen.x < 0 || f.screen.y < 0 || !in.number(touches) ||
       touches > kMostTouchesAFrame)
     return false;
   f.touches.resize(touches);
   for (Touch& t : f.touches)
     if (!readTouch(in, t)) return false;
-  std::string rest;
-  return !(in >> rest);
-}
-
-// A line of just `word` and one number.
-bool readField(const std::string& line, std::string_view word, unsigned long& value) {
-  std::istringstream l(line);
-  std::string w, rest;
-  return l >> w && w == word && readNumber(l, value) && !(l >> rest);
+  return in.done();
 }
 
 std::string frameLine(const ReplayFrame& f) {
@@ -106,6 +153,114 @@ std::string frameLine(const ReplayFrame& f) {
          << text(t.position.y) << ' ' << text(t.deltaPosition.x) << ' ' << text(t.deltaPosition.y) << ' '
          << (t.overUi ? 1 : 0);
   return line.str();
+}
+
+// The next line of `text` from `at`, without its newline; false at the end.
+bool nextLine(std::string_view text, std::size_t& at, std::string_view& line) {
+  if (at >= text.size()) return false;
+  const std::size_t end = std::min(text.find('\n', at), text.size());
+  line = text.substr(at, end - at);
+  at = end + 1;
+  return true;
+}
+
+// A line of just `word` and one number (hexadecimal for a hash).
+template <class T>
+bool readField(std::string_view line, std::string_view word, T& value, int base = 10) {
+  Words w(line);
+  std::string_view first;
+  return w.next(first) && first == word && w.number(value, base) && w.done();
+}
+
+struct Header {
+  std::size_t bytes = 0;  // the header's own, up to the first frame
+  std::size_t frames = 0;
+  std::size_t body = 0;  // the bytes between the header and the end line
+};
+
+// What the first lines of a file say, or why they say nothing a replay could.
+std::string readHeader(std::string_view text, Replay& r, Header& h) {
+  text = text.substr(0, kMostHeaderBytes);
+  if (text.substr(0, kMagic.size() + 1) != std::string(kMagic) + " ") return "it is no replay of this game";
+  std::size_t at = 0;
+  std::string_view line;
+  int format = 0;
+  if (!nextLine(text, at, line) || !readField(line, kMagic, format)) return "it is no replay of this game";
+  if (format != Replay::kFormat)
+    return "it is a replay of format " + std::to_string(format) + ", and this game reads format " +
+           std::to_string(Replay::kFormat) + " (record it again)";
+  unsigned long fps = 0;
+  const auto field = [&](std::string_view word, auto& value, int base = 10) {
+    return nextLine(text, at, line) && at <= text.size() && readField(line, word, value, base);
+  };
+  if (!field("seed", r.seed)) return "it is damaged (no seed)";
+  if (!field("fps", fps)) return "it is damaged (no fps)";
+  if (fps < 1 || fps > 1000)
+    return "it is damaged (its fps, " + std::to_string(fps) + ", is not from 1 to 1000)";
+  r.fps = static_cast<int>(fps);
+  if (!field("frames", h.frames)) return "it is damaged (no frames)";
+  if (h.frames > Replay::kMostFrames)
+    return "it asks for " + std::to_string(h.frames) + " frames, and a replay holds at most " +
+           std::to_string(Replay::kMostFrames) + " (46 hours at 60 fps)";
+  if (!field("final", r.finalHash, 16)) return "it is damaged (no final state)";
+  if (!field("body", h.body)) return "it is damaged (no body size)";
+  h.bytes = at;
+  return "";
+}
+
+std::string readBody(std::string_view body, const Header& h, Replay& r) {
+  std::size_t at = 0, touches = 0;
+  std::string_view line;
+  const auto damaged = [&](const std::string& what) { return "it is damaged (" + what + ")"; };
+  while (nextLine(body, at, line)) {
+    if (line.substr(0, 2) == "e ") {
+      r.events.push_back({static_cast<long>(r.frames), std::string(line.substr(2))});
+      continue;
+    }
+    if (line.substr(0, 2) == "h ") {
+      Words w(line.substr(2));
+      ReplayCheck c;
+      if (!w.number(c.frame) || !w.number(c.hash, 16) || !w.done() || c.frame < 1 ||
+          c.frame > static_cast<long>(h.frames) || (!r.checks.empty() && c.frame <= r.checks.back().frame))
+        return damaged("a state's hash does not read");
+      r.checks.push_back(c);
+      continue;
+    }
+    if (line.substr(0, 2) == "r ") {
+      std::size_t repeats = 0;
+      if (r.runs.empty() || !readField(line, "r", repeats) || repeats < 1 || repeats > h.frames - r.frames ||
+          touches + r.runs.back().frame.touches.size() * repeats > kMostTouches)
+        return damaged("a repeat past its frames");
+      touches += r.runs.back().frame.touches.size() * repeats;
+      r.runs.back().length += repeats;
+      r.frames += repeats;
+      continue;
+    }
+    Words w(line);
+    std::string_view word;
+    ReplayRun run;
+    if (r.frames == h.frames || !w.next(word) || word != "f" || !readFrame(w, run.frame))
+      return damaged("frame " + std::to_string(r.frames + 1) + " does not read");
+    touches += run.frame.touches.size();
+    r.runs.push_back(std::move(run));
+    ++r.frames;
+  }
+  if (r.frames != h.frames)
+    return damaged("it holds " + std::to_string(r.frames) + " frames of " + std::to_string(h.frames));
+  return "";
+}
+
+// Why `text` is no replay this game plays, or "" with `r` read from it.
+std::string parse(std::string_view text, Replay& r) {
+  Header h;
+  if (std::string why = readHeader(text, r, h); !why.empty()) return why;
+  if (h.body > text.size() || text.size() - h.body != h.bytes + kEndLineBytes)
+    return "it is damaged (it is " + std::to_string(text.size()) + " bytes, and its header says " +
+           std::to_string(h.bytes + h.body + kEndLineBytes) + ")";
+  const std::string_view sealed = text.substr(0, text.size() - kEndLineBytes);
+  if (text.substr(sealed.size()) != "end " + hex(checksum(sealed)) + "\n")
+    return "it is damaged (its checksum does not match)";
+  return readBody(sealed.substr(h.bytes), h, r);
 }
 
 }  // namespace
@@ -128,11 +283,20 @@ ReplayFrame Replay::capture(const InputState& input) {
 bool Replay::record(const InputState& input) {
   ReplayFrame f = capture(input);
   if (f.touches.size() > kMostTouchesAFrame) f.touches.resize(kMostTouchesAFrame);
-  full = full || frames.size() >= kMostFrames || recordedTouches + f.touches.size() > kMostTouches;
+  full = full || frames >= kMostFrames || recordedTouches + f.touches.size() > kMostTouches;
   if (full) return false;
   recordedTouches += f.touches.size();
-  frames.push_back(std::move(f));
+  ++frames;
+  if (!runs.empty() && sameFrame(runs.back().frame, f)) {
+    ++runs.back().length;
+    return true;
+  }
+  runs.push_back({std::move(f), 1});
   return true;
+}
+
+void Replay::check(long frame, std::uint64_t hash) {
+  if (frame % kCheckEvery == 0 && frame <= static_cast<long>(frames)) checks.push_back({frame, hash});
 }
 
 void Replay::apply(const ReplayFrame& f, InputState& input) const {
@@ -144,120 +308,169 @@ void Replay::apply(const ReplayFrame& f, InputState& input) const {
   input.setTouches(f.touches);
 }
 
-// Frames as lines; a run of equal frames is one line and "r N" for the N after it.
+// Frames as lines; a run of equal frames is one line and "r N" for the N after it, broken where
+// an event comes between them.
 void writeReplay(const Replay& replay, std::ostream& out) {
   std::ostringstream body;
-  body << kMagic << ' ' << Replay::kFormat << "\nseed " << replay.seed << "\nfps " << replay.fps
-       << "\nframes " << replay.frames.size() << '\n';
-  std::size_t nextEvent = 0;
+  std::size_t nextEvent = 0, start = 0, repeats = 0;
   std::string previous;
-  long repeats = 0;
+  const auto eventDue = [&](std::size_t at) {
+    return nextEvent < replay.events.size() && replay.events[nextEvent].frame <= static_cast<long>(at);
+  };
   const auto flushRepeats = [&] {
     if (repeats > 0) body << "r " << repeats << '\n';
     repeats = 0;
   };
-  for (std::size_t i = 0; i < replay.frames.size(); ++i) {
-    const bool events =
-        nextEvent < replay.events.size() && replay.events[nextEvent].frame <= static_cast<long>(i);
-    const std::string line = frameLine(replay.frames[i]);
-    if (!events && line == previous) {
-      ++repeats;
-      continue;
+  for (const ReplayRun& run : replay.runs) {
+    const std::string line = frameLine(run.frame);
+    const std::size_t end = start + run.length;
+    for (std::size_t at = start; at < end;) {
+      if (eventDue(at) || line != previous) {
+        flushRepeats();
+        for (; eventDue(at); ++nextEvent) body << "e " << replay.events[nextEvent].command << '\n';
+        body << line << '\n';
+        previous = line;
+        ++at;
+      }
+      std::size_t until = end;
+      if (nextEvent < replay.events.size())
+        until = std::clamp(static_cast<std::size_t>(std::max(replay.events[nextEvent].frame, 0L)), at, end);
+      repeats += until - at;
+      at = until;
     }
-    flushRepeats();
-    for (; nextEvent < replay.events.size() && replay.events[nextEvent].frame <= static_cast<long>(i);
-         ++nextEvent)
-      body << "e " << replay.events[nextEvent].command << '\n';
-    body << line << '\n';
-    previous = line;
+    start = end;
   }
   flushRepeats();
   for (; nextEvent < replay.events.size(); ++nextEvent)
     body << "e " << replay.events[nextEvent].command << '\n';
-  const std::string all = body.str();
-  out << all << "end " << checksum(all) << '\n';
+  for (const ReplayCheck& c : replay.checks) body << "h " << c.frame << ' ' << hex(c.hash) << '\n';
+  const std::string lines = body.str();
+  std::ostringstream all;
+  all << kMagic << ' ' << Replay::kFormat << "\nseed " << replay.seed << "\nfps " << replay.fps << "\nframes "
+      << start << "\nfinal " << hex(replay.finalHash) << "\nbody " << lines.size() << '\n'
+      << lines;
+  const std::string sealed = all.str();
+  out << sealed << "end " << hex(checksum(sealed)) << '\n';
 }
 
-std::optional<Replay> readReplay(std::istream& in, std::string& why) {
-  std::ostringstream whole;
-  whole << in.rdbuf();
-  const std::string all = whole.str();
-  const auto endAt = all.rfind("end ");
-  if (all.rfind(kMagic, 0) != 0) {
-    why = "it is no replay of this game";
-    return std::nullopt;
-  }
-  std::istringstream header(all);
-  std::string magic;
-  int format = 0;
-  header >> magic >> format;
-  if (format != Replay::kFormat) {
-    why = "it is a replay of format " + std::to_string(format) + ", and this game reads format " +
-          std::to_string(Replay::kFormat);
-    return std::nullopt;
-  }
-  const std::string body = endAt == std::string::npos ? "" : all.substr(0, endAt);
-  if (endAt == std::string::npos || all.substr(endAt) != "end " + std::to_string(checksum(body)) + "\n") {
-    why = "it is damaged (its checksum does not match)";
-    return std::nullopt;
-  }
+std::optional<Replay> readReplay(const std::string& text, std::string& why) {
   Replay r;
-  std::istringstream lines(body);
-  std::string line;
-  std::size_t frames = 0, touches = 0;
-  std::getline(lines, line);
-  for (std::string_view field : {"seed", "fps", "frames"}) {
-    std::getline(lines, line);
-    unsigned long value = 0;
-    if (!readField(line, field, value) || value > 0xffffffffUL) {
-      why = "it is damaged (no " + std::string(field) + ")";
-      return std::nullopt;
-    }
-    if (field == "seed") r.seed = static_cast<unsigned>(value);
-    if (field == "fps") r.fps = static_cast<int>(std::min(value, 0x7fffffffUL));
-    if (field == "frames") frames = static_cast<std::size_t>(value);
-  }
-  if (frames > kMostFrames) {
-    why = "it is damaged (" + std::to_string(frames) + " frames, more than a replay holds)";
-    return std::nullopt;
-  }
-  while (std::getline(lines, line)) {
-    if (line.rfind("e ", 0) == 0) {
-      r.events.push_back({static_cast<long>(r.frames.size()), line.substr(2)});
-      continue;
-    }
-    if (line.rfind("r ", 0) == 0) {
-      unsigned long repeats = 0;
-      if (r.frames.empty() || !readField(line, "r", repeats) || repeats < 1 ||
-          repeats > frames - r.frames.size() ||
-          touches + r.frames.back().touches.size() * repeats > kMostTouches) {
-        why = "it is damaged (a repeat past its frames)";
-        return std::nullopt;
-      }
-      touches += r.frames.back().touches.size() * repeats;
-      r.frames.insert(r.frames.end(), static_cast<std::size_t>(repeats), r.frames.back());
-      continue;
-    }
-    std::istringstream l(line);
-    std::string word;
-    ReplayFrame f;
-    if (r.frames.size() == frames || !(l >> word) || word != "f" || !readFrame(l, f)) {
-      why = "it is damaged (frame " + std::to_string(r.frames.size() + 1) + " does not read)";
-      return std::nullopt;
-    }
-    touches += f.touches.size();
-    r.frames.push_back(std::move(f));
-  }
-  if (r.fps < 1 || r.fps > 1000) {
-    why = "it is damaged (its fps, " + std::to_string(r.fps) + ", is not from 1 to 1000)";
-    return std::nullopt;
-  }
-  if (r.frames.size() != frames) {
-    why = "it is damaged (it holds " + std::to_string(r.frames.size()) + " frames of " +
-          std::to_string(frames) + ")";
-    return std::nullopt;
-  }
+  why = parse(text, r);
+  if (!why.empty()) return std::nullopt;
   return r;
+}
+
+namespace {
+
+// Reads up to `size` bytes of `fd` onto `text`; false with `why` set on an error.
+bool readUpTo(int fd, std::size_t size, std::string& text, std::string& why) {
+  while (text.size() < size) {
+    const std::size_t had = text.size();
+    text.resize(size);
+    const ssize_t n = ::read(fd, text.data() + had, size - had);
+    text.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) return n == 0;
+  }
+  return true;
+}
+
+// Why the file open as `fd` is no replay to read, or "" with its bytes in `text`: only a regular
+// file, its header first, then as many bytes as the header says it holds.
+std::string readFile(int fd, std::string& text) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::strerror(errno);
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+  const auto size = static_cast<std::size_t>(info.st_size);
+  std::string why;
+  if (!readUpTo(fd, std::min(size, kMostHeaderBytes), text, why)) return why;
+  Replay r;
+  Header h;
+  if (why = readHeader(text, r, h); !why.empty()) return why;
+  if (h.body > size || size != h.bytes + h.body + kEndLineBytes)
+    return "it is damaged (it is " + std::to_string(size) + " bytes, and its header says " +
+           std::to_string(h.bytes + h.body + kEndLineBytes) + ")";
+  readUpTo(fd, size, text, why);
+  return why;
+}
+
+}  // namespace
+
+std::optional<Replay> readReplayFile(const std::string& path, std::string& why) {
+  // Never blocks: a FIFO or a device is refused, not read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  why = readFile(fd, text);
+  ::close(fd);
+  if (!why.empty()) return std::nullopt;
+  return readReplay(text, why);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a path names once its links are followed, so that a link to a replay stays a link.
+std::string linkTarget(const std::string& path) {
+  std::error_code error;
+  const fs::path target = fs::weakly_canonical(path, error);
+  return error ? path : target.string();
+}
+
+// A temporary file beside `target`, open for writing; -1 with errno set when there can be none.
+int openTemporary(const std::string& target, std::string& temp) {
+  temp = target + ".tmp.XXXXXX";
+  return ::mkstemp(temp.data());
+}
+
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string replayPathProblem(const std::string& path) {
+  if (path.empty()) return "no file is named";
+  const std::string target = linkTarget(path);
+  std::error_code error;
+  const fs::file_status status = fs::status(target, error);
+  if (fs::is_directory(status)) return "it is a folder";
+  if (fs::exists(status) && !fs::is_regular_file(status)) return "it is not a regular file";
+  std::string temp;
+  const int fd = openTemporary(target, temp);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return "";
+}
+
+std::string writeReplayFile(const std::string& path, const Replay& replay) {
+  if (std::string problem = replayPathProblem(path); !problem.empty()) return problem;
+  std::ostringstream out;
+  writeReplay(replay, out);
+  const std::string target = linkTarget(path);
+  std::string temp;
+  const int fd = openTemporary(target, temp);
+  if (fd < 0) return std::strerror(errno);
+  std::string why;
+  if (!writeAll(fd, out.str()) || ::fsync(fd) != 0) why = std::strerror(errno);
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty() && std::rename(temp.c_str(), target.c_str()) != 0) why = std::strerror(errno);
+  if (why.empty()) return "";
+  ::unlink(temp.c_str());
+  return why + "; an older file there is kept";
 }
 
 }  // namespace cueless

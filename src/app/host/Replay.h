@@ -1,9 +1,11 @@
 #pragma once
 // A run's every input, frame by frame, with its seed and frame rate, so that
 // playing it back ends in the same state. The file is text: a header, one line
-// per frame (and one per scripted change of the world, before its frame), and
-// a checksum of everything above it.
-#include <istream>
+// per frame (and one per scripted change of the world, before its frame), the
+// state's hash every second of frames, and a checksum of everything above it
+// (docs/RELIABILITY.md). A run of equal frames is one line and its length,
+// both in the file and in memory, so memory stays in proportion to the file.
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,6 +24,12 @@ struct ReplayFrame {
   std::vector<Touch> touches;
 };
 
+// One frame's input, held for `length` frames in a row.
+struct ReplayRun {
+  ReplayFrame frame;
+  std::size_t length = 1;
+};
+
 // A script command that changes the world rather than the input (load, place, pref, ...),
 // run before the frame of that index.
 struct ReplayEvent {
@@ -29,13 +37,26 @@ struct ReplayEvent {
   std::string command;
 };
 
+// The state's hash once `frame` frames have run, before the events of the next.
+struct ReplayCheck {
+  long frame = 0;
+  std::uint64_t hash = 0;
+};
+
 struct Replay {
-  static constexpr int kFormat = 1;
+  static constexpr int kFormat = 2;
+  // The longest replay: 46 hours at 60 fps. A longer file is refused, and a recording stops there.
+  static constexpr std::size_t kMostFrames = 10'000'000;
+  static constexpr long kCheckEvery = 60;  // frames between the state's hashes (1 s at 60 fps)
+
   unsigned seed = 1;
   int fps = 60;
-  std::vector<ReplayFrame> frames;
+  std::vector<ReplayRun> runs;
   std::vector<ReplayEvent> events;
-  // What record has taken in: its touches, and whether it has stopped taking.
+  std::vector<ReplayCheck> checks;  // in order of frame
+  std::uint64_t finalHash = 0;      // the state once every frame and event has run
+  // What record has taken in: its frames and touches, and whether it has stopped taking.
+  std::size_t frames = 0;
   std::size_t recordedTouches = 0;
   bool full = false;
 
@@ -43,11 +64,24 @@ struct Replay {
   // Adds this frame's input to a recording. Once the recording holds as many frames or touches as
   // a replay file may, nothing more is added: it returns false and sets `full`.
   bool record(const InputState& input);
+  // Adds the state's hash when `frame` is one the recording keeps one for.
+  void check(long frame, std::uint64_t hash);
   void apply(const ReplayFrame& frame, InputState& input) const;
 };
 
 void writeReplay(const Replay& replay, std::ostream& out);
-// The replay, or none with `why` saying what is wrong with the file.
-std::optional<Replay> readReplay(std::istream& in, std::string& why);
+// The replay in `text`, or none with `why` saying what is wrong with it. The header is read
+// first: bytes that do not start as a replay of this game are refused before the rest is read.
+std::optional<Replay> readReplay(const std::string& text, std::string& why);
+// The replay file at `path`: only a regular file, read once its header has said how long it is,
+// and never more than that.
+std::optional<Replay> readReplayFile(const std::string& path, std::string& why);
+
+// Why a replay cannot be written to `path`, or "": asked before a recording's first frame. The
+// path must be a regular file or none, in a folder that takes a new file.
+std::string replayPathProblem(const std::string& path);
+// Writes the replay as the preference file is written: a temporary file beside it, flushed, then
+// renamed over it, so that a failure leaves the old file whole. Returns why it failed, or "".
+std::string writeReplayFile(const std::string& path, const Replay& replay);
 
 }  // namespace cueless

@@ -61,10 +61,9 @@ int runScript(const HostOptions& options, std::istream& in, int fps, const std::
   if (!recordPath.empty()) runner.record(recorded);
   const int code = runner.run(script, replay);
   if (code == 0 && !recordPath.empty()) {
-    std::ofstream out(recordPath, std::ios::binary);
-    writeReplay(recorded, out);
-    if (!out.flush()) {
-      std::cerr << "cueless sim: cannot write the replay " << recordPath << '\n';
+    runner.endRecording();
+    if (const std::string why = writeReplayFile(recordPath, recorded); !why.empty()) {
+      std::cerr << "cueless sim: cannot write the replay " << recordPath << ": " << why << '\n';
       return kSaveFailed;
     }
   }
@@ -81,10 +80,10 @@ int runSim(int argc, char** argv) {
   unsigned seed = 1;
   int fps = 60;
   std::string prefsPath, screen = "1920x1080", scriptPath;
-  app.add_option("--seed", seed, "seed of every random draw")->capture_default_str();
-  app.add_option("--fps", fps, "frames per second of game time")
-      ->check(CLI::Range(1, 1000))
-      ->capture_default_str();
+  auto* seedOption = app.add_option("--seed", seed, "seed of every random draw")->capture_default_str();
+  auto* fpsOption = app.add_option("--fps", fps, "frames per second of game time")
+                        ->check(CLI::Range(1, 1000))
+                        ->capture_default_str();
   app.add_option("--prefs", prefsPath, "preference file to read and write (default: a fresh temporary one)");
   app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
   std::string recordPath, replayPath;
@@ -92,16 +91,23 @@ int runSim(int argc, char** argv) {
       app.add_option("--record", recordPath, "write every frame's input of the run to this replay file");
   app.add_option("--replay", replayPath,
                  "play this replay (its seed and fps) before the script, which then runs on from its end")
-      ->excludes(record);
+      ->excludes(record)
+      ->excludes(seedOption)
+      ->excludes(fpsOption);
   app.add_option("SCRIPT", scriptPath, "the script file, or - for standard input")->required();
   HelpFormatter::use(app, {},
                      {{"--prefs", "FILE"}, {"--screen", "WxH"}, {"--record", "FILE"}, {"--replay", "FILE"}});
   if (const std::optional<int> ended = parseCommandLine(app, argc, argv)) return *ended;
   std::optional<Replay> replay;
+  if (!recordPath.empty()) {
+    if (const std::string why = replayPathProblem(recordPath); !why.empty()) {
+      std::cerr << "cueless sim: cannot record to " << recordPath << ": " << why << '\n';
+      return 2;
+    }
+  }
   if (!replayPath.empty()) {
-    std::ifstream replayFile(replayPath, std::ios::binary);
-    std::string why = "it cannot be read";
-    if (replayFile) replay = readReplay(replayFile, why);
+    std::string why;
+    replay = readReplayFile(replayPath, why);
     if (!replay) {
       std::cerr << "cueless sim: cannot replay " << replayPath << ": " << why << '\n';
       return 2;

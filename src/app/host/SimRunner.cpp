@@ -17,6 +17,8 @@ namespace cueless {
 
 namespace {
 
+constexpr int kLeftItsRecording = 1;  // a replay whose state is not the one it recorded
+
 Key keyNamed(const std::string& name) {
   static const std::map<std::string, Key> keys{
       {"w", Key::W},         {"a", Key::A},           {"s", Key::S},       {"d", Key::D},
@@ -83,7 +85,7 @@ int SimRunner::run(const SimScript& script, const Replay* replay) {
     } catch (const Failure& f) {
       out_.flush();
       err_ << "the replay: " << f.what << '\n';
-      return 3;
+      return f.code;
     }
   }
   for (const SimCommand& c : script.commands) {
@@ -100,19 +102,39 @@ int SimRunner::run(const SimScript& script, const Replay* replay) {
 
 void SimRunner::playBack(const Replay& replay) {
   playingBack_ = true;
-  std::size_t nextEvent = 0;
+  std::size_t nextEvent = 0, nextCheck = 0;
   const auto eventsBefore = [&](long frame) {
     for (; nextEvent < replay.events.size() && replay.events[nextEvent].frame <= frame; ++nextEvent)
       playEvent(replay.events[nextEvent]);
   };
-  for (std::size_t i = 0; i < replay.frames.size(); ++i) {
-    eventsBefore(static_cast<long>(i));
-    replay.apply(replay.frames[i], host_.services().input);
-    step_();
-    ++frame_;
+  for (const ReplayRun& run : replay.runs) {
+    for (std::size_t i = 0; i < run.length; ++i) {
+      eventsBefore(frame_);
+      replay.apply(run.frame, host_.services().input);
+      step_();
+      ++frame_;
+      if (nextCheck < replay.checks.size() && replay.checks[nextCheck].frame == frame_)
+        checkState(replay, nextCheck, frame_ - Replay::kCheckEvery);
+    }
   }
-  eventsBefore(static_cast<long>(replay.frames.size()));
+  eventsBefore(frame_);
+  if (stateHash(host_) != replay.finalHash)
+    throw Failure{"it ends in another state than its recording's (" +
+                      (replay.checks.empty() ? std::string("it holds no earlier state to compare")
+                                             : "the state at frame " +
+                                                   std::to_string(replay.checks.back().frame) + " matched") +
+                      ")",
+                  kLeftItsRecording};
   playingBack_ = false;
+}
+
+// The state's hash against the one recorded at this frame; the first frame that differs ends it.
+void SimRunner::checkState(const Replay& replay, std::size_t& nextCheck, long lastMatched) const {
+  if (stateHash(host_) == replay.checks[nextCheck++].hash) return;
+  throw Failure{"its state differs from its recording's by frame " + std::to_string(frame_) +
+                    (lastMatched > 0 ? " (it matched at frame " + std::to_string(lastMatched) + ")" : "") +
+                    "; it was recorded by another build, at another frame rate, or changed",
+                kLeftItsRecording};
 }
 
 void SimRunner::playEvent(const ReplayEvent& e) {
@@ -132,7 +154,7 @@ void SimRunner::playEvent(const ReplayEvent& e) {
 void SimRunner::execute(const SimCommand& c) {
   InputState& input = host_.services().input;
   const std::string& n = c.name;
-  if (recording_ && changesTheWorld(n)) {
+  if (recording_ && !recording_->full && changesTheWorld(n)) {
     std::string text = n;
     for (const std::string& a : c.args) text += ' ' + a;
     recording_->events.push_back({frame_, text});
@@ -345,11 +367,19 @@ void SimRunner::runFrames(long count) {
 
 void SimRunner::frame() {
   sampleInput();
-  if (recording_ && !recording_->full && !recording_->record(host_.services().input))
+  if (recording_ && !recording_->full && !recording_->record(host_.services().input)) {
     err_ << "the recording is as long as a replay may be; later frames are not in it\n";
+    recording_->finalHash = stateHash(host_);
+  }
   step_();
   ++frame_;
+  if (recording_ && !recording_->full && frame_ % Replay::kCheckEvery == 0)
+    recording_->checks.push_back({frame_, stateHash(host_)});
   afterFrame();
+}
+
+void SimRunner::endRecording() {
+  if (recording_ && !recording_->full) recording_->finalHash = stateHash(host_);
 }
 
 void SimRunner::headlessStep() {

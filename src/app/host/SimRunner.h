@@ -27,16 +27,20 @@ class SimRunner {
 
   SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err, FrameStep step = {});
   // Runs the script from the scene of build index 0, after the replay's frames when
-  // one is given; returns the exit code.
+  // one is given; returns the exit code (1 when the replay leaves the state it recorded).
   int run(const SimScript& script, const Replay* replay = nullptr);
-  // Keeps every frame's input, and every change of the world the script makes, in `into`.
+  // Keeps every frame's input, every change of the world the script makes and the state's hash
+  // every Replay::kCheckEvery frames in `into`.
   void record(Replay& into) { recording_ = &into; }
+  // The recording's final state: the state now, or where it filled.
+  void endRecording();
   // More frames after the script, with its input held as it was left.
   void runFrames(long count);
 
  private:
   struct Failure {
     std::string what;
+    int code = 3;
   };
   struct KeyState {
     bool held = false;
@@ -50,6 +54,7 @@ class SimRunner {
   void execute(const SimCommand& c);
   void playBack(const Replay& replay);
   void playEvent(const ReplayEvent& e);
+  void checkState(const Replay& replay, std::size_t& nextCheck, long lastMatched) const;
   void frame();
   void headlessStep();
   void sampleInput();

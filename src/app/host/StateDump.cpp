@@ -240,4 +240,16 @@ json dumpState(GameHost& host, long frame) {
   return out;
 }
 
+std::uint64_t stateHash(GameHost& host) {
+  const Scene* scene = host.runtime().scene();
+  const auto text = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
+  const std::string all = scene ? text(objects(*scene)) + text(state(*scene)) : "";
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : all) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 }  // namespace cueless

@@ -1,5 +1,6 @@
 #pragma once
 // The scenario runner's `dump`: the whole visible state as one JSON object.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace cueless {
@@ -10,5 +11,9 @@ class GameHost;
 nlohmann::json jsonNumber(float value);
 
 nlohmann::json dumpState(GameHost& host, long frame);
+
+// A hash of the scene's objects and game state as a dump shows them, taking nothing from the
+// host (a dump takes the sounds and log lines since the last): equal states, equal hashes.
+std::uint64_t stateHash(GameHost& host);
 
 }  // namespace cueless

@@ -435,11 +435,17 @@ void buildRoom(Scene& scene, TableObjects& parts) {
   parts.floor = &floor;
 
   // Whatever gets past the room (placed beyond it, under it, or thrown out by
-  // a physics fault) falls into this and is handled as a ball off the table.
+  // a physics fault) falls into this and is handled as a ball off the table;
+  // so is anything outside the room's bounds, at any distance, where a fall
+  // would never reach the zone.
   constexpr float kWorldHalf = 5000.0f, kWorldDepth = 100.0f, kWorldHalfHeight = 50.0f;
+  constexpr float kWorldCeiling = 5000.0f;  // above the floor
   SceneObject& world = part(scene, "WorldBounds", "Floor");
   world.setPosition({0, kFloorY - kWorldDepth, 0});
-  world.setPhysics(zone(Vec3(kWorldHalf, kWorldHalfHeight, kWorldHalf)));
+  PhysicsDesc bounds = zone(Vec3(kWorldHalf, kWorldHalfHeight, kWorldHalf));
+  bounds.holdsBeyond = WorldBox{{-kWorldHalf, kFloorY - kWorldDepth - kWorldHalfHeight, -kWorldHalf},
+                                {kWorldHalf, kFloorY + kWorldCeiling, kWorldHalf}};
+  world.setPhysics(bounds);
 }
 }  // namespace
 

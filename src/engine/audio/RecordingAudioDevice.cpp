@@ -1,6 +1,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/audio/RecordingSoundSource.h"
@@ -20,10 +21,16 @@ std::unique_ptr<SoundSource> RecordingAudioDevice::createSource(SceneObject& own
 
 void RecordingAudioDevice::setVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
 
-std::vector<AudioRecord> RecordingAudioDevice::takeRecords() { return std::exchange(records_, {}); }
+std::vector<AudioRecord> RecordingAudioDevice::takeRecords() {
+  std::vector<AudioRecord> taken(std::make_move_iterator(records_.begin()),
+                                 std::make_move_iterator(records_.end()));
+  records_.clear();
+  return taken;
+}
 
 void RecordingAudioDevice::note(std::string kind, const std::string& clip, const std::string& source,
                                 float volume, float pitch) {
+  if (records_.size() == kMostRecords) records_.pop_front();
   records_.push_back({std::move(kind), clip, source, volume, pitch, frame_});
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A silent audio backend for headless runs and tests: every action of its
-// sources is logged as a record.
+// sources is logged as a record, the latest kMostRecords of them kept until
+// taken.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ struct AudioRecord {
 
 class RecordingAudioDevice : public AudioDevice {
  public:
+  // Records kept until taken: past that the oldest go. Hours of play at a few sounds a second;
+  // a player who never takes them holds a few megabytes at most.
+  static constexpr std::size_t kMostRecords = 100'000;
+
   RecordingAudioDevice() = default;
   ~RecordingAudioDevice() override;
   RecordingAudioDevice(const RecordingAudioDevice&) = delete;
@@ -34,7 +40,6 @@ class RecordingAudioDevice : public AudioDevice {
   void setFrame(long frame) override { frame_ = frame; }
   void update() override {}
 
-  const std::vector<AudioRecord>& records() const { return records_; }
   std::vector<AudioRecord> takeRecords();  // returns the log and clears it
 
  private:
@@ -44,7 +49,7 @@ class RecordingAudioDevice : public AudioDevice {
 
   float volume_ = 1.0f;
   long frame_ = 0;
-  std::vector<AudioRecord> records_;
+  std::deque<AudioRecord> records_;
   std::vector<RecordingSoundSource*> sources_;
 };
 

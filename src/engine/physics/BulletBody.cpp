@@ -29,6 +29,7 @@ BulletBody::BulletBody(BulletPhysicsWorld& world, SceneObject& owner, const Phys
       id_(id),
       rigid_(desc.dynamic || desc.kinematic),
       trigger_(desc.isTrigger),
+      holdsBeyond_(desc.isTrigger ? desc.holdsBeyond : std::nullopt),
       continuous_(desc.continuous),
       kinematic_(desc.kinematic),
       mass_(desc.mass),

@@ -45,6 +45,7 @@ class BulletBody final : public Body {
   SceneObject& owner() const { return owner_; }
   std::uint32_t id() const { return id_; }
   bool isTrigger() const { return trigger_; }
+  const std::optional<WorldBox>& holdsBeyond() const { return holdsBeyond_; }
   bool inWorld() const { return inWorld_; }
   bool simulated() const { return rigid_ && !kinematic_; }  // moved by the solver
   btRigidBody& rigidBody() { return *rigidBody_; }
@@ -73,6 +74,7 @@ class BulletBody final : public Body {
   const std::uint32_t id_;
   const bool rigid_;
   const bool trigger_;
+  const std::optional<WorldBox> holdsBeyond_;
   const bool continuous_;
   bool kinematic_;
   bool inWorld_ = false;

@@ -103,7 +103,7 @@ void BulletPhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
       body->clampAngularVelocity();
       recover(*body);
     }
-    contacts_.scan(*dynamics_);
+    contacts_.scan(*dynamics_, bodies_);
   }
   contacts_.finishStep(events);
   for (const BulletBody* body : bodies_)

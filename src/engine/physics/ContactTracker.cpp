@@ -68,13 +68,26 @@ void ContactTracker::note(BulletBody* x, BulletBody* y, float distance, bool pus
   pair.pushed = pair.pushed || pushed;
 }
 
-void ContactTracker::scan(btCollisionWorld& world) {
+// A body beyond a zone's box is in the zone, as if it touched it.
+void ContactTracker::noteBeyond(const std::vector<BulletBody*>& bodies) {
+  for (BulletBody* zone : bodies) {
+    if (!zone->holdsBeyond() || !zone->inWorld()) continue;
+    for (BulletBody* body : bodies) {
+      if (body == zone || !body->inWorld() || !body->simulated() || body->isTrigger()) continue;
+      if (!zone->holdsBeyond()->contains(body->position()))
+        note(zone, body, -std::numeric_limits<float>::infinity(), false);
+    }
+  }
+}
+
+void ContactTracker::scan(btCollisionWorld& world, const std::vector<BulletBody*>& bodies) {
   for (Pair& pair : pairs_) {
     pair.seen = pair.pushed = false;
     pair.nearest = std::numeric_limits<float>::infinity();
   }
   btDispatcher& dispatcher = *world.getDispatcher();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) read(*dispatcher.getManifoldByIndexInternal(i));
+  noteBeyond(bodies);
   for (Pair& pair : pairs_) {
     // Bullet does not look at a pair of sleeping bodies again: it keeps its state.
     if (!pair.a->rigidBody().isActive() && !pair.b->rigidBody().isActive()) continue;

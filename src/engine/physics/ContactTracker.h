@@ -21,7 +21,8 @@ class BulletBody;
 class ContactTracker {
  public:
   void beginStep();
-  void scan(btCollisionWorld& world);  // after each substep
+  // After each substep; `bodies` are the world's, for the zones that hold what lies beyond them.
+  void scan(btCollisionWorld& world, const std::vector<BulletBody*>& bodies);
   void finishStep(std::vector<PhysicsEvent>& events);
   // The body left the world: its pairs end without events.
   void forget(const BulletBody& body);
@@ -43,6 +44,7 @@ class ContactTracker {
   static Pair makePair(BulletBody* x, BulletBody* y);
   void read(btPersistentManifold& manifold);
   void note(BulletBody* x, BulletBody* y, float distance, bool pushed);
+  void noteBeyond(const std::vector<BulletBody*>& bodies);
   static bool touchingNow(const Pair& pair, btCollisionWorld& world);
   static bool withinReleaseGap(const Pair& pair, btCollisionWorld& world);
   static void emit(const Pair& pair, std::vector<PhysicsEvent>& events);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace cueless {
@@ -139,19 +140,14 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-// Writes a temporary file beside `path`, flushes it and renames it over `path`. Returns "" on
-// success, else what went wrong; the temporary file never outlives a failure.
-std::string replaceFile(const std::string& path, const std::string& text,
+// Writes a temporary file beside `path`, flushes it and renames it over `path`, with the folder
+// locked by the caller. Returns "" on success, else what went wrong; the temporary file never
+// outlives a failure.
+std::string replaceFile(const std::string& path, const std::string& text, const FolderLock& lock,
                         const std::function<void(SaveStep)>& seam) {
   const auto reached = [&](SaveStep step) {
     if (seam) seam(step);
   };
-  const fs::path folder = fs::path(path).parent_path();
-  std::error_code made;
-  if (!folder.empty()) fs::create_directories(folder, made);
-  if (made) return "cannot create the folder " + folder.string() + ": " + made.message();
-
-  const FolderLock lock(folderOf(path));
   std::string temp = path + std::string(kTempMark) + std::string(kTempSuffix, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return describe("cannot create " + temp);
@@ -177,6 +173,49 @@ std::string replaceFile(const std::string& path, const std::string& text,
   return "";
 }
 
+// A stored value as an int or a float, when it converts exactly.
+std::optional<int> exactInt(const PrefValue& v) {
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  const float f = std::get<float>(v);
+  if (f >= -2147483648.0f && f < 2147483648.0f && std::trunc(f) == f) return static_cast<int>(f);
+  return std::nullopt;
+}
+
+std::optional<float> exactFloat(const PrefValue& v) {
+  if (const float* f = std::get_if<float>(&v)) return *f;
+  const int i = std::get<int>(v);
+  const float f = static_cast<float>(i);
+  if (static_cast<double>(f) == static_cast<double>(i)) return f;
+  return std::nullopt;
+}
+
+// A record's value as a number of its kind; none when it is not one.
+std::optional<double> recordValue(const PrefValue& v, const PrefKeyRule& rule) {
+  if (std::holds_alternative<int>(rule.fallback)) {
+    const auto i = exactInt(v);
+    return i ? std::optional<double>(*i) : std::nullopt;
+  }
+  const auto f = exactFloat(v);
+  return f && std::isfinite(*f) ? std::optional<double>(*f) : std::nullopt;
+}
+
+// Of two values of a key both games changed: ours for a setting, the better for a record (one
+// that is no number of its kind never wins).
+const PrefValue& keeper(const PrefValue& ours, const PrefValue& theirs, const PrefKeyRule& rule) {
+  if (!rule.isRecord()) return ours;
+  const auto a = recordValue(ours, rule), b = recordValue(theirs, rule);
+  if (!b) return ours;
+  if (!a) return theirs;
+  const bool theirsBetter = rule.keep == PrefKeyRule::Keep::Higher ? *b > *a : *b < *a;
+  return theirsBetter ? theirs : ours;
+}
+
+template <class T>
+const T* find(const std::map<std::string, T>& values, const std::string& key) {
+  const auto it = values.find(key);
+  return it == values.end() ? nullptr : &it->second;
+}
+
 std::string shortest(float value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
@@ -185,7 +224,10 @@ std::string shortest(float value) {
 
 }  // namespace
 
-FilePreferenceStore::FilePreferenceStore(std::string path) : path_(std::move(path)) { load(); }
+FilePreferenceStore::FilePreferenceStore(std::string path, PrefKeyRules rules)
+    : path_(std::move(path)), rules_(std::move(rules)) {
+  load();
+}
 
 std::string FilePreferenceStore::defaultPath() {
   // Only an absolute data folder counts; a relative one is ignored, as for every such variable.
@@ -209,6 +251,7 @@ void FilePreferenceStore::load() {
   auto parsed = parsePrefsText(file.text);
   if (auto* values = std::get_if<PrefValues>(&parsed)) {
     values_ = std::move(*values);
+    saved_ = values_;
     for (const auto& entry : values_) fromFile_.insert(entry.first);
     return;
   }
@@ -241,31 +284,31 @@ void FilePreferenceStore::keepAsFound(const std::string& why) {
 
 void FilePreferenceStore::reportDamagedValue(const std::string& key, const std::string& what) const {
   if (!reported_.insert(key).second) return;
+  const PrefValue fallback = ruleOf(key).fallback;
+  const std::string reads = std::holds_alternative<int>(fallback) ? std::to_string(std::get<int>(fallback))
+                                                                  : shortest(std::get<float>(fallback));
   std::cerr << "cueless: \"" << key << "\" in the preference file " << path_ << " is " << what
-            << "; it reads as 0 and the file keeps it\n";
+            << "; it reads as " << reads << " and the file keeps it\n";
 }
 
 int FilePreferenceStore::getInt(const std::string& key) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return 0;
-  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  const PrefValue* v = find(values_, key);
+  if (!v) return 0;
+  if (const int* value = std::get_if<int>(v)) return *value;
   if (!fromFile_.count(key)) return 0;
-  const float f = std::get<float>(it->second);
-  if (f >= -2147483648.0f && f < 2147483648.0f && std::trunc(f) == f) return static_cast<int>(f);
-  reportDamagedValue(key, shortest(f) + ", not a whole number in the int range");
-  return 0;
+  if (const auto exact = exactInt(*v)) return *exact;
+  reportDamagedValue(key, shortest(std::get<float>(*v)) + ", not a whole number in the int range");
+  return exactInt(ruleOf(key).fallback).value_or(0);
 }
 
 float FilePreferenceStore::getFloat(const std::string& key) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return 0.0f;
-  if (const float* value = std::get_if<float>(&it->second)) return *value;
+  const PrefValue* v = find(values_, key);
+  if (!v) return 0.0f;
+  if (const float* value = std::get_if<float>(v)) return *value;
   if (!fromFile_.count(key)) return 0.0f;
-  const int i = std::get<int>(it->second);
-  const float f = static_cast<float>(i);
-  if (static_cast<double>(f) == static_cast<double>(i)) return f;
-  reportDamagedValue(key, std::to_string(i) + ", which no 32-bit float holds exactly");
-  return 0.0f;
+  if (const auto exact = exactFloat(*v)) return *exact;
+  reportDamagedValue(key, std::to_string(std::get<int>(*v)) + ", which no 32-bit float holds exactly");
+  return exactFloat(ruleOf(key).fallback).value_or(0.0f);
 }
 
 void FilePreferenceStore::setInt(const std::string& key, int value) {
@@ -286,22 +329,85 @@ void FilePreferenceStore::deleteAll() {
   fromFile_.clear();
 }
 
+// The file's values as they are now. One that cannot be read is kept as found (the save stops);
+// one gone or damaged since it was read (then set aside) has this store's last view stand in.
+PrefValues FilePreferenceStore::readCurrent(const std::string& target) {
+  const FileRead file = readWhole(target);
+  if (!file.exists) return saved_;  // gone since: this store's whole view goes back
+  if (!file.problem.empty()) {
+    keptAsFound_ = "cannot be read (" + file.problem + ")";
+    return {};
+  }
+  auto parsed = parsePrefsText(file.text);
+  if (auto* values = std::get_if<PrefValues>(&parsed)) return std::move(*values);
+  setAside(target, std::get<std::string>(parsed));
+  return saved_;
+}
+
+// The store now holds what it wrote; a value another game saved reads as one from the file.
+void FilePreferenceStore::adopt(const PrefValues& written) {
+  for (auto it = fromFile_.begin(); it != fromFile_.end();)
+    it = written.count(*it) ? std::next(it) : fromFile_.erase(it);
+  for (const auto& [key, value] : written) {
+    const PrefValue* ours = find(values_, key);
+    if (!ours || *ours != value) fromFile_.insert(key);
+  }
+  values_ = written;
+  saved_ = written;
+}
+
+// The file's values, with each key this store changed since it last read or wrote the file put
+// back as this store has it (or the better record, when the file's value changed meanwhile too).
+PrefValues FilePreferenceStore::merged(const PrefValues& current) const {
+  PrefValues result = current;
+  std::set<std::string> keys;
+  for (const auto& entry : values_) keys.insert(entry.first);
+  for (const auto& entry : saved_) keys.insert(entry.first);
+  for (const std::string& key : keys) {
+    const PrefValue* ours = find(values_, key);
+    const PrefValue* before = find(saved_, key);
+    if ((ours && before && *ours == *before) || (!ours && !before)) continue;  // not changed here
+    const PrefValue* theirs = find(current, key);
+    const bool theyChangedIt = theirs && (!before || *theirs != *before);
+    if (!ours) {
+      result.erase(key);
+    } else if (theirs && theyChangedIt) {
+      result[key] = keeper(*ours, *theirs, ruleOf(key));
+    } else {
+      result[key] = *ours;
+    }
+  }
+  return result;
+}
+
 bool FilePreferenceStore::saveOrReport() {
-  if (!keptAsFound_.empty()) {
+  const auto refused = [this] {
     anySaveFailed_ = true;
     if (!std::exchange(refusalReported_, true))
       std::cerr << "cueless: not saving the preferences: " << path_ << " " << keptAsFound_
                 << ", and it is kept as it is\n";
     return false;
+  };
+  if (!keptAsFound_.empty()) return refused();
+  const std::string target = followLinks(path_);
+  const fs::path folder = fs::path(target).parent_path();
+  std::error_code made;
+  if (!folder.empty()) fs::create_directories(folder, made);
+  std::string error;
+  if (made) error = "cannot create the folder " + folder.string() + ": " + made.message();
+  const FolderLock lock(folderOf(target));
+  const PrefValues current = error.empty() ? readCurrent(target) : PrefValues{};
+  if (!keptAsFound_.empty()) return refused();
+  const PrefValues result = merged(current);
+  if (error.empty()) error = replaceFile(target, prefsText(result), lock, seam_);
+  if (!error.empty()) {
+    anySaveFailed_ = true;
+    std::cerr << "cueless: could not save the preferences to " << path_ << ": " << error << "\n";
+    return false;
   }
-  const std::string error = replaceFile(followLinks(path_), prefsText(values_), seam_);
-  if (error.empty()) {
-    if (afterSave_) afterSave_();
-    return true;
-  }
-  anySaveFailed_ = true;
-  std::cerr << "cueless: could not save the preferences to " << path_ << ": " << error << "\n";
-  return false;
+  adopt(result);
+  if (afterSave_) afterSave_();
+  return true;
 }
 
 }  // namespace cueless

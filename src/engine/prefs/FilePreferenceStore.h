@@ -20,8 +20,9 @@ class FilePreferenceStore : public PreferenceStore {
   // missing file is an empty store. A damaged one is moved aside to the first free `path.bad`,
   // `path.bad.2`, ..., reported in one line on stderr, and the store starts empty. A file that
   // cannot be read, or cannot be moved aside, is reported and left alone: the store starts empty
-  // and never saves over it.
-  explicit FilePreferenceStore(std::string path);
+  // and never saves over it. `rules` say which keys are records (docs/RELIABILITY.md); without
+  // them every key is a plain setting.
+  explicit FilePreferenceStore(std::string path, PrefKeyRules rules = {});
 
   // $XDG_DATA_HOME/cueless/prefs.json, else $HOME/.local/share/cueless/prefs.json.
   static std::string defaultPath();
@@ -30,8 +31,8 @@ class FilePreferenceStore : public PreferenceStore {
   static std::string replaceWhole(const std::string& path, const std::string& text);
 
   // A number read from the file reads as either kind when it converts exactly (30 as 30.0f, 5.0 as
-  // 5); one that does not is reported once and reads as 0, and stays in the store as it was.
-  // Values set in this run keep their kind.
+  // 5); one that does not is reported once and reads as its key's fallback (0 for a setting), and
+  // stays in the store as it was. Values set in this run keep their kind.
   int getInt(const std::string& key) const override;
   float getFloat(const std::string& key) const override;
   void setInt(const std::string& key, int value) override;
@@ -42,8 +43,11 @@ class FilePreferenceStore : public PreferenceStore {
   void save() override { saveOrReport(); }
   PrefValues entries() const override { return values_; }
 
-  // Writes the file (through a symbolic link to its target), creating its folders. On failure the
-  // old file and the values in memory stay, one line goes to stderr and the result is false.
+  // Writes the file (through a symbolic link to its target), creating its folders. Under the
+  // folder's lock it reads the file again and writes back only the keys this store changed since
+  // it loaded or last saved; every other key keeps the file's value, and a record both changed
+  // keeps the better one. The store then holds what it wrote. On failure the old file and the
+  // values in memory stay, one line goes to stderr and the result is false.
   bool saveOrReport();
   // Whether a save of this run has failed or been refused.
   bool anySaveFailed() const { return anySaveFailed_; }
@@ -57,9 +61,15 @@ class FilePreferenceStore : public PreferenceStore {
   void setAside(const std::string& target, const std::string& reason);
   void keepAsFound(const std::string& why);
   void reportDamagedValue(const std::string& key, const std::string& what) const;
+  PrefKeyRule ruleOf(const std::string& key) const { return rules_ ? rules_(key) : PrefKeyRule{}; }
+  PrefValues readCurrent(const std::string& target);
+  PrefValues merged(const PrefValues& current) const;
+  void adopt(const PrefValues& written);
 
   std::string path_;
+  PrefKeyRules rules_;
   PrefValues values_;
+  PrefValues saved_;                // what the file held when this store last read or wrote it
   std::set<std::string> fromFile_;  // keys still holding the value read from the file
   mutable std::set<std::string> reported_;
   std::string keptAsFound_;  // why the file on disk must not be saved over; "" when it may

@@ -45,6 +45,21 @@ TEST_F(RecordingFixture, EveryActionIsLoggedWithClipSourceVolumePitchAndFrame) {
   EXPECT_TRUE(device.takeRecords().empty());
 }
 
+// Sounds nobody takes are kept to a bound: the latest, in order, the oldest let go.
+TEST_F(RecordingFixture, RecordsNobodyTakesKeepOnlyTheLatest) {
+  const long extra = 3;
+  for (long frame = 0; frame < static_cast<long>(RecordingAudioDevice::kMostRecords) + extra; ++frame) {
+    device.setFrame(frame);
+    source->playOneShot(click);
+  }
+  const std::vector<AudioRecord> kept = device.takeRecords();
+  ASSERT_EQ(kept.size(), RecordingAudioDevice::kMostRecords);
+  EXPECT_EQ(kept.front().frame, extra);
+  EXPECT_EQ(kept.back().frame, static_cast<long>(RecordingAudioDevice::kMostRecords) + extra - 1);
+  source->playOneShot(click);
+  EXPECT_EQ(device.takeRecords().size(), 1u) << "taking empties it";
+}
+
 TEST_F(RecordingFixture, PitchSticksUntilSetAgain) {
   source->setPitch(0.9f);
   source->playOneShot(click);
