@@ -239,7 +239,9 @@ std::string FilePreferenceStore::defaultPath() {
 }
 
 std::string FilePreferenceStore::replaceWhole(const std::string& path, const std::string& text) {
-  return replaceFile(followLinks(path), text, {});
+  const std::string target = followLinks(path);
+  const FolderLock lock(folderOf(target));
+  return replaceFile(target, text, lock, {});
 }
 
 void FilePreferenceStore::load() {
