@@ -64,6 +64,7 @@ void addCamera(Scene& scene, Flow& flow) {
   SceneObject& camera = scene.create("MainCamera");
   Camera lens;
   lens.minHorizontalField = kPortraitField;
+  lens.main = true;
   camera.setCamera(lens);
   camera.add<CameraController>().camPlayPos = kCamPlayPos;
   flow.cameraTouch = &camera.add<CameraTouch>();

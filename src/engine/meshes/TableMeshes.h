@@ -44,6 +44,23 @@ void addHoledPlate(MeshBuilder& builder, const HoledPlate& plate);
 void addHoleWall(MeshBuilder& builder, const PolygonHole& hole, float fromAngle, float toAngle, float yBottom,
                  float yTop, bool facingCentre, float uvTile = 1);
 
+// The top of a rectangle with pockets' holes cut out of it, at height y: a rail's top or a
+// casting's. Holes may reach past the rectangle or miss it; they must not overlap each other.
+// Its edges follow the holes' outlines exactly.
+void addHoledRect(MeshBuilder& builder, Vec2 min, Vec2 max, const std::vector<PolygonHole>& holes, float y,
+                  float uvTile = 1);
+
+// An upright wall on the line from p to q between two heights, facing `outward` on the plan,
+// left out where the line crosses a hole.
+void addWallOutsideHoles(MeshBuilder& builder, Vec2 p, Vec2 q, const std::vector<PolygonHole>& holes,
+                         float yBottom, float yTop, Vec2 outward, float uvTile = 1);
+
+// A rounded edge round a rectangle's outline, mitred at the corners: `profile` gives, from
+// the top inward edge outward, each ring's inset from the outer rectangle (x) and drop below
+// `top` (y). Normals follow the round, so a few rings read as a smooth curve.
+void addRoundedRim(MeshBuilder& builder, Vec2 min, Vec2 max, float top, const std::vector<Vec2>& profile,
+                   float uvTile = 1);
+
 // A straight prism of a convex cross-section given as (depth z, height y)
 // points, running along x; its ends are the lines x = startX + startSlope * z
 // and x = endX + endSlope * z (a cushion with angled jaws).
