@@ -141,8 +141,9 @@ TEST_P(TableGeometry, NoDrawnTopFloatsOverTheClothOrTheRail) {
         }
         ASSERT_GE(p.y, kRailTop - 0.005f) << "below the rail's top at " << p.x << ", " << p.z;
         ASSERT_LE(p.y, kRailTop + kTrimThickness + 0.005f) << "above the rail at " << p.x << ", " << p.z;
-        if (hit && hit->point.y > p.y - 0.1f)
+        if (hit && hit->point.y > p.y - 0.1f) {
           ASSERT_NEAR(hit->point.y, p.y, kOnCollider) << p.x << ", " << p.z;
+        }
       }
     }
   }
