@@ -519,10 +519,10 @@ void buildSights(Scene& scene) {
 
 // --- The room -----------------------------------------------------------------
 
-// The table stands on a wooden deck over still water; the sky's reflection
-// in the water shows all round it, from above too.
+// The table stands on a wide wooden deck over still water: from the play view the deck runs
+// out past the far rail, and the water and the sky meet at the horizon beyond it.
 std::shared_ptr<const MeshData> deckMesh() {
-  constexpr float kDeckHalfWidth = 14.0f, kDeckHalfLength = 20.0f, kDeckDepth = 1.5f;
+  constexpr float kDeckHalfWidth = 40.0f, kDeckHalfLength = 50.0f, kDeckDepth = 1.5f;
   MeshBuilder mesh("roomFloor");
   const float x = kDeckHalfWidth, z0 = kCentreZ - kDeckHalfLength, z1 = kCentreZ + kDeckHalfLength;
   const float y1 = kFloorY, y0 = kFloorY - kDeckDepth;

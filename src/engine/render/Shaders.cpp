@@ -51,16 +51,9 @@ vec3 gradient(float h, vec3 ground, vec3 horizon, vec3 zenith) {
   if (h >= 0.0) return mix(horizon, zenith, pow(h, 0.55));
   return mix(horizon * 0.7, ground, smoothstep(0.0, 0.25, -h));
 }
-// Distant hills round the horizon, as a height above it at each bearing.
-float hills(vec3 d) {
-  vec2 bearing = normalize(d.xz + vec2(1e-5));
-  return 0.012 + 0.032 * (0.65 * noise2(bearing * 2.3 + 4.1) + 0.35 * noise2(bearing * 7.1 + 1.3));
-}
-// The sky and the hills; `sun` scales the sun's disc (near 0 for broad, rough reflections,
-// which leave out the hills too).
+// The sky; `sun` scales the sun's disc (near 0 for broad, rough reflections).
 vec3 upperSky(vec3 d, float sun) {
   vec3 col;
-  vec3 hillColour;
   float cloud = clouds(d);  // the day's and the dusk's, worked out once
   if (uSkyKind == SKY_DAY) {
     col = gradient(d.y, vec3(0.22, 0.2, 0.17), vec3(0.62, 0.76, 0.93), vec3(0.09, 0.29, 0.75));
@@ -68,7 +61,6 @@ vec3 upperSky(vec3 d, float sun) {
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.92, 0.75) * (pow(sd, 900.0) * 30.0 * sun + pow(sd, 10.0) * 0.3);
     col = mix(col, vec3(0.97, 0.98, 1.0), cloud * 0.85);
-    hillColour = vec3(0.15, 0.25, 0.2);
   } else if (uSkyKind == SKY_DUSK) {
     col = gradient(d.y, vec3(0.08, 0.05, 0.06), vec3(1.0, 0.42, 0.14), vec3(0.06, 0.06, 0.24));
     col = mix(col, vec3(0.55, 0.2, 0.32), smoothstep(0.05, 0.3, d.y) * (1.0 - smoothstep(0.3, 0.8, d.y)) * 0.5);
@@ -76,7 +68,6 @@ vec3 upperSky(vec3 d, float sun) {
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.55, 0.2) * (pow(sd, 600.0) * 25.0 * sun + pow(sd, 6.0) * 0.6);
     col = mix(col, vec3(0.45, 0.18, 0.24) + vec3(0.7, 0.3, 0.1) * pow(sd, 3.0), cloud * 0.7);
-    hillColour = vec3(0.16, 0.07, 0.1) + vec3(0.35, 0.12, 0.04) * pow(sd, 4.0);
   } else {
     col = gradient(d.y, vec3(0.01, 0.01, 0.015), vec3(0.035, 0.05, 0.11), vec3(0.004, 0.006, 0.025));
     vec3 p = d * 140.0;
@@ -87,15 +78,11 @@ vec3 upperSky(vec3 d, float sun) {
     vec3 moon = normalize(vec3(0.5, 0.45, 0.74));
     float md = dot(d, moon);
     col += vec3(0.85, 0.88, 0.95) * (smoothstep(0.9994, 0.9996, md) * 1.5 + pow(max(md, 0.0), 60.0) * 0.08);
-    hillColour = vec3(0.012, 0.016, 0.03);
   }
-  if (d.y > 0.05 || sun < 0.1) return col;  // above the highest hill, or a blurred reflection
-  // Haze: the hills take on the sky's colour at their foot.
-  float h = hills(d);
-  vec3 hill = mix(hillColour, col, 0.35 * (1.0 - d.y / h));
-  return mix(col, hill, 1.0 - smoothstep(h - 0.002, h + 0.002, d.y));
+  return col;
 }
-// Below the horizon a still lake mirrors the sky, so the sky shows all round the table.
+// Below the horizon a still lake mirrors the sky, so the sky shows all round the table. Its
+// ripples calm toward the horizon, where they would shrink below a pixel and smear.
 // One call of upperSky serves both halves: a software rasteriser runs every branch.
 vec3 environment(vec3 dir, float sun) {
   float c = cos(uSkyRotation), s = sin(uSkyRotation);
@@ -103,7 +90,7 @@ vec3 environment(vec3 dir, float sun) {
   if (uSkyKind == SKY_NONE) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
   bool lake = d.y < 0.0;
   float down = -d.y;
-  float wave = noise2(d.xz / (down + 0.05) * 2.0) - 0.5;
+  float wave = (noise2(d.xz / (down + 0.25) * 2.0) - 0.5) * smoothstep(0.0, 0.2, down);
   vec2 ripple = vec2(wave, -wave);
   vec3 mirrored = normalize(vec3(d.x + ripple.x * 0.06, down, d.z + ripple.y * 0.06));
   vec3 sky = upperSky(lake ? mirrored : d, lake ? sun * 0.3 : sun);
@@ -281,7 +268,7 @@ void main() {
   vec3 base = mix(vec3(1.0), dye, tex.r) * tex.g;
   base = mix(base, vec3(0.008), tex.b);
   // Wood takes its natural brown under the tint.
-  if (wood) base *= vec3(0.56, 0.31, 0.16);
+  if (wood) base *= vec3(0.3, 0.12, 0.05);  // mahogany
   if (cloth) base *= clothShade();
   if (unlit) {
     fragColour = vec4(toSrgb(base), alpha);
@@ -310,9 +297,9 @@ void main() {
   vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - ndv, 5.0) * gloss;
   vec3 diffuse = base * (1.0 - metallic);
   float reflectivity = metallic > 0.0 ? 1.0 : (cloth ? 0.0 : 0.3 * gloss * gloss);
-  if (wood) {  // lacquer over the grain
-    fresnel = vec3(0.03 + 0.3 * pow(1.0 - ndv, 5.0));
-    reflectivity = gloss * gloss;
+  if (wood) {  // lacquer over the grain: a clear coat, strong only at grazing angles
+    fresnel = vec3(0.02 + 0.25 * pow(1.0 - ndv, 5.0));
+    reflectivity = 0.6 * gloss * gloss;
   }
   if (ice) {  // pale and glassy: the sky and the hills show in it
     diffuse = base * 0.55;

@@ -9,7 +9,7 @@
 
 namespace cueless::shading {
 
-// The key light over the table (toward the light).
+// The lamp over the table (toward it), a little toward the head and the left.
 inline constexpr float kLightX = -0.3f, kLightY = 1.0f, kLightZ = -0.45f;
 inline Vec3 lightDirection() { return glm::normalize(Vec3(kLightX, kLightY, kLightZ)); }
 
