@@ -28,6 +28,7 @@ enum class RenderRole {
   Bed,        // the playing surface: the pockets' depth and the shadows' grid are measured from it
   TablePart,  // may fade where it stands between the camera and the focus
   Focus,      // the player's ball: the view keeps it in sight
+  Overhead,   // hangs over the table: shown only from below, fading out as the view rises to it
 };
 
 // A render material. Shared surfaces live in the SurfaceRegistry, so a colour

@@ -45,6 +45,9 @@ void defineTable(SurfaceRegistry& surfaces) {
   define(surfaces, "pocketCup", {Rgba::bytes(120, 92, 66), "liner", 0.2f, 0.0f, Shading::Liner});
   // Mother-of-pearl diamonds set in the rails.
   define(surfaces, "railSight", {Rgba::bytes(238, 232, 218), "", 0.8f});
+  // The lamp over the table: enamelled shades, and the light under them.
+  define(surfaces, "lampShade", {Rgba::bytes(28, 58, 40), "", 0.7f, 0.3f});
+  define(surfaces, "lampLight", {Rgba::bytes(255, 244, 214), "", 0.0f}, [](Surface& s) { s.unlit = true; });
   define(surfaces, "room", {Rgba::bytes(225, 190, 150), "wood", 0.35f, 0.0f, Shading::Wood});
   define(surfaces, "rackWood", {Rgba::bytes(205, 160, 110), "wood", 0.6f, 0.0f, Shading::Wood});
 }

@@ -554,6 +554,38 @@ void buildRoom(Scene& scene, TableObjects& parts) {
   world.setPosition({0, kFloorY - kWorldDepth, 0});
   world.setPhysics(zone(Vec3(kWorldHalf, kWorldHalfHeight, kWorldHalf)));
 }
+// --- The lamp ----------------------------------------------------------------
+
+// Three shades on a bar over the length of the table, hung from high above; the light the
+// cloth is lit by comes from them. Drawn only from below (RenderRole::Overhead), so the
+// views from over the table look past them.
+void buildLamp(Scene& scene) {
+  constexpr float kRimY = kBedTop + 5.0f;  // about a metre over the cloth
+  constexpr float kShadeSpacing = 6.5f;
+  const Vec3 shadeHalf(1.0f, 0.32f, 1.0f), barHalf(0.1f, 0.08f, kShadeSpacing + 0.6f),
+      rodHalf(0.03f, 12.0f, 0.03f);
+  MeshBuilder shades("lampShades"), glow("lampGlow");
+  for (int i = -1; i <= 1; ++i) {
+    const Vec3 centre(0, kRimY + shadeHalf.y, kCentreZ + kShadeSpacing * static_cast<float>(i));
+    shades.append(*roundedBoxMesh(shadeHalf, 0.12f, 2), centre);
+    const float x = shadeHalf.x - 0.1f, y = kRimY - 0.005f;
+    glow.flatPolygon(
+        {{-x, y, centre.z - x}, {x, y, centre.z - x}, {x, y, centre.z + x}, {-x, y, centre.z + x}}, -kUp,
+        kUvTile);
+  }
+  const float barY = kRimY + 2 * shadeHalf.y + barHalf.y;
+  shades.append(*boxMesh(barHalf), {0, barY, kCentreZ});
+  for (float z : {-kShadeSpacing, kShadeSpacing})
+    shades.append(*boxMesh(rodHalf), {0, barY + rodHalf.y, kCentreZ + z});
+  SurfaceRegistry& surfaces = scene.services().surfaces;
+  SceneObject& lamp = part(scene, "TableLamp", SceneObject::kUntagged);
+  lamp.setRenderer(MeshRenderer{shades.build(), &surfaces.get("lampShade")});
+  lamp.renderer()->role = RenderRole::Overhead;
+  SceneObject& light = part(scene, "TableLampLight", SceneObject::kUntagged);
+  light.setRenderer(MeshRenderer{glow.build(), &surfaces.get("lampLight")});
+  light.renderer()->role = RenderRole::Overhead;
+}
+
 }  // namespace
 
 TableObjects buildTable(Scene& scene, const TableStyle& style) {
@@ -570,6 +602,7 @@ TableObjects buildTable(Scene& scene, const TableStyle& style) {
   buildPocketZones(scene, parts);
   buildRoom(scene, parts);
   buildSights(scene);
+  buildLamp(scene);
   return parts;
 }
 

@@ -28,6 +28,7 @@ constexpr Vec3 kLightColour{1.05f, 1.0f, 0.94f};
 constexpr Vec3 kGroundAmbient{0.12f, 0.11f, 0.1f};
 constexpr float kMaxStrayPixels = 0.5f;     // a coarser mesh's facets lie closer than this to the shape
 constexpr float kNearestForDetail = 0.01f;  // distances below it count as it
+constexpr float kOverheadFade = 1.5f;       // world units below an overhead part over which it fades out
 
 // The light from the sky on what faces up, by the sky's kind.
 Vec3 skyAmbient(const SkyLook& sky) {
@@ -210,6 +211,8 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   const GpuMesh& finest = meshes_.get(renderer.mesh);
   if (finest.indexCount == 0) return;
   const glm::mat4 model = modelOf(object);
+  const float shown = renderer.role == RenderRole::Overhead ? overheadShown(finest, model, view) : 1.0f;
+  if (shown <= 0) return;
   const float distance = nearestDistance(finest, model, view.cameraPosition);
   const Vec3 scales = glm::abs(object.lossyScale());
   const float scale = std::max({scales.x, scales.y, scales.z});
@@ -220,6 +223,7 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   std::copy_n(glm::value_ptr(model), 16, item.data.model);
   std::copy_n(glm::value_ptr(normal), 9, item.data.normal);
   fillLook(renderer.surface, item.data.colour, item.data.params);
+  item.data.colour[3] *= shown;
   if (renderer.role == RenderRole::Focus && focus_.w == 0) focus_ = glm::vec4(object.position(), 1);
   item.seeThrough = renderer.role == RenderRole::TablePart;
   if (item.seeThrough) item.data.params[3] += kTablePart;
@@ -236,6 +240,13 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   items_.push_back(item);
   if (renderer.castsShadow && casters_.size() < static_cast<std::size_t>(kMaxCasters))
     casters_.emplace_back(object.position(), finest.boundingRadius * scale);
+}
+
+// How much of an overhead part shows: all of it from well below its lowest point, none from
+// above it, so a view from over the table never looks through it.
+float MeshPass::overheadShown(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view) {
+  const float bottom = (model * glm::vec4(mesh.boundsMin, 1)).y;
+  return std::clamp((bottom - view.cameraPosition.y) / kOverheadFade, 0.0f, 1.0f);
 }
 
 void MeshPass::groupNearest() {

@@ -57,6 +57,7 @@ class MeshPass {
   };
   void gather(const Scene& scene, const FrameView& view);
   void add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view);
+  static float overheadShown(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view);
   void groupNearest();  // each item's nearest becomes its mesh's, so instances stay together
   // The bed's box and top, for the cloth's shading and the depth of the pockets.
   void noteBed(const GpuMesh& mesh, const glm::mat4& model);
