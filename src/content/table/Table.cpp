@@ -522,7 +522,7 @@ void buildSights(Scene& scene) {
 // The table stands on a wide wooden deck over still water: from the play view the deck runs
 // out past the far rail, and the water and the sky meet at the horizon beyond it.
 std::shared_ptr<const MeshData> deckMesh() {
-  constexpr float kDeckHalfWidth = 40.0f, kDeckHalfLength = 50.0f, kDeckDepth = 1.5f;
+  constexpr float kDeckHalfWidth = 20.0f, kDeckHalfLength = 40.0f, kDeckDepth = 1.5f;
   MeshBuilder mesh("roomFloor");
   const float x = kDeckHalfWidth, z0 = kCentreZ - kDeckHalfLength, z1 = kCentreZ + kDeckHalfLength;
   const float y1 = kFloorY, y0 = kFloorY - kDeckDepth;

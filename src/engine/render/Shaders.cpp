@@ -315,6 +315,8 @@ void main() {
   if (reflectivity > 0.0)
     reflection = environment(reflect(-v, n)) * fresnel * reflectivity *
                  mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
+  // A casting's brushed face blurs the sky to its brightness: it reads as metal, not as paint.
+  if (tablePart && metallic > 0.0) reflection = mix(vec3(dot(reflection, vec3(0.3, 0.59, 0.11))), reflection, 0.3);
   fragColour = vec4(toSrgb(ambient + direct + reflection), alpha);
 }
 )";

@@ -70,7 +70,9 @@ class TableGeometry : public ::testing::TestWithParam<TableCase> {
     sim_.start([&](Scene& scene) { parts_ = buildTable(scene, style); });
     // What stands over the cloth and the rails: bed, cushions, rails, castings and sights.
     for (const SceneObject* o : sim_.scene().objects())
-      if (o->renderer() && o->renderer()->role != RenderRole::Plain) tops_.push_back(o);
+      if (o->renderer() &&
+          (o->renderer()->role == RenderRole::Bed || o->renderer()->role == RenderRole::TablePart))
+        tops_.push_back(o);
     for (const SceneObject* o : tops_)
       for (const Face& f : upwardFaces(*o, 0.3f)) faces_.push_back(f);
   }
