@@ -14,28 +14,23 @@ constexpr float kEmpty = 1e-5f;
 
 Vec3 onPlan(Vec2 p, float y) { return Vec3(p.x, y, p.y); }
 
-// Distance from inside the rectangle to its edge along a ray, and the side hit.
-struct EdgeHit {
-  float distance;
-  int side;  // -x, +x, -z, +z
-};
-
-EdgeHit edgeHit(const HoledPlate& plate, float angle) {
+// Distance from inside the rectangle to its edge along a ray.
+float edgeDistance(const HoledPlate& plate, float angle) {
   const Vec2 d(std::cos(angle), std::sin(angle));
   const Vec2 c = plate.hole.centre;
-  EdgeHit best{std::numeric_limits<float>::max(), 0};
-  const auto consider = [&](float t, int side) {
-    if (t >= 0 && t < best.distance) best = {t, side};
+  float best = std::numeric_limits<float>::max();
+  const auto consider = [&](float t) {
+    if (t >= 0 && t < best) best = t;
   };
-  if (d.x < -1e-7f) consider((plate.min.x - c.x) / d.x, 0);
-  if (d.x > 1e-7f) consider((plate.max.x - c.x) / d.x, 1);
-  if (d.y < -1e-7f) consider((plate.min.y - c.y) / d.y, 2);
-  if (d.y > 1e-7f) consider((plate.max.y - c.y) / d.y, 3);
+  if (d.x < -1e-7f) consider((plate.min.x - c.x) / d.x);
+  if (d.x > 1e-7f) consider((plate.max.x - c.x) / d.x);
+  if (d.y < -1e-7f) consider((plate.min.y - c.y) / d.y);
+  if (d.y > 1e-7f) consider((plate.max.y - c.y) / d.y);
   return best;
 }
 
 float spare(const HoledPlate& plate, float angle) {
-  return edgeHit(plate, angle).distance - plate.hole.reach(angle);
+  return edgeDistance(plate, angle) - plate.hole.reach(angle);
 }
 
 // An angle of the span [from, to] equal to `angle` modulo a turn, if any.
@@ -102,7 +97,7 @@ void addHoledPlate(MeshBuilder& b, const HoledPlate& plate) {
   std::vector<Vec2> inner, outer;
   for (float a : angles) {
     const Vec2 d(std::cos(a), std::sin(a));
-    const float out = edgeHit(plate, a).distance;
+    const float out = edgeDistance(plate, a);
     inner.push_back(c + d * std::min(plate.hole.reach(a), out));
     outer.push_back(c + d * out);
   }
@@ -115,14 +110,6 @@ void addHoledPlate(MeshBuilder& b, const HoledPlate& plate) {
     if (glm::length(outer[i + 1] - inner[i + 1]) > kEmpty) top.push_back(onPlan(outer[i + 1], plate.y));
     if (glm::length(outer[i] - inner[i]) > kEmpty) top.push_back(onPlan(outer[i], plate.y));
     b.flatPolygon(top, up, plate.uvTile);
-    const Vec2 mid = 0.5f * (inner[i] + inner[i + 1]);
-    if (plate.holeWallDepth > 0)
-      addWallQuad(b, inner[i], inner[i + 1], plate.y - plate.holeWallDepth, plate.y, onPlan(c - mid, 0),
-                  plate.uvTile);
-    const float depth = plate.sideWallDepth[edgeHit(plate, 0.5f * (angles[i] + angles[i + 1])).side];
-    const Vec2 outMid = 0.5f * (outer[i] + outer[i + 1]);
-    if (depth > 0)
-      addWallQuad(b, outer[i], outer[i + 1], plate.y - depth, plate.y, onPlan(outMid - c, 0), plate.uvTile);
   }
 }
 

@@ -2,7 +2,6 @@
 // Mesh pieces of a pool table: plates with a pocket hole cut out, walls round
 // a pocket, and prisms of a cushion's cross-section. Plan coordinates are
 // Vec2(x, z); angles are radians in the x-z plane, 0 on +x, pi/2 on +z.
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -25,16 +24,14 @@ struct PolygonHole {
 };
 
 // The part of a rectangle outside a hole, between two angles seen from the
-// hole's centre (which lies inside the rectangle): a bed cell or a pocket trim.
+// hole's centre (which lies inside the rectangle): a bed cell.
 struct HoledPlate {
   Vec2 min{0}, max{0};
   PolygonHole hole;
   float fromAngle = 0;
   float toAngle = 6.2831853f;
-  float y = 0;                                     // height of the top face
-  float uvTile = 1;                                // world units per texture repeat
-  float holeWallDepth = 0;                         // wall down the hole's edge
-  std::array<float, 4> sideWallDepth{0, 0, 0, 0};  // walls down the sides -x, +x, -z, +z
+  float y = 0;       // height of the top face
+  float uvTile = 1;  // world units per texture repeat
 };
 
 void addHoledPlate(MeshBuilder& builder, const HoledPlate& plate);
