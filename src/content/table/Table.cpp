@@ -458,6 +458,8 @@ void buildCups(Scene& scene, TableObjects& parts) {
     addPocketCollider(scene, cups, std::move(colliders), materials::kPocketCup);
   }
   cups.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("pocketCup")});
+  // Its lip fades with the rail round it, so a camera low by a pocket is not filled by the cup.
+  cups.renderer()->role = RenderRole::TablePart;
   parts.pocketCups = &cups;
 }
 
