@@ -18,7 +18,9 @@ void buildSandboxScene(Scene& scene) {
   createPlayerBall(scene, {0, 0, -7.45f});
 
   SceneObject& camera = scene.create("MainCamera");
-  camera.setCamera(Camera{});
+  Camera lens;
+  lens.main = true;
+  camera.setCamera(lens);
   const Vec3 eye(0, 2.4f, -16.0f), target(0, -0.9f, 2.0f);
   camera.setPose(eye, lookRotation(target - eye));
   scene.setSky(&scene.services().surfaces.get("sky:day"));

@@ -13,6 +13,24 @@
 
 namespace cueless {
 
+// How the renderer shades a surface beyond its colour: the kinds of material the table is made of.
+enum class Shading {
+  Plain,  // its own texture coordinates: balls, metal, anything untextured
+  Cloth,  // woven felt, dyed in the surface's colour
+  Wood,   // lacquered grain
+  Ice,
+  Liner,  // a pocket's lining: darker down the cup, black at its foot
+};
+
+// What a mesh is to the renderer, set where the scene is built.
+enum class RenderRole {
+  Plain,
+  Bed,        // the playing surface: the pockets' depth and the shadows' grid are measured from it
+  TablePart,  // may fade where it stands between the camera and the focus
+  Focus,      // the player's ball: the view keeps it in sight
+  Overhead,   // hangs over the table: shown only from below, fading out as the view rises to it
+};
+
 // A render material. Shared surfaces live in the SurfaceRegistry, so a colour
 // set on one stays until set again, across scene loads.
 class Surface {
@@ -33,6 +51,7 @@ class Surface {
   bool hasFeature(std::string_view feature) const { return features_.count(feature) > 0; }
   // Texture drawn at start-up by the renderer from this name ("" for none).
   std::string texture;
+  Shading shading = Shading::Plain;
   bool unlit = false;     // sky, glow and UI-like surfaces
   bool additive = false;  // the fire glow
 
@@ -47,6 +66,8 @@ class Surface {
 
 // The float property of a sky surface that turns it about the vertical, degrees.
 inline constexpr const char* kSkyRotationProperty = "_Rotation";
+// The feature that makes a surface read as polished metal (the table's trim).
+inline constexpr const char* kMetallicGlossFeature = "_METALLICGLOSSMAP";
 
 class SurfaceRegistry {
  public:
@@ -78,6 +99,7 @@ struct MeshRenderer {
   Surface* surface = nullptr;  // the shared surface
   bool enabled = true;
   bool castsShadow = false;  // a soft round shadow on the bed below (balls)
+  RenderRole role = RenderRole::Plain;
 };
 
 struct Camera {
@@ -87,6 +109,7 @@ struct Camera {
   // On a screen taller than wide, the vertical field widens until the
   // horizontal one is at least this (degrees; 0 keeps the vertical field).
   float minHorizontalField = 0.0f;
+  bool main = false;  // the scene's view: the one drawn and the one screen points are read through
 };
 
 // An additive glow billboard that follows its object (the fire effect).

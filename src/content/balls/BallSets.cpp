@@ -87,6 +87,7 @@ SceneObject& createPlayerBall(Scene& scene, Vec3 position, const std::string& na
   ball.setPosition(position);
   // Its controller sets the drag from the speed; until then it has none.
   dress(ball, ballMesh(), materials::freshPlayerBall(surfaces), 0.0f);
+  ball.renderer()->role = RenderRole::Focus;  // the view keeps the player's ball in sight
   ball.setGlow(Glow{false, Rgba::bytes(255, 120, 20), 4 * table::kBallRadius});
   return ball;
 }

@@ -50,7 +50,9 @@ void addFloorZone(Scene& scene) {
 
 void addCamera(Scene& scene) {
   SceneObject& camera = scene.create("MainCamera");
-  camera.setCamera({});
+  Camera lens;
+  lens.main = true;
+  camera.setCamera(lens);
   const Vec3 eye{0, 5.5f, -9.0f};
   camera.setPose(eye, lookRotation(Vec3(0, -0.5f, 0) - eye));
 }

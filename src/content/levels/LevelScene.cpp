@@ -42,9 +42,9 @@ constexpr float kJumpSpeed = 5.2f;
 const Vec3 kHeadSpot{0, 0, -7.45f};
 // Where the swoop ends when the orientation or distance setting is not one it knows.
 const Vec3 kCamPlayPos{0, 1.53925f, -11.78013f};
-// Upright on a phone the play view still spans the table: both side pockets
-// and the rails beside the ball stay in frame.
-constexpr float kPortraitField = 62;
+// Upright on a phone the far end of the table, where the rack stands, fills the screen's
+// width; a wider field leaves the table a strip over the near cloth.
+constexpr float kPortraitField = 40;
 
 struct Flow {
   GameController* game = nullptr;
@@ -64,6 +64,7 @@ void addCamera(Scene& scene, Flow& flow) {
   SceneObject& camera = scene.create("MainCamera");
   Camera lens;
   lens.minHorizontalField = kPortraitField;
+  lens.main = true;
   camera.setCamera(lens);
   camera.add<CameraController>().camPlayPos = kCamPlayPos;
   flow.cameraTouch = &camera.add<CameraTouch>();

@@ -12,6 +12,7 @@ struct Look {
   std::string texture;
   float glossiness = 0.5f;
   float metallic = 0.0f;
+  Shading shading = Shading::Plain;
 };
 
 void apply(Surface& s, const Look& look) {
@@ -19,6 +20,7 @@ void apply(Surface& s, const Look& look) {
   s.texture = look.texture;
   s.setGlossiness(look.glossiness);
   s.setMetallic(look.metallic);
+  s.shading = look.shading;
 }
 
 void define(SurfaceRegistry& surfaces, const std::string& name, const Look& look,
@@ -33,16 +35,21 @@ constexpr float kBallGloss = 0.9f;
 const Look kPlayerBall{Rgba::bytes(250, 250, 245), "", kBallGloss};
 
 void defineTable(SurfaceRegistry& surfaces) {
-  define(surfaces, "tableCloth", {Rgba::bytes(40, 130, 60), "cloth", 0.1f});
+  define(surfaces, "tableCloth", {Rgba::bytes(40, 130, 60), "cloth", 0.1f, 0.0f, Shading::Cloth});
   // The wood texture carries the grain and the brown; the game tints it per mode.
-  define(surfaces, "tableWood", {Rgba::bytes(255, 255, 255), "wood", 0.55f});
+  define(surfaces, "tableWood", {Rgba::bytes(255, 255, 255), "wood", 0.55f, 0.0f, Shading::Wood});
   define(surfaces, "tableMetal", {Rgba::bytes(178, 176, 170), "", 0.8f, 1.0f},
-         [](Surface& s) { s.enableFeature("_METALLICGLOSSMAP"); });
-  define(surfaces, "iceBed", {Rgba::bytes(214, 236, 248), "ice", 0.95f, 0.25f});
+         [](Surface& s) { s.enableFeature(kMetallicGlossFeature); });
+  define(surfaces, "iceBed", {Rgba::bytes(214, 236, 248), "ice", 0.95f, 0.25f, Shading::Ice});
   // A leather liner that darkens down the cup.
-  define(surfaces, "pocketCup", {Rgba::bytes(120, 92, 66), "liner", 0.2f});
-  define(surfaces, "room", {Rgba::bytes(225, 190, 150), "wood", 0.35f});
-  define(surfaces, "rackWood", {Rgba::bytes(205, 160, 110), "wood", 0.6f});
+  define(surfaces, "pocketCup", {Rgba::bytes(120, 92, 66), "liner", 0.2f, 0.0f, Shading::Liner});
+  // Mother-of-pearl diamonds set in the rails.
+  define(surfaces, "railSight", {Rgba::bytes(238, 232, 218), "", 0.8f});
+  // The lamp over the table: enamelled shades, and the light under them.
+  define(surfaces, "lampShade", {Rgba::bytes(28, 58, 40), "", 0.7f, 0.3f});
+  define(surfaces, "lampLight", {Rgba::bytes(255, 244, 214), "", 0.0f}, [](Surface& s) { s.unlit = true; });
+  define(surfaces, "room", {Rgba::bytes(225, 190, 150), "wood", 0.35f, 0.0f, Shading::Wood});
+  define(surfaces, "rackWood", {Rgba::bytes(205, 160, 110), "wood", 0.6f, 0.0f, Shading::Wood});
 }
 
 void defineBalls(SurfaceRegistry& surfaces) {
@@ -88,7 +95,7 @@ Rgba poolBallColour(int number) {
 Surface& freshPlayerBall(SurfaceRegistry& surfaces) {
   Surface& s = surfaces.get("playerBall");
   apply(s, kPlayerBall);
-  s.disableFeature("_METALLICGLOSSMAP");
+  s.disableFeature(kMetallicGlossFeature);
   return s;
 }
 

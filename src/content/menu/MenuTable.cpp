@@ -33,7 +33,9 @@ constexpr float kCameraHeight = 23.0f;
 
 void addCamera(Scene& scene) {
   SceneObject& camera = scene.create("MainCamera");
-  camera.setCamera(Camera{});
+  Camera lens;
+  lens.main = true;
+  camera.setCamera(lens);
   // Straight down, the foot of the table at the top of the screen.
   camera.setPose({0, kCameraHeight, table::kCentreZ}, euler(90, 0, 0));
 }

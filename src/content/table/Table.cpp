@@ -24,13 +24,18 @@ const Vec3 kUp(0, 1, 0);
 // edge's line, never over the hole).
 constexpr float kBedEdgeDepth = 0.6f;
 constexpr float kBedEdgeOverrun = 0.3f;
-constexpr float kSurroundDepth = 0.35f;  // metal lining of the hole above the bed
+constexpr float kSurroundDepth = 0.35f;  // the collider lining the hole above the bed
 // Just enough to close the gaps between neighbours: a longer overrun near a
 // mouth would reach over the playing surface.
 constexpr float kSurroundOverrun = 0.06f;
 constexpr float kCupWall = 0.1f;
-constexpr float kCupTopGap = 0.002f;  // the cup stays clear of the bed it hangs under
-constexpr float kTrimReach = 0.15f;   // trim plate beyond the hole, over the cushions
+constexpr float kCupTopGap = 0.002f;   // the cup stays clear of the bed it hangs under
+constexpr float kCastingReach = 0.3f;  // a casting runs on along the rail this far past its hole
+constexpr float kRailRound = 0.14f;    // the radius of the rail's rounded outer edge
+constexpr int kRailRoundSteps = 4;
+// The sights: diamonds along the middle of the rail tops, a hair above the wood.
+constexpr float kSightHalfLength = 0.11f, kSightHalfWidth = 0.055f, kSightLift = 0.004f;
+constexpr int kSightsPerRailLength = 8, kSightsPerRailWidth = 4;  // a rail's span over the sights' spacing
 constexpr float kApronThickness = 0.4f;
 constexpr float kLegHalf = 0.45f;
 constexpr float kUvTile = 2.0f;
@@ -268,6 +273,40 @@ std::vector<Block> frame() {
   return list;
 }
 
+std::vector<PolygonHole> holes() {
+  std::vector<PolygonHole> all;
+  for (const PocketLayout& p : pocketLayouts()) all.push_back(p.hole);
+  return all;
+}
+
+// Where the rails' flat top ends and their rounded edge begins.
+Vec2 railFlatMin() { return {-kOuterHalfWidth + kRailRound, kOuterHeadZ + kRailRound}; }
+Vec2 railFlatMax() { return {kOuterHalfWidth - kRailRound, kOuterFootZ - kRailRound}; }
+
+// The rails as they are drawn: flat tops from the cushions' backs out, cut by the pockets'
+// holes, then a rounded edge and the outer face down to the frame. They collide as boxes
+// (rails()) whose tops are these tops.
+void addRails(MeshBuilder& mesh) {
+  const std::vector<PolygonHole> cut = holes();
+  const float xIn = kHalfWidth + kCushionDepth, zHead = kHeadZ - kCushionDepth,
+              zFoot = kFootZ + kCushionDepth;
+  const Vec2 lo = railFlatMin(), hi = railFlatMax();
+  addHoledRect(mesh, {lo.x, lo.y}, {-xIn, hi.y}, cut, kRailTop, kUvTile);
+  addHoledRect(mesh, {xIn, lo.y}, {hi.x, hi.y}, cut, kRailTop, kUvTile);
+  addHoledRect(mesh, {-xIn, lo.y}, {xIn, zHead}, cut, kRailTop, kUvTile);
+  addHoledRect(mesh, {-xIn, zFoot}, {xIn, hi.y}, cut, kRailTop, kUvTile);
+  std::vector<Vec2> round;
+  for (int i = 0; i <= kRailRoundSteps; ++i) {
+    const float a = 0.25f * kTwoPi * static_cast<float>(i) / kRailRoundSteps;
+    round.emplace_back(kRailRound * (1 - std::sin(a)), kRailRound * (1 - std::cos(a)));
+  }
+  const Vec2 outerMin(-kOuterHalfWidth, kOuterHeadZ), outerMax(kOuterHalfWidth, kOuterFootZ);
+  addRoundedRim(mesh, outerMin, outerMax, kRailTop, round, kUvTile);
+  // Drawn a little deeper than they collide: down to the frame.
+  const float down = kRailTop - (kBedTop - kBedThickness);
+  addRoundedRim(mesh, outerMin, outerMax, kRailTop, {{0, kRailRound}, {0, down}}, kUvTile);
+}
+
 // The cushions are drawn on their own, covered in the bed's cloth (wood on a
 // bed that is no cloth); they collide as part of the wood.
 void buildCushionCover(Scene& scene, const TableStyle& style) {
@@ -277,7 +316,8 @@ void buildCushionCover(Scene& scene, const TableStyle& style) {
     mesh.append(*cushionMesh(cushionPrism(c)), onPlan(c.start, kBedTop), lookRotation(onPlan(c.out, 0)));
   Surface& bed = scene.services().surfaces.get(style.bedSurface);
   Surface& wood = scene.services().surfaces.get(style.woodSurface);
-  cover.setRenderer(MeshRenderer{mesh.build(), bed.texture == "cloth" ? &bed : &wood});
+  cover.setRenderer(MeshRenderer{mesh.build(), bed.shading == Shading::Cloth ? &bed : &wood});
+  cover.renderer()->role = RenderRole::TablePart;
 }
 
 void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
@@ -289,17 +329,14 @@ void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
     const CushionPrism prism = cushionPrism(c);
     colliders.push_back(cushionCollider(prism, onPlan(c.start, kBedTop), turn));
   }
-  for (const Block& r : rails()) {
-    // Drawn a little deeper than they collide: down to the frame.
-    const Vec3 lo(r.lo.x, kBedTop - kBedThickness, r.lo.z);
-    mesh.append(*roundedBoxMesh(0.5f * (r.hi - lo), 0.06f, 3), 0.5f * (lo + r.hi));
-    colliders.push_back(boxBetween(r.lo, r.hi));
-  }
+  for (const Block& r : rails()) colliders.push_back(boxBetween(r.lo, r.hi));
+  addRails(mesh);
   for (const Block& f : frame()) {
     mesh.append(*roundedBoxMesh(0.5f * (f.hi - f.lo), 0.05f, 2), 0.5f * (f.lo + f.hi));
     colliders.push_back(boxBetween(f.lo, f.hi));
   }
   wood.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get(style.woodSurface)});
+  wood.renderer()->role = RenderRole::TablePart;
   wood.setPhysics(staticCompound(std::move(colliders), style.cushion));
   parts.tableBase = &wood;
   buildCushionCover(scene, style);
@@ -315,42 +352,65 @@ void addPocketCollider(Scene& scene, SceneObject& whole, std::vector<ChildShape>
   one.setPhysics(staticCompound(std::move(children), material));
 }
 
-// The trim plate's rectangle: a little past the hole towards the playing
-// surface, out to the table's edge on the sides where the hole meets the rails.
-HoledPlate trimPlate(const PocketLayout& p) {
-  const float reach = p.hole.radius + kTrimReach;
+// A pocket's casting: the metal over the rail round its hole, in the pocket's own frame
+// (a, b outward from its centre along x and z, scaled by `out`). A corner's is an L along both
+// rails, a side pocket's one piece; each runs kCastingReach past the hole along the rail.
+struct Casting {
+  Vec2 centre, out;
+  std::vector<std::pair<Vec2, Vec2>> parts;  // min and max in (a, b)
+  Vec2 world(Vec2 ab) const { return centre + out * ab; }
+};
+
+Casting castingOf(const PocketLayout& p) {
   const Vec2 c = p.hole.centre;
-  HoledPlate plate;
-  plate.hole = p.hole;
-  plate.min = c - Vec2(reach);
-  plate.max = c + Vec2(reach);
-  const float depthOut = kRailTop + kTrimThickness - (kBedTop - kBedThickness);
-  plate.sideWallDepth = {kTrimThickness, kTrimThickness, kTrimThickness, kTrimThickness};
-  const bool outside[4] = {c.x <= -kHalfWidth, c.x >= kHalfWidth, c.y <= kHeadZ, c.y >= kFootZ};
-  const float edge[4] = {-kOuterHalfWidth, kOuterHalfWidth, kOuterHeadZ, kOuterFootZ};
-  float* bound[4] = {&plate.min.x, &plate.max.x, &plate.min.y, &plate.max.y};
-  for (int side = 0; side < 4; ++side) {
-    if (!outside[side]) continue;
-    *bound[side] = edge[side];
-    plate.sideWallDepth[side] = depthOut;
+  const bool side = c.y > kHeadZ && c.y < kFootZ;
+  Casting casting{c, {c.x < 0 ? -1.0f : 1.0f, c.y < kCentreZ ? -1.0f : 1.0f}, {}};
+  const float in = kCushionDepth, flat = kCushionDepth + kRailWidth - kRailRound;
+  const float along = p.hole.radius + kCastingReach;
+  if (side) {
+    casting.parts.push_back({{in, -along}, {flat, along}});
+    return casting;
   }
-  // A side pocket's plate stops at the cushions' line: it never hangs over the cloth.
-  const bool side = !outside[2] && !outside[3];
-  if (side && outside[0]) plate.max.x = std::min(plate.max.x, -kHalfWidth);
-  if (side && outside[1]) plate.min.x = std::max(plate.min.x, kHalfWidth);
-  plate.fromAngle = p.mouthTo;
-  plate.toAngle = p.mouthFrom + kTwoPi;
-  plate.y = kRailTop + kTrimThickness;
-  plate.holeWallDepth = plate.y - kBedTop;
-  plate.uvTile = kUvTile;
-  return plate;
+  casting.parts.push_back({{in, -along}, {flat, flat}});
+  casting.parts.push_back({{-along, in}, {in, flat}});
+  return casting;
+}
+
+void addCasting(MeshBuilder& mesh, const PocketLayout& p) {
+  const Casting casting = castingOf(p);
+  const std::vector<PolygonHole> hole{p.hole};
+  const float top = kRailTop + kTrimThickness;
+  for (const auto& [lo, hi] : casting.parts) {
+    const Vec2 a = casting.world(lo), b = casting.world(hi);
+    addHoledRect(mesh, glm::min(a, b), glm::max(a, b), hole, top, kUvTile);
+  }
+  // Its edges: each part's sides, less the side the two parts of a corner's share.
+  const auto edge = [&](Vec2 from, Vec2 to, Vec2 outward) {
+    addWallOutsideHoles(mesh, casting.world(from), casting.world(to), hole, kRailTop, top,
+                        casting.out * outward, kUvTile);
+  };
+  const auto [lo, hi] = casting.parts.front();
+  if (casting.parts.size() == 1) {
+    edge({lo.x, lo.y}, {lo.x, hi.y}, {-1, 0});
+    edge({hi.x, lo.y}, {hi.x, hi.y}, {1, 0});
+    edge({lo.x, lo.y}, {hi.x, lo.y}, {0, -1});
+    edge({lo.x, hi.y}, {hi.x, hi.y}, {0, 1});
+    return;
+  }
+  const auto [lo2, hi2] = casting.parts.back();
+  edge({hi.x, lo.y}, {hi.x, hi.y}, {1, 0});       // along the long rail's outside
+  edge({lo.x, lo.y}, {hi.x, lo.y}, {0, -1});      // its end
+  edge({lo.x, lo.y}, {lo.x, lo2.y}, {-1, 0});     // its inside, toward the cloth
+  edge({lo2.x, hi2.y}, {hi.x, hi2.y}, {0, 1});    // along the short rail's outside
+  edge({lo2.x, lo2.y}, {lo2.x, hi2.y}, {-1, 0});  // its end
+  edge({lo2.x, lo2.y}, {hi2.x, lo2.y}, {0, -1});  // its inside
 }
 
 void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
   SceneObject& trim = part(scene, "PocketTrim", "Metal");
   MeshBuilder mesh("pocketTrim");
   for (const PocketLayout& p : pocketLayouts()) {
-    addHoledPlate(mesh, trimPlate(p));
+    addCasting(mesh, p);
     std::vector<ChildShape> colliders;
     // Lines the hole from the bed up to the trim wherever it runs under the rails.
     for (int k = 0; k < p.hole.segments; ++k) {
@@ -365,7 +425,21 @@ void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
     addPocketCollider(scene, trim, std::move(colliders), materials::kMetal);
   }
   trim.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get(style.metalSurface)});
+  trim.renderer()->role = RenderRole::TablePart;
   parts.pocketCover = &trim;
+}
+
+// The liner down a pocket's hole: from the casting's top where the hole runs under the rail,
+// from the bed where it opens onto the cloth or a cushion's jaw stands over it; it darkens
+// to black at the cup's foot.
+void addLiner(MeshBuilder& mesh, const PocketLayout& p) {
+  const float bottom = kBedTop - kCupDepth, underRail = kRailTop + kTrimThickness;
+  for (int k = 0; k < p.hole.segments; ++k) {
+    const bool open = inMouth(p, chordMidAngle(p.hole, k)) || underCushion(p.hole.corner(k)) ||
+                      underCushion(p.hole.corner(k + 1));
+    addHoleWall(mesh, p.hole, p.hole.cornerAngle(k), p.hole.cornerAngle(k + 1), bottom,
+                open ? kBedTop : underRail, true, kUvTile);
+  }
 }
 
 void buildCups(Scene& scene, TableObjects& parts) {
@@ -373,10 +447,7 @@ void buildCups(Scene& scene, TableObjects& parts) {
   MeshBuilder mesh("pocketCups");
   const float y0 = kBedTop - kCupDepth, y1 = kBedTop - kCupTopGap;
   for (const PocketLayout& p : pocketLayouts()) {
-    addHoleWall(mesh, p.hole, 0, kTwoPi, y0, kBedTop, true);
-    PolygonHole outside = p.hole;
-    outside.radius += kCupWall;
-    addHoleWall(mesh, outside, 0, kTwoPi, y0, y1, false);
+    addLiner(mesh, p);
     // Drawn only: looking down a pocket shows darkness, not the floor far below.
     std::vector<Vec3> bottom;
     for (int k = 0; k < p.hole.segments; ++k) bottom.push_back(onPlan(p.hole.corner(k), y0));
@@ -387,6 +458,8 @@ void buildCups(Scene& scene, TableObjects& parts) {
     addPocketCollider(scene, cups, std::move(colliders), materials::kPocketCup);
   }
   cups.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("pocketCup")});
+  // Its lip fades with the rail round it, so a camera low by a pocket is not filled by the cup.
+  cups.renderer()->role = RenderRole::TablePart;
   parts.pocketCups = &cups;
 }
 
@@ -404,12 +477,54 @@ void buildPocketZones(Scene& scene, TableObjects& parts) {
   }
 }
 
+// --- The sights ---------------------------------------------------------------
+
+// The eighteen diamonds: on each long rail three between a corner and the side pocket, on
+// each end rail three, spaced an eighth of the playing length (a quarter of its width) apart
+// from the noses' corners, along the middle of the rail's flat top.
+std::vector<Vec2> sightSpots() {
+  const float length = kFootZ - kHeadZ, width = 2 * kHalfWidth;
+  const float sideX = 0.5f * (kHalfWidth + kCushionDepth + railFlatMax().x);
+  const float headZ = 0.5f * (kHeadZ - kCushionDepth + railFlatMin().y);
+  const float footZ = 0.5f * (kFootZ + kCushionDepth + railFlatMax().y);
+  std::vector<Vec2> spots;
+  for (int k = 1; k < kSightsPerRailLength; ++k) {
+    if (2 * k == kSightsPerRailLength) continue;  // the side pocket
+    const float z = kHeadZ + length * static_cast<float>(k) / kSightsPerRailLength;
+    spots.emplace_back(-sideX, z);
+    spots.emplace_back(sideX, z);
+  }
+  for (int k = 1; k < kSightsPerRailWidth; ++k) {
+    const float x = -kHalfWidth + width * static_cast<float>(k) / kSightsPerRailWidth;
+    spots.emplace_back(x, headZ);
+    spots.emplace_back(x, footZ);
+  }
+  return spots;
+}
+
+void buildSights(Scene& scene) {
+  SceneObject& sights = part(scene, "RailSights", SceneObject::kUntagged);
+  MeshBuilder mesh("railSights");
+  const float y = kRailTop + kSightLift;
+  for (Vec2 spot : sightSpots()) {
+    // Long along the rail it sits on.
+    const bool onSide = std::abs(spot.x) > kHalfWidth;
+    const Vec2 along = onSide ? Vec2(0, kSightHalfLength) : Vec2(kSightHalfLength, 0);
+    const Vec2 across = onSide ? Vec2(kSightHalfWidth, 0) : Vec2(0, kSightHalfWidth);
+    mesh.flatPolygon({onPlan(spot - along, y), onPlan(spot + across, y), onPlan(spot + along, y),
+                      onPlan(spot - across, y)},
+                     kUp, kUvTile);
+  }
+  sights.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("railSight")});
+  sights.renderer()->role = RenderRole::TablePart;
+}
+
 // --- The room -----------------------------------------------------------------
 
-// The table stands on a wooden deck over still water; the sky's reflection
-// in the water shows all round it, from above too.
+// The table stands on a wide wooden deck over still water: from the play view the deck runs
+// out past the far rail, and the water and the sky meet at the horizon beyond it.
 std::shared_ptr<const MeshData> deckMesh() {
-  constexpr float kDeckHalfWidth = 14.0f, kDeckHalfLength = 20.0f, kDeckDepth = 1.5f;
+  constexpr float kDeckHalfWidth = 20.0f, kDeckHalfLength = 40.0f, kDeckDepth = 1.5f;
   MeshBuilder mesh("roomFloor");
   const float x = kDeckHalfWidth, z0 = kCentreZ - kDeckHalfLength, z1 = kCentreZ + kDeckHalfLength;
   const float y1 = kFloorY, y0 = kFloorY - kDeckDepth;
@@ -447,6 +562,38 @@ void buildRoom(Scene& scene, TableObjects& parts) {
                                 {kWorldHalf, kFloorY + kWorldCeiling, kWorldHalf}};
   world.setPhysics(bounds);
 }
+// --- The lamp ----------------------------------------------------------------
+
+// Three shades on a bar over the length of the table, hung from high above; the light the
+// cloth is lit by comes from them. Drawn only from below (RenderRole::Overhead), so the
+// views from over the table look past them.
+void buildLamp(Scene& scene) {
+  constexpr float kRimY = kBedTop + 5.0f;  // about a metre over the cloth
+  constexpr float kShadeSpacing = 6.5f;
+  const Vec3 shadeHalf(1.0f, 0.32f, 1.0f), barHalf(0.1f, 0.08f, kShadeSpacing + 0.6f),
+      rodHalf(0.03f, 12.0f, 0.03f);
+  MeshBuilder shades("lampShades"), glow("lampGlow");
+  for (int i = -1; i <= 1; ++i) {
+    const Vec3 centre(0, kRimY + shadeHalf.y, kCentreZ + kShadeSpacing * static_cast<float>(i));
+    shades.append(*roundedBoxMesh(shadeHalf, 0.12f, 2), centre);
+    const float x = shadeHalf.x - 0.1f, y = kRimY - 0.005f;
+    glow.flatPolygon(
+        {{-x, y, centre.z - x}, {x, y, centre.z - x}, {x, y, centre.z + x}, {-x, y, centre.z + x}}, -kUp,
+        kUvTile);
+  }
+  const float barY = kRimY + 2 * shadeHalf.y + barHalf.y;
+  shades.append(*boxMesh(barHalf), {0, barY, kCentreZ});
+  for (float z : {-kShadeSpacing, kShadeSpacing})
+    shades.append(*boxMesh(rodHalf), {0, barY + rodHalf.y, kCentreZ + z});
+  SurfaceRegistry& surfaces = scene.services().surfaces;
+  SceneObject& lamp = part(scene, "TableLamp", SceneObject::kUntagged);
+  lamp.setRenderer(MeshRenderer{shades.build(), &surfaces.get("lampShade")});
+  lamp.renderer()->role = RenderRole::Overhead;
+  SceneObject& light = part(scene, "TableLampLight", SceneObject::kUntagged);
+  light.setRenderer(MeshRenderer{glow.build(), &surfaces.get("lampLight")});
+  light.renderer()->role = RenderRole::Overhead;
+}
+
 }  // namespace
 
 TableObjects buildTable(Scene& scene, const TableStyle& style) {
@@ -454,6 +601,7 @@ TableObjects buildTable(Scene& scene, const TableStyle& style) {
   TableObjects parts;
   SceneObject& bed = part(scene, "TableBed", "Table");
   bed.setRenderer(MeshRenderer{bedMesh(), &scene.services().surfaces.get(style.bedSurface)});
+  bed.renderer()->role = RenderRole::Bed;
   bed.setPhysics(staticCompound(bedColliders(), style.bed));
   parts.tableBed = &bed;
   buildWood(scene, style, parts);
@@ -461,6 +609,8 @@ TableObjects buildTable(Scene& scene, const TableStyle& style) {
   buildCups(scene, parts);
   buildPocketZones(scene, parts);
   buildRoom(scene, parts);
+  buildSights(scene);
+  buildLamp(scene);
   return parts;
 }
 

@@ -42,7 +42,7 @@ const SceneObject* CameraMaths::mainCamera(const Scene& scene) {
   const SceneObject* first = nullptr;
   for (const SceneObject* o : scene.objects()) {
     if (!liveCamera(*o)) continue;
-    if (o->name() == "MainCamera") return o;
+    if (o->camera()->main) return o;
     if (!first) first = o;
   }
   return first;

@@ -21,7 +21,7 @@ struct ScreenRay {
 class CameraMaths {
  public:
   CameraMaths(const Camera& camera, Vec3 position, Quat rotation, Vec2 screenSize);
-  // The object named "MainCamera" with a camera, else the first live one with a camera.
+  // The first live camera marked main, else the first live one.
   static const SceneObject* mainCamera(const Scene& scene);
   static std::optional<CameraMaths> forScene(const Scene& scene, Vec2 screenSize);
 

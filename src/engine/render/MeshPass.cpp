@@ -12,6 +12,8 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/MeshVariants.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadingConstants.h"
+#include "engine/render/ShadowCells.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/TexturePainter.h"
 
@@ -21,21 +23,21 @@ namespace {
 
 constexpr float kFeatureMetallic = 0.85f;  // a metallic-gloss surface without a value of its own
 constexpr float kMappingCloth = 1, kMappingWood = 2, kMappingIce = 3, kUnlit = 4, kTablePart = 8, kHole = 16;
-// The key light over the table (toward the light), its colour and the ambient.
-const Vec3 kLightDirection = glm::normalize(Vec3(-0.3f, 1.0f, -0.45f));
+// The key light's colour and the ambient from below.
 constexpr Vec3 kLightColour{1.05f, 1.0f, 0.94f};
 constexpr Vec3 kGroundAmbient{0.12f, 0.11f, 0.1f};
-constexpr float kCellBand = 0.6f;           // the bed's cells serve pixels this far above or below its top
 constexpr float kMaxStrayPixels = 0.5f;     // a coarser mesh's facets lie closer than this to the shape
 constexpr float kNearestForDetail = 0.01f;  // distances below it count as it
+constexpr float kOverheadFade = 1.5f;       // world units below an overhead part over which it fades out
 
+// The light from the sky on what faces up, by the sky's kind.
 Vec3 skyAmbient(const SkyLook& sky) {
   switch (sky.kind) {
-    case 0:
+    case shading::kDaySky:
       return {0.36f, 0.42f, 0.52f};
-    case 1:
+    case shading::kDuskSky:
       return {0.38f, 0.3f, 0.32f};
-    case 2:
+    case shading::kNightSky:
       return {0.2f, 0.22f, 0.3f};
     default:
       return {0.3f, 0.3f, 0.32f};
@@ -46,23 +48,13 @@ float toLinear(float c) { return std::pow(std::clamp(c, 0.0f, 1.0f), 2.2f); }
 
 float flagsOf(const Surface& surface) {
   float flags = 0;
-  if (surface.texture == "cloth") flags += kMappingCloth;
-  if (surface.texture == "wood") flags += kMappingWood;
-  if (surface.texture == "ice") flags += kMappingIce;
-  if (surface.texture == "liner") flags += kHole;
+  if (surface.shading == Shading::Cloth) flags += kMappingCloth;
+  if (surface.shading == Shading::Wood) flags += kMappingWood;
+  if (surface.shading == Shading::Ice) flags += kMappingIce;
+  if (surface.shading == Shading::Liner) flags += kHole;
   if (surface.unlit) flags += kUnlit;
   return flags;
 }
-
-// The rails, cushions and trim: the parts that may stand between the camera and the player's ball.
-// The level's PlayerBall, else the menu table's ball (tagged "Player").
-const SceneObject* playerBall(const Scene& scene) {
-  const SceneObject* ball = scene.find("PlayerBall");
-  if (ball && !ball->destroyed() && ball->activeInHierarchy()) return ball;
-  return scene.findWithTag("Player");
-}
-
-bool tablePart(const SceneObject& object) { return object.tag() == "Wood" || object.tag() == "Metal"; }
 
 void fillLook(const Surface* surface, float* colour, float* params) {
   static const Surface kPlain("");
@@ -73,7 +65,7 @@ void fillLook(const Surface* surface, float* colour, float* params) {
   colour[2] = toLinear(c.b);
   colour[3] = std::clamp(c.a, 0.0f, 1.0f);
   float metallic = std::clamp(s.metallic(), 0.0f, 1.0f);
-  if (s.hasFeature("_METALLICGLOSSMAP")) metallic = std::max(metallic, kFeatureMetallic);
+  if (s.hasFeature(kMetallicGlossFeature)) metallic = std::max(metallic, kFeatureMetallic);
   params[0] = metallic;
   params[1] = std::clamp(s.glossiness(), 0.0f, 1.0f);
   params[2] = static_cast<float>(TexturePainter::layerOf(s.texture));
@@ -192,7 +184,6 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
   casters_.clear();
   bedLevel_ = glm::vec2(0);
   focus_ = glm::vec4(0);
-  if (const SceneObject* player = playerBall(scene)) focus_ = glm::vec4(player->position(), 1);
   for (const SceneObject* object : scene.objects())
     if (drawable(*object)) add(*object, *object->renderer(), view);
   groupNearest();
@@ -204,8 +195,9 @@ void MeshPass::gather(const Scene& scene, const FrameView& view) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended && a.depth != b.depth) return a.depth > b.depth;
     if (a.blended) return a.order < b.order;
-    // Parts that may thin out last, so what they uncover is drawn already.
+    // Parts that may fade last, far to near, so what they uncover is drawn already.
     if (a.seeThrough != b.seeThrough) return b.seeThrough;
+    if (a.seeThrough && a.depth != b.depth) return a.depth > b.depth;
     if (a.nearest != b.nearest) return a.nearest < b.nearest;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.variant != b.variant) return a.variant < b.variant;
@@ -219,6 +211,8 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   const GpuMesh& finest = meshes_.get(renderer.mesh);
   if (finest.indexCount == 0) return;
   const glm::mat4 model = modelOf(object);
+  const float shown = renderer.role == RenderRole::Overhead ? overheadShown(finest, model, view) : 1.0f;
+  if (shown <= 0) return;
   const float distance = nearestDistance(finest, model, view.cameraPosition);
   const Vec3 scales = glm::abs(object.lossyScale());
   const float scale = std::max({scales.x, scales.y, scales.z});
@@ -229,20 +223,30 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   std::copy_n(glm::value_ptr(model), 16, item.data.model);
   std::copy_n(glm::value_ptr(normal), 9, item.data.normal);
   fillLook(renderer.surface, item.data.colour, item.data.params);
-  item.seeThrough = tablePart(object);
+  item.data.colour[3] *= shown;
+  if (renderer.role == RenderRole::Focus && focus_.w == 0) focus_ = glm::vec4(object.position(), 1);
+  item.seeThrough = renderer.role == RenderRole::TablePart;
   if (item.seeThrough) item.data.params[3] += kTablePart;
   const unsigned needs = needsOf(item.data.params);
   item.broad = (needs & (kNeedsTablePart | kNeedsIce)) != 0;  // flat faces, as the shader's `broad`
   item.variant = meshVariantFor(needs);
-  if (object.tag() == "Table") noteBed(mesh, model);
+  const bool bed = renderer.role == RenderRole::Bed;
+  if (bed) noteBed(mesh, model);
   item.additive = renderer.surface && renderer.surface->additive;
   item.blended = item.additive || item.data.colour[3] < 0.999f;
   item.depth = (view.view * glm::vec4(object.position(), 1)).z;
   // The bed first: it hides most of what lies below it (the pockets' cups, the floor).
-  item.nearest = object.tag() == "Table" ? -1 : distance;
+  item.nearest = bed ? -1 : distance;
   items_.push_back(item);
   if (renderer.castsShadow && casters_.size() < static_cast<std::size_t>(kMaxCasters))
     casters_.emplace_back(object.position(), finest.boundingRadius * scale);
+}
+
+// How much of an overhead part shows: all of it from well below its lowest point, none from
+// above it, so a view from over the table never looks through it.
+float MeshPass::overheadShown(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view) {
+  const float bottom = (model * glm::vec4(mesh.boundsMin, 1)).y;
+  return std::clamp((bottom - view.cameraPosition.y) / kOverheadFade, 0.0f, 1.0f);
 }
 
 void MeshPass::groupNearest() {
@@ -261,27 +265,8 @@ void MeshPass::fillCells() {
   cells_.fill(0);
   cellBand_ = 0;
   if (bedLevel_.y < 0.5f) return;
-  cellBand_ = kCellBand;
-  const float bed = bedLevel_.x, lightY = kLightDirection.y;
-  const glm::vec2 lightXz(kLightDirection.x, kLightDirection.z);
-  const glm::vec2 lo(bedArea_.x, bedArea_.y), size = glm::vec2(bedArea_.z, bedArea_.w) - lo;
-  const glm::vec2 cell = size / glm::vec2(kCellsX, kCellsZ);
-  for (std::size_t i = 0; i < casters_.size(); ++i) {
-    const glm::vec4 c = casters_[i];
-    const float r = c.w;
-    // Seen along the light on the bed's plane; a pixel in the band lies within reach of it
-    // only if the shadow's soft edge (at most tMax along the light) or 6 radii of contact get there.
-    const glm::vec2 onBed = glm::vec2(c.x, c.z) - lightXz * ((c.y - bed) / lightY);
-    const float tMax = (c.y - (bed - kCellBand) + 1.35f * r) / (lightY - 0.2f);
-    const float reach = std::max(7.05f * r, (1.35f * r + 0.2f * tMax) / lightY) + 1e-3f;
-    for (int z = 0; z < kCellsZ; ++z)
-      for (int x = 0; x < kCellsX; ++x) {
-        const glm::vec2 from = lo + cell * glm::vec2(x, z);
-        const glm::vec2 gap = glm::max(glm::max(from - onBed, onBed - (from + cell)), glm::vec2(0));
-        if (glm::dot(gap, gap) <= reach * reach)
-          cells_[static_cast<std::size_t>(z * kCellsX + x)] |= static_cast<GLint>(1u << i);
-      }
-  }
+  cellBand_ = shading::kCellBand;
+  cells_ = casterCells(casters_, bedArea_, bedLevel_.x);
 }
 
 void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky) {
@@ -290,7 +275,8 @@ void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyL
   glUniform3fv(program.uniform("uSkyTint"), 1, glm::value_ptr(sky.tint));
   glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform3fv(program.uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
-  glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
+  const Vec3 light = shading::lightDirection();
+  glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(light));
   glUniform3fv(program.uniform("uLightColour"), 1, glm::value_ptr(kLightColour));
   const Vec3 ambient = skyAmbient(sky);
   glUniform3fv(program.uniform("uSkyAmbient"), 1, glm::value_ptr(ambient));
@@ -300,7 +286,7 @@ void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyL
   glUniform2fv(program.uniform("uBedLevel"), 1, glm::value_ptr(bedLevel_));
   glUniform1i(program.uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
   glUniform1f(program.uniform("uCellBand"), cellBand_);
-  glUniform4iv(program.uniform("uCellMasks"), kCellsX * kCellsZ / 4, cells_.data());
+  glUniform4iv(program.uniform("uCellMasks"), static_cast<GLsizei>(cells_.size() / 4), cells_.data());
   if (!casters_.empty())
     glUniform4fv(program.uniform("uCasters"), static_cast<GLsizei>(casters_.size()),
                  glm::value_ptr(casters_.front()));
@@ -358,7 +344,7 @@ void MeshPass::drawOpaque(std::size_t end, FrameStats& stats) {
            items_[last].seeThrough == items_[first].seeThrough && items_[last].broad == items_[first].broad &&
            items_[last].variant == items_[first].variant)
       ++last;
-    // Table parts come last and blend their screen door's gaps away; their
+    // Table parts come last, far to near, and blend where they fade; their
     // depth still goes in, as nothing opaque lies behind them unseen.
     if (items_[first].seeThrough) {
       glEnable(GL_BLEND);

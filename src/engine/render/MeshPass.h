@@ -10,6 +10,7 @@
 
 #include "engine/render/FrameView.h"
 #include "engine/render/MeshCache.h"
+#include "engine/render/ShadowCells.h"
 
 namespace cueless {
 
@@ -22,8 +23,7 @@ struct MeshRenderer;
 
 class MeshPass {
  public:
-  static constexpr int kMaxCasters = 32;
-  static constexpr int kCellsX = 8, kCellsZ = 16;  // the bed's grid of nearby casters
+  static constexpr int kMaxCasters = shading::kMaxCasters;
 
   explicit MeshPass(const Font& digits);  // draws the surface textures
   ~MeshPass();
@@ -49,7 +49,7 @@ class MeshPass {
     bool blended;
     bool additive;
     bool mirrored;        // a negative scale turns the winding round
-    bool seeThrough;      // a table part: may thin out in front of the player's ball
+    bool seeThrough;      // a table part: may fade in front of the player's ball
     bool broad;           // a table part or ice: reflects the broad sky
     std::size_t variant;  // of the mesh shader (MeshVariants.h)
     std::size_t order;    // in the scene's walk, for ties
@@ -57,6 +57,7 @@ class MeshPass {
   };
   void gather(const Scene& scene, const FrameView& view);
   void add(const SceneObject& object, const MeshRenderer& renderer, const FrameView& view);
+  static float overheadShown(const GpuMesh& mesh, const glm::mat4& model, const FrameView& view);
   void groupNearest();  // each item's nearest becomes its mesh's, so instances stay together
   // The bed's box and top, for the cloth's shading and the depth of the pockets.
   void noteBed(const GpuMesh& mesh, const glm::mat4& model);
@@ -77,7 +78,7 @@ class MeshPass {
   std::vector<Item> items_;
   std::vector<InstanceData> upload_;
   std::vector<glm::vec4> casters_;
-  std::array<GLint, kCellsX * kCellsZ> cells_{};
+  CellMasks cells_{};
   float cellBand_ = 0;
   glm::vec4 focus_{0};     // the player's ball, w 1 when there is one
   glm::vec4 bedArea_{0};   // min x, min z, max x, max z

@@ -1,7 +1,7 @@
 #pragma once
 // The mesh shader is built in a few variants from its one source, each for the kinds of
 // surface it serves: a software rasteriser runs every branch of a shader, so the felt
-// should not pay for the brushed metal's noise, the screen door or the sky's reflection.
+// should not pay for the brushed metal's noise, the fading or the sky's reflection.
 #include <array>
 #include <cstddef>
 
@@ -14,7 +14,7 @@ enum MeshNeed : unsigned {
   kNeedsWood = 4,
   kNeedsIce = 8,
   kNeedsMetal = 16,      // metallic above 0
-  kNeedsTablePart = 32,  // may thin to a screen door in front of the player's ball
+  kNeedsTablePart = 32,  // may fade in front of the player's ball
   kNeedsUnlit = 64,
   kNeedsHole = 128,  // the pockets' liner, darker down the cup
   kNeedsEverything = 255,

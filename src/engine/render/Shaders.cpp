@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/render/MeshVariants.h"
+#include "engine/render/ShadingConstants.h"
 
 namespace cueless::shaders {
 
@@ -35,7 +36,7 @@ const float kSkyRange = 32.0;  // the baked sky's brightest value
 // The procedural skies: drawn behind everything by the sky pass, and baked by
 // it into the cube maps the lit surfaces reflect.
 const char* const kSkyFunctions = R"(
-uniform int uSkyKind;        // -1 none, 0 day, 1 dusk, 2 night
+uniform int uSkyKind;        // SKY_NONE, SKY_DAY, SKY_DUSK or SKY_NIGHT
 uniform float uSkyRotation;  // radians about y
 uniform vec3 uSkyTint;
 
@@ -50,32 +51,23 @@ vec3 gradient(float h, vec3 ground, vec3 horizon, vec3 zenith) {
   if (h >= 0.0) return mix(horizon, zenith, pow(h, 0.55));
   return mix(horizon * 0.7, ground, smoothstep(0.0, 0.25, -h));
 }
-// Distant hills round the horizon, as a height above it at each bearing.
-float hills(vec3 d) {
-  vec2 bearing = normalize(d.xz + vec2(1e-5));
-  return 0.012 + 0.032 * (0.65 * noise2(bearing * 2.3 + 4.1) + 0.35 * noise2(bearing * 7.1 + 1.3));
-}
-// The sky and the hills; `sun` scales the sun's disc (near 0 for broad, rough reflections,
-// which leave out the hills too).
+// The sky; `sun` scales the sun's disc (near 0 for broad, rough reflections).
 vec3 upperSky(vec3 d, float sun) {
   vec3 col;
-  vec3 hillColour;
   float cloud = clouds(d);  // the day's and the dusk's, worked out once
-  if (uSkyKind == 0) {
+  if (uSkyKind == SKY_DAY) {
     col = gradient(d.y, vec3(0.22, 0.2, 0.17), vec3(0.62, 0.76, 0.93), vec3(0.09, 0.29, 0.75));
     vec3 toSun = normalize(vec3(0.45, 0.6, 0.66));
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.92, 0.75) * (pow(sd, 900.0) * 30.0 * sun + pow(sd, 10.0) * 0.3);
     col = mix(col, vec3(0.97, 0.98, 1.0), cloud * 0.85);
-    hillColour = vec3(0.15, 0.25, 0.2);
-  } else if (uSkyKind == 1) {
+  } else if (uSkyKind == SKY_DUSK) {
     col = gradient(d.y, vec3(0.08, 0.05, 0.06), vec3(1.0, 0.42, 0.14), vec3(0.06, 0.06, 0.24));
     col = mix(col, vec3(0.55, 0.2, 0.32), smoothstep(0.05, 0.3, d.y) * (1.0 - smoothstep(0.3, 0.8, d.y)) * 0.5);
     vec3 toSun = normalize(vec3(-0.55, 0.06, 0.83));
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.55, 0.2) * (pow(sd, 600.0) * 25.0 * sun + pow(sd, 6.0) * 0.6);
     col = mix(col, vec3(0.45, 0.18, 0.24) + vec3(0.7, 0.3, 0.1) * pow(sd, 3.0), cloud * 0.7);
-    hillColour = vec3(0.16, 0.07, 0.1) + vec3(0.35, 0.12, 0.04) * pow(sd, 4.0);
   } else {
     col = gradient(d.y, vec3(0.01, 0.01, 0.015), vec3(0.035, 0.05, 0.11), vec3(0.004, 0.006, 0.025));
     vec3 p = d * 140.0;
@@ -86,29 +78,25 @@ vec3 upperSky(vec3 d, float sun) {
     vec3 moon = normalize(vec3(0.5, 0.45, 0.74));
     float md = dot(d, moon);
     col += vec3(0.85, 0.88, 0.95) * (smoothstep(0.9994, 0.9996, md) * 1.5 + pow(max(md, 0.0), 60.0) * 0.08);
-    hillColour = vec3(0.012, 0.016, 0.03);
   }
-  if (d.y > 0.05 || sun < 0.1) return col;  // above the highest hill, or a blurred reflection
-  // Haze: the hills take on the sky's colour at their foot.
-  float h = hills(d);
-  vec3 hill = mix(hillColour, col, 0.35 * (1.0 - d.y / h));
-  return mix(col, hill, 1.0 - smoothstep(h - 0.002, h + 0.002, d.y));
+  return col;
 }
-// Below the horizon a still lake mirrors the sky, so the sky shows all round the table.
+// Below the horizon a still lake mirrors the sky, so the sky shows all round the table. Its
+// ripples calm toward the horizon, where they would shrink below a pixel and smear.
 // One call of upperSky serves both halves: a software rasteriser runs every branch.
 vec3 environment(vec3 dir, float sun) {
   float c = cos(uSkyRotation), s = sin(uSkyRotation);
   vec3 d = normalize(vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z));
-  if (uSkyKind < 0) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
+  if (uSkyKind == SKY_NONE) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
   bool lake = d.y < 0.0;
   float down = -d.y;
-  float wave = noise2(d.xz / (down + 0.05) * 2.0) - 0.5;
+  float wave = (noise2(d.xz / (down + 0.25) * 2.0) - 0.5) * smoothstep(0.0, 0.2, down);
   vec2 ripple = vec2(wave, -wave);
   vec3 mirrored = normalize(vec3(d.x + ripple.x * 0.06, down, d.z + ripple.y * 0.06));
   vec3 sky = upperSky(lake ? mirrored : d, lake ? sun * 0.3 : sun);
   if (!lake) return sky * uSkyTint;
   float fresnel = 0.3 + 0.6 * pow(1.0 - down, 4.0);
-  vec3 deep = uSkyKind == 0 ? vec3(0.03, 0.09, 0.12) : (uSkyKind == 1 ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
+  vec3 deep = uSkyKind == SKY_DAY ? vec3(0.03, 0.09, 0.12) : (uSkyKind == SKY_DUSK ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
   return mix(deep, sky * 0.85, fresnel) * uSkyTint;
 }
 )";
@@ -150,7 +138,7 @@ namespace {
 // The variant's SERVES_* (true or false) come first: the code for surfaces it never meets
 // folds away as it compiles.
 const std::string kMeshFragmentBody = std::string(kNoise) + kToSrgb + kBakedSkyRange + R"(
-const int kMaxCasters = 32;
+const int kMaxCasters = MAX_CASTERS;
 uniform sampler2DArray uTextures;
 uniform samplerCube uSky;  // the baked sky this draw's surfaces reflect: sharp, or broad for flat faces
 uniform vec2 uSkyTurn;             // cos and sin of the sky's rotation about y
@@ -165,7 +153,7 @@ uniform vec4 uCasters[kMaxCasters];  // centre, radius
 uniform vec4 uFocus;                 // the player's ball, w 1 when there is one
 uniform vec4 uBedArea;               // the bed's box on the plan: min x, min z, max x, max z
 uniform vec2 uBedLevel;              // the bed's top, 1 when there is a bed
-const int kCellsX = 8, kCellsZ = 16;
+const int kCellsX = CELLS_X, kCellsZ = CELLS_Z;
 uniform ivec4 uCellMasks[kCellsX * kCellsZ / 4];  // per cell of the bed, a bit per caster that may reach it
 uniform float uCellBand;  // the height either side of the bed's top the cells serve; 0: no grid
 in vec3 vWorld;
@@ -212,32 +200,36 @@ void occlusion(vec3 n, out float shadow, out float ao) {
     vec3 oc = uCasters[i].xyz - vWorld;
     float r = uCasters[i].w;
     float dist2 = dot(oc, oc);
-    float fade = 1.0 - smoothstep(5.0 * r, 6.0 * r, sqrt(dist2));  // contact darkening ends at 6 radii
+    float fade = 1.0 - smoothstep(CONTACT_FADE_FROM * r, CONTACT_REACH * r, sqrt(dist2));
     ao *= 1.0 - 0.85 * fade * clamp(dot(n, oc) * inversesqrt(max(dist2, 1e-6)) * r * r / max(dist2, 1e-6), 0.0, 1.0);
     float t = dot(oc, uLightDirection);
     if (t <= 0.0) continue;
     float miss = length(oc - t * uLightDirection);
-    float soft = r * 0.35 + t * 0.2;
-    shadow *= 1.0 - 0.8 * (1.0 - smoothstep(r - soft, r + soft, miss));
+    float soft = r * SHADOW_SOFTNESS + t * SHADOW_SPREAD;
+    shadow *= 1.0 - SHADOW_STRENGTH * (1.0 - smoothstep(r - soft, r + soft, miss));
   }
 }
 
-// A table part that hides the cloth round the player's ball from the camera
-// thins to a screen door, so the ball and its way stay in sight behind a rail.
-// The gaps are drawn with no cover (the part is blended) rather than discarded,
-// so the one shader keeps the early depth test software rasterisers lean on.
+// A table part that hides the cloth round the player's ball from the camera fades there,
+// smoothly, so the ball and its way stay in sight behind a rail. It is blended rather than
+// discarded, so the shader keeps the early depth test software rasterisers lean on.
 float cover() {
   if (uFocus.w < 0.5 || uBedLevel.y < 0.5) return 1.0;
   vec3 ray = vWorld - uCameraPosition;
   float drop = uCameraPosition.y - uBedLevel.x;
   if (ray.y >= 0.0 || drop <= 0.0 || vWorld.y < uBedLevel.x) return 1.0;
   vec3 sight = uFocus.xyz - uCameraPosition;
-  if (dot(ray, sight) > dot(sight, sight) - 0.5 * length(sight)) return 1.0;  // behind the ball: never
+  float ahead = dot(ray, sight) / dot(sight, sight);  // 1 at the ball
   vec2 onBed = uCameraPosition.xz + ray.xz * (drop / -ray.y);
   float open = 0.85 * (1.0 - smoothstep(2.4, 4.0, distance(onBed, uFocus.xz)));
-  int x = int(gl_FragCoord.x) & 3, y = int(gl_FragCoord.y) & 3;
-  float threshold = (float((x ^ y) * 4 + y) + 0.5) / 16.0;  // an ordered 4x4 pattern
-  return open > threshold ? 0.0 : 1.0;
+  return 1.0 - open * (1.0 - smoothstep(0.8, 0.95, ahead));  // what lies past the ball stays
+}
+
+// Dyed felt: the dye's colour soaks into the wool, so even a pure palette colour comes out
+// deep and a little dusty rather than as paint.
+vec3 feltAlbedo(vec3 dye) {
+  vec3 soaked = dye / (1.0 + 3.0 * dye) * 0.6;
+  return mix(vec3(dot(soaked, vec3(0.3, 0.59, 0.11))), soaked, 0.85);
 }
 
 // The sky seen along a direction, turned and tinted as the sky pass draws it.
@@ -272,12 +264,12 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 tex = texture(uTextures, vec3(textureUv(cloth, wood, ice, n), vParams.z)).rgb;
-  vec3 base = mix(vec3(1.0), vColour.rgb, tex.r) * tex.g;
+  vec3 dye = cloth ? feltAlbedo(vColour.rgb) : vColour.rgb;
+  vec3 base = mix(vec3(1.0), dye, tex.r) * tex.g;
   base = mix(base, vec3(0.008), tex.b);
-  // Wood takes its natural brown under the tint; felt soaks up light, so a pure
-  // palette colour reads as cloth rather than as paint.
-  if (wood) base *= vec3(0.56, 0.31, 0.16);
-  if (cloth) base = mix(vec3(dot(base, vec3(0.3, 0.59, 0.11))), base, 0.72) * 0.42 * clothShade();
+  // Wood takes its natural brown under the tint.
+  if (wood) base *= vec3(0.3, 0.12, 0.05);  // mahogany
+  if (cloth) base *= clothShade();
   if (unlit) {
     fragColour = vec4(toSrgb(base), alpha);
     return;
@@ -305,22 +297,26 @@ void main() {
   vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - ndv, 5.0) * gloss;
   vec3 diffuse = base * (1.0 - metallic);
   float reflectivity = metallic > 0.0 ? 1.0 : (cloth ? 0.0 : 0.3 * gloss * gloss);
-  if (wood) {  // lacquer over the grain
-    fresnel = vec3(0.03 + 0.3 * pow(1.0 - ndv, 5.0));
-    reflectivity = gloss * gloss;
+  if (wood) {  // lacquer over the grain: a clear coat, strong only at grazing angles
+    fresnel = vec3(0.02 + 0.25 * pow(1.0 - ndv, 5.0));
+    reflectivity = 0.6 * gloss * gloss;
   }
   if (ice) {  // pale and glassy: the sky and the hills show in it
     diffuse = base * 0.55;
     fresnel = vec3(0.1 + 0.7 * pow(1.0 - ndv, 3.0));
     reflectivity = 1.0;
   }
-  if (hole) diffuse *= exp(-3.5 * max(uBedLevel.x - vWorld.y, 0.0));  // darker down the cup
+  if (hole) diffuse *= 0.4 * exp(-7.0 * max(uBedLevel.x - vWorld.y, 0.0));  // black down the cup
+  // The felt's nap catches the light at grazing angles: a soft, paler sheen over the dye.
+  vec3 sheen = cloth ? mix(base, vec3(dot(base, vec3(0.3, 0.59, 0.11))), 0.3) * 1.6 * pow(1.0 - ndv, 3.0) : vec3(0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * diffuse * ao;
-  vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss) * uLightColour * shadow;
+  vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss + sheen * (0.3 + ndl)) * uLightColour * shadow;
   vec3 reflection = vec3(0.0);  // felt reflects nothing: its variant has no sky lookup
   if (reflectivity > 0.0)
     reflection = environment(reflect(-v, n)) * fresnel * reflectivity *
                  mix(1.0, ao, 0.7) * mix(1.0, shadow, 0.5);
+  // A casting's brushed face blurs the sky to its brightness: it reads as metal, not as paint.
+  if (tablePart && metallic > 0.0) reflection = mix(vec3(dot(reflection, vec3(0.3, 0.59, 0.11))), reflection, 0.3);
   fragColour = vec4(toSrgb(ambient + direct + reflection), alpha);
 }
 )";
@@ -338,7 +334,7 @@ std::string meshFragment(unsigned serves) {
   std::string defines;
   for (const auto& [need, name] : kServedNames)
     defines += std::string("#define SERVES_") + name + ((serves & need) != 0 ? " true\n" : " false\n");
-  return defines + kMeshFragmentBody;
+  return defines + shading::shaderDefines() + kMeshFragmentBody;
 }
 
 const char* const kSkyVertex = R"(
@@ -352,7 +348,8 @@ void main() {
 }
 )";
 
-const std::string kSkyFragment = std::string(kNoise) + kToSrgb + kBakedSkyRange + kSkyFunctions + R"(
+const std::string kSkyFragment =
+    shading::shaderDefines() + kNoise + kToSrgb + kBakedSkyRange + kSkyFunctions + R"(
 uniform vec3 uCameraPosition;
 uniform float uSun;    // the sun disc's strength
 uniform bool uBaking;  // into a cube map: linear light, the scale in alpha

@@ -8,16 +8,16 @@
 #include "core/Render.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadingConstants.h"
 
 namespace cueless {
 
 namespace {
 
 int kindOf(const std::string& texture) {
-  if (texture == "sky:day") return 0;
-  if (texture == "sky:dusk") return 1;
-  if (texture == "sky:night") return 2;
-  return 0;
+  if (texture == "sky:dusk") return shading::kDuskSky;
+  if (texture == "sky:night") return shading::kNightSky;
+  return shading::kDaySky;
 }
 
 // Small: a reflection shrinks the sky, and the bake costs about a tenth of a frame's pixels.
@@ -110,7 +110,7 @@ void SkyPass::bake(const SkyLook& sky) {
 SkyLook SkyPass::lookOf(const Surface* sky) {
   if (!sky) return {};
   const Rgba c = sky->colour();
-  return {kindOf(sky->texture), glm::radians(sky->getFloat("_Rotation")), Vec3(c.r, c.g, c.b)};
+  return {kindOf(sky->texture), glm::radians(sky->getFloat(kSkyRotationProperty)), Vec3(c.r, c.g, c.b)};
 }
 
 void SkyPass::applyTo(GlProgram& program, const SkyLook& sky) {

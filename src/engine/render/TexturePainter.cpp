@@ -203,15 +203,22 @@ TextureImage TexturePainter::ball(int number) const {
   return image;
 }
 
-// Felt: a fine, subtle noise; tiles both ways.
+// Felt: a twill of fine threads (two texels each, over two and under two, stepping one a
+// row) under a soft mottle and the brushed nap's streaks along the table; tiles both ways.
 TextureImage TexturePainter::cloth() const {
+  constexpr int kThread = 2;
   TextureImage image = blank();
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const float u = (x + 0.5f) / kWidth, v = (y + 0.5f) / kHeight;
-      const float coarse = fbm(u, v, 8, 4, 4, 11);
+      const int warp = x / kThread, weft = y / kThread;
+      const bool over = (warp + weft) % 4 < 2;
+      const float across = ((over ? x : y) % kThread + 0.5f) / kThread;  // across the thread on top
+      const float weave = std::sin(kPi * across);
+      const float mottle = fbm(u, v, 8, 4, 4, 11);
+      const float nap = fbm(u, v, 2, 48, 2, 13);
       const float fibre = hash(x, y, 5);
-      put(image, x, y, 1, 0.86f + 0.09f * coarse + 0.05f * fibre, 0);
+      put(image, x, y, 1, 0.8f + 0.08f * weave + 0.05f * mottle + 0.04f * nap + 0.03f * fibre, 0);
     }
   return image;
 }

@@ -23,8 +23,6 @@ std::shared_ptr<const MeshData> plateWithHole() {
   plate.min = {0, 0};
   plate.max = {2, 3};
   plate.hole = {{1.8f, 0.2f}, 0.5f, 16};
-  plate.holeWallDepth = 0.2f;
-  plate.sideWallDepth = {0.1f, 0.1f, 0.1f, 0.1f};
   addHoledPlate(b, plate);
   return b.build();
 }
@@ -32,6 +30,24 @@ std::shared_ptr<const MeshData> plateWithHole() {
 std::shared_ptr<const MeshData> cupWall() {
   MeshBuilder b("cup");
   addHoleWall(b, {{0, 0}, 0.6f, 24}, 0, 6.2831853f, -1, 0, true);
+  return b.build();
+}
+
+std::shared_ptr<const MeshData> railTop() {
+  MeshBuilder b("rail top");
+  addHoledRect(b, {0, 0}, {1, 4}, {{{0, 0}, 0.6f, 32}, {{1, 2}, 0.5f, 32}}, 0.4f);
+  return b.build();
+}
+
+std::shared_ptr<const MeshData> castingEdge() {
+  MeshBuilder b("casting edge");
+  addWallOutsideHoles(b, {-2, 0.3f}, {2, 0.3f}, {{{0, 0}, 0.6f, 32}}, 0, 0.05f, {0, 1});
+  return b.build();
+}
+
+std::shared_ptr<const MeshData> railRim() {
+  MeshBuilder b("rail rim");
+  addRoundedRim(b, {-6, -13}, {6, 8}, 0.4f, {{0.14f, 0}, {0.05f, 0.02f}, {0, 0.14f}, {0, 0.6f}});
   return b.build();
 }
 
@@ -53,7 +69,41 @@ const MeshCase kMeshes[] = {
      }},
     {"plate with a hole", plateWithHole},
     {"cup wall", cupWall},
+    {"rail top cut by holes", railTop},
+    {"casting edge round a hole", castingEdge},
+    {"rail rim", railRim},
 };
+
+float planArea(const MeshData& mesh) {
+  float area = 0;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+               c = mesh.positions[mesh.indices[i + 2]];
+    area += 0.5f * std::abs((b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z));
+  }
+  return area;
+}
+
+// A rectangle's top less its holes covers exactly the rest: a whole hole inside it, half of
+// one centred on a side, a quarter of one on a corner, nothing of one outside.
+TEST(Meshes, AHoledRectCoversTheRectangleLessItsHoles) {
+  struct Case {
+    const char* what;
+    std::vector<PolygonHole> holes;
+    float holeShare;  // of one 32-gon's area, cut from the rectangle
+  };
+  const float r = 0.5f;
+  for (const Case& c :
+       {Case{"inside", {{{1, 2}, r, 32}}, 1}, Case{"on a side", {{{0, 2}, r, 32}}, 0.5f},
+        Case{"on a corner", {{{2, 4}, r, 32}}, 0.25f}, Case{"two", {{{1, 1}, r, 32}, {{1, 3}, r, 32}}, 2},
+        Case{"outside", {{{5, 5}, r, 32}}, 0}}) {
+    SCOPED_TRACE(c.what);
+    MeshBuilder b("rect");
+    addHoledRect(b, {0, 0}, {2, 4}, c.holes, 0);
+    const float gon = 0.5f * 32 * r * r * std::sin(6.2831853f / 32);
+    EXPECT_NEAR(planArea(b.data()), 8 - c.holeShare * gon, 1e-3f);
+  }
+}
 
 TEST(Meshes, TrianglesFaceTheWayTheirNormalsPoint) {
   for (const MeshCase& c : kMeshes) {

@@ -82,16 +82,18 @@ TEST(CameraMaths, AnUprightScreenKeepsTheHorizontalFieldTheCameraAsksFor) {
   EXPECT_NEAR(halfAngles({1080, 1920}).y, 30, 0.05f) << "a camera that asks nothing keeps its own";
 }
 
-TEST(CameraMaths, TheMainCameraIsTheOneNamedSoElseTheFirstLiveOne) {
+TEST(CameraMaths, TheMainCameraIsTheOneMarkedSoElseTheFirstLiveOne) {
   testing::BareRuntime runtime;
   Scene& scene = runtime.start([](Scene& s) {
-    s.create("Hidden").setCamera({});
+    Camera main;
+    main.main = true;
+    s.create("Hidden").setCamera(main);
     s.find("Hidden")->setActive(false);
     s.create("Other").setCamera({});
-    s.create("MainCamera").setCamera({});
+    s.create("View").setCamera(main);
   });
-  EXPECT_EQ(CameraMaths::mainCamera(scene), scene.find("MainCamera"));
-  scene.find("MainCamera")->setActive(false);
+  EXPECT_EQ(CameraMaths::mainCamera(scene), scene.find("View")) << "marked, whatever its name";
+  scene.find("View")->setActive(false);
   EXPECT_EQ(CameraMaths::mainCamera(scene), scene.find("Other"));
   scene.find("Other")->setActive(false);
   EXPECT_EQ(CameraMaths::mainCamera(scene), nullptr);

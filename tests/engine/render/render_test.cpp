@@ -315,16 +315,19 @@ TEST_F(RenderTest, AGlowBrightensItsPlaceOnlyWhileEnabled) {
 TEST_F(RenderTest, ABallCastsASoftShadowAwayFromTheLight) {
   struct Case {
     const char* texture;
+    Shading shading;
     Rgba colour;
     int contrast;  // how much darker the shadow is at least (sums of the three channels)
   };
-  for (Case c : {Case{"", {0.5f, 0.5f, 0.5f, 1}, 60}, Case{"cloth", {0.16f, 0.51f, 0.24f, 1}, 30},
-                 Case{"ice", {0.84f, 0.93f, 0.97f, 1}, 60}}) {
+  for (Case c : {Case{"", Shading::Plain, {0.5f, 0.5f, 0.5f, 1}, 60},
+                 Case{"cloth", Shading::Cloth, {0.16f, 0.51f, 0.24f, 1}, 30},
+                 Case{"ice", Shading::Ice, {0.84f, 0.93f, 0.97f, 1}, 60}}) {
     SCOPED_TRACE(std::string("floor texture \"") + c.texture + "\"");
     Scene& s = scene([&](Scene& s) {
       addCamera(s, {0, 6, 0}, lookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
       Surface& floor = colourSurface(s, "testFloor", c.colour);
       floor.texture = c.texture;
+      floor.shading = c.shading;
       addBox(s, {0, -0.5f, 0}, floor, {6, 0.5f, 6});
       SceneObject& ball = s.create("Ball");
       ball.setPosition({0, 0.5f, 0});
@@ -346,37 +349,48 @@ TEST_F(RenderTest, ABallCastsASoftShadowAwayFromTheLight) {
   }
 }
 
-// A red ball on a bed behind a wall, seen over the wall's top: only a table
-// part hiding the player's own ball turns see-through.
-TEST_F(RenderTest, ARailHidingThePlayersBallThinsToAScreenDoor) {
+// A red ball on a bed behind a wall, seen over the wall's top: only a table part hiding the
+// focus of the view fades, and it fades smoothly, with no pattern of pixels on or off.
+TEST_F(RenderTest, ARailHidingThePlayersBallFadesSmoothly) {
   struct Case {
-    const char* wallTag;
-    const char* ballName;
+    RenderRole wall, ball;
     bool seen;
   };
-  for (Case c : {Case{"Wood", "PlayerBall", true}, Case{"Metal", "PlayerBall", true},
-                 Case{SceneObject::kUntagged, "PlayerBall", false}, Case{"Wood", "YellowBall1", false}}) {
-    SCOPED_TRACE(std::string(c.wallTag) + " wall, " + c.ballName);
+  for (Case c : {Case{RenderRole::TablePart, RenderRole::Focus, true},
+                 Case{RenderRole::Plain, RenderRole::Focus, false},
+                 Case{RenderRole::TablePart, RenderRole::Plain, false}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "wall role " << static_cast<int>(c.wall) << ", ball role " << static_cast<int>(c.ball));
     Scene& s = scene([&](Scene& s) {
       addCamera(s, {0, 1.2f, -6}, lookRotation(glm::normalize(Vec3(0, -0.9f, 6)), Vec3(0, 1, 0)));
       addBox(s, {0, -0.5f, 0}, colourSurface(s, "testCloth", {0.1f, 0.5f, 0.2f, 1}), {6, 0.5f, 8})
-          .setTag("Table");
+          .renderer()
+          ->role = RenderRole::Bed;
       addBox(s, {0, 0.5f, -3}, colourSurface(s, "testWall", {0.2f, 0.2f, 0.9f, 1}), {3, 1.2f, 0.2f})
-          .setTag(c.wallTag);
-      SceneObject& ball = s.create(c.ballName);
+          .renderer()
+          ->role = c.wall;
+      SceneObject& ball = s.create("Ball");
       ball.setPosition({0, 0.3f, 0});
-      ball.setRenderer({sphereMesh(0.3f), &colourSurface(s, "testBall", {1, 0, 0, 1}), true, true});
+      MeshRenderer look{sphereMesh(0.3f), &colourSurface(s, "testBall", {1, 0, 0, 1}), true, true};
+      look.role = c.ball;
+      ball.setRenderer(look);
     });
     draw(s);
     const Vec3 centre = CameraMaths::forScene(s, {kWidth, kHeight})->worldToScreen({0, 0.3f, 0});
-    int red = 0, all = 0;
+    int red = 0, all = 0, steepest = 0;
     for (int dy = -3; dy <= 3; ++dy)
-      for (int dx = -3; dx <= 3; ++dx, ++all)
-        red += reddish(at(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy));
-    if (c.seen)
+      for (int dx = -3; dx <= 3; ++dx, ++all) {
+        const Pixel here = at(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy);
+        const Pixel right = at(static_cast<int>(centre.x) + dx + 1, static_cast<int>(centre.y) + dy);
+        red += reddish(here);
+        steepest = std::max(steepest, std::abs(here.r - right.r) + std::abs(here.b - right.b));
+      }
+    if (c.seen) {
       EXPECT_GT(red, all / 2);
-    else
+      EXPECT_LT(steepest, 60) << "a screen door's pixels step from the wall to the ball and back";
+    } else {
       EXPECT_EQ(red, 0);
+    }
   }
 }
 
