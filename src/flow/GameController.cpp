@@ -74,18 +74,6 @@ void GameController::TableClothSwitch() {
   if (tableCloth) tableCloth->setColour(colour);
 }
 
-const std::string& GameController::numberedTag(int n) const {
-  const std::string* tags[] = {&US1Ball, &US2Ball, &US3Ball, &US4Ball, &US5Ball,
-                               &US6Ball, &US7Ball, &US8Ball, &US9Ball};
-  return *tags[n - 1];
-}
-
-int GameController::ballNumber(const std::string& tag) const {
-  for (int n = 1; n <= 9; ++n)
-    if (tag == numberedTag(n)) return n;
-  return 0;
-}
-
 void GameController::FPSToggle30() { services().clock.setTargetFrameRate(30); }
 void GameController::FPSToggle60() { services().clock.setTargetFrameRate(60); }
 

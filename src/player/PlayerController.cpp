@@ -25,8 +25,6 @@ constexpr float kIceRedDivisor = 50;        // snow is a dull, quiet thud...
 constexpr float kIceRedPitch = 0.25f;       // ...and a low one
 constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
 constexpr float kBallDropVolume = 0.5f;
-constexpr int kLastRegular = 8;  // balls 1 to 8 come before the 9
-constexpr int kNine = 9;
 const char* const kMetallicGloss = "_METALLICGLOSSMAP";
 }  // namespace
 
@@ -124,10 +122,9 @@ void PlayerController::onContact(const Contact& contact) {
   if (!gameController || !contact.other) return;
   const std::string& tag = contact.other->tag();
   const float speed = magnitude(contact.relativeVelocity);
-  if (!breakDone && isObjectBallTag(tag)) breakRack();
+  if (!breakDone && rules::isObjectBall(tag)) breakRack();
   tablePartContact(tag, speed);
-  colouredBallContact(tag, speed);
-  if (gameController->mode->rules == RuleFamily::NineBall) numberedBallContact(tag, speed);
+  judgedContact(tag, speed);
 }
 
 // The first touch of any object ball scatters the whole rack.
@@ -152,38 +149,22 @@ void PlayerController::tablePartContact(const std::string& tag, float speed) {
   }
 }
 
-void PlayerController::colouredBallContact(const std::string& tag, float speed) {
-  const GameController& g = *gameController;
-  if (tag == g.YellowBall) {
-    shotTaken();
-    contactSound(ballHit, speed);
-  } else if (tag == g.RedBall) {
-    foul(ScoreEvent::redHit);
-    if (g.mode->redsGrow) {
-      if (!soundOn() || !source) return;
-      source->setPitch(kIceRedPitch);
-      if (ballHit) source->playOneShot(*ballHit, speed / kIceRedDivisor);
-      return;
-    }
-    // The reds chase the player in Rival Reds: touching one is never a shot.
-    if (!g.mode->redsChase) shotTaken();
-    contactSound(ballHit, speed);
-  } else if (tag == g.BlackBall) {
-    if (!onBlack()) foul(ScoreEvent::offBlackHit);
-    shotTaken();
-    contactSound(ballHit, speed);
+// The rules judge a touched ball; every ball they judge sounds.
+void PlayerController::judgedContact(const std::string& tag, float speed) {
+  const rules::Table table{*gameController->mode, scoreManager ? scoreManager->ballCurrentTag : "",
+                           onBlack()};
+  const rules::ContactCall call = rules::contact(table, tag);
+  if (call.foul) foul(*call.foul);
+  if (call.shot) shotTaken();
+  if (!call.foul && !call.shot) return;
+  if (tag == gameController->RedBall && gameController->mode->redsGrow) {
+    // Snow on snow: a dull, quiet thud.
+    if (!soundOn() || !source) return;
+    source->setPitch(kIceRedPitch);
+    if (ballHit) source->playOneShot(*ballHit, speed / kIceRedDivisor);
+    return;
   }
-}
-
-// 9 Ball: the ball that is on must be touched first; the 9 only once it is on.
-void PlayerController::numberedBallContact(const std::string& tag, float speed) {
-  const int number = gameController->ballNumber(tag);
-  if (number == 0) return;
   contactSound(ballHit, speed);
-  shotTaken();
-  const bool isCurrent = scoreManager && tag == scoreManager->ballCurrentTag;
-  if (number <= kLastRegular && !isCurrent) foul(ScoreEvent::offUSRegularHit);
-  if (number == kNine && !onBlack()) foul(ScoreEvent::offBlackHit);
 }
 
 void PlayerController::foul(ScoreEvent event) {
@@ -203,11 +184,6 @@ void PlayerController::playContactSound(Random& random, SoundSource* source, con
   if (!source) return;
   source->setPitch(random.range(lowPitch, highPitch));
   if (clip) source->playOneShot(*clip, speed / kContactDivisor);
-}
-
-bool PlayerController::isObjectBallTag(const std::string& tag) const {
-  const GameController& g = *gameController;
-  return tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall || g.ballNumber(tag) != 0;
 }
 
 bool PlayerController::onBlack() const { return scoreManager && scoreManager->onBlack; }

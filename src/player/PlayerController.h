@@ -102,13 +102,11 @@ class PlayerController : public ComponentOf<PlayerController> {
   void lightFire();
   void breakRack();
   void tablePartContact(const std::string& tag, float speed);
-  void colouredBallContact(const std::string& tag, float speed);
-  void numberedBallContact(const std::string& tag, float speed);
+  void judgedContact(const std::string& tag, float speed);
   // Breaks the combo and charges the penalty to the score and the foul display.
   void foul(ScoreEvent event);
   void shotTaken();
   void contactSound(const SoundClip* clip, float speed);
-  bool isObjectBallTag(const std::string& tag) const;
   // 1 to 9 for "US1Ball" … "US9Ball", else 0.
   bool onBlack() const;
   bool soundOn() const;

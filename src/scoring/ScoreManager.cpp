@@ -20,8 +20,6 @@
 namespace cueless {
 
 namespace {
-constexpr int kNineBallNumbered = 8;  // balls 1 to 8 come before the 9
-
 // Each event: its value field, the value the first frame sets, and the
 // colour group of its foul label (a foul shows red or black when its value
 // equals one of that group's, white otherwise).
@@ -116,6 +114,17 @@ void ScoreManager::goodPot(ScoreEvent event) {
   Combo();
   AddPoints(v);
   AddToScore(v);
+}
+
+void ScoreManager::ballPotted(const rules::PotCall& call) {
+  goodPot(call.event);
+  if (call.pot != rules::Pot::LastBall) {
+    --ballsLeft;
+    BallsLeftCounter();
+    return;
+  }
+  if (ballsLeftIcon) ballsLeftIcon->enabled = false;
+  FinishResult();
 }
 
 // The in-play displays, or the results screen with its hide button.
@@ -258,12 +267,12 @@ bool ScoreManager::ballsLeftColour(Rgba& colour) {
   if (mode.rules != RuleFamily::NineBall) return false;
   // 9 Ball shows the icon's colour only.
   if (ballsLeftText) ballsLeftText->enabled = false;
-  if (ballsLeft < 0 || ballsLeft > kNineBallNumbered) return false;
+  if (ballsLeft < 0 || ballsLeft > rules::kLastRegularBall) return false;
   const Rgba colours[] = {ballsLeftUS1Yellow, ballsLeftUS2Blue,   ballsLeftUS3Red,
                           ballsLeftUS4Purple, ballsLeftUS5Orange, ballsLeftUS6Green,
                           ballsLeftUS7Brown,  ballsLeftUS8Black,  ballsLeftUS9Ball};
-  const int next = kNineBallNumbered - ballsLeft;  // 0 for ball 1 … 8 for the 9 ball
-  if (next < kNineBallNumbered) ballCurrentTag = gameController->numberedTag(next + 1);
+  const int next = rules::kLastRegularBall - ballsLeft;  // 0 for ball 1 … 8 for the 9 ball
+  if (next < rules::kLastRegularBall) ballCurrentTag = rules::numberedTag(next + 1);
   colour = colours[next];
   return true;
 }

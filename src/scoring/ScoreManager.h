@@ -18,6 +18,7 @@
 #include "core/Math.h"
 #include "core/SequenceSlot.h"
 #include "core/TimedSequence.h"
+#include "flow/Rules.h"
 
 namespace cueless {
 
@@ -31,33 +32,6 @@ class TextLabel;
 class UiImage;
 class UiPanel;
 struct SoundClip;
-
-// Every event the rules score, in the order of ScoreManager's value fields.
-enum class ScoreEvent {
-  yellowHit,
-  redHit,
-  offBlackHit,
-  onBlackHit,
-  playerPocketed,
-  playerOffTable,
-  yellowPocketed,
-  redPocketed,
-  offBlackPocketed,
-  onBlackPocketed,
-  yellowOffTable,
-  redOffTable,
-  blackOffTable,
-  onUSRegularHit,
-  offUSRegularHit,
-  on9BallHit,
-  off9BallHit,
-  onUSRegularPocketed,
-  offUSRegularPocketed,
-  on9BallPocketed,
-  off9BallPocketed,
-  USRegularOffTable,
-  any9BallOffTable,
-};
 
 class ScoreManager : public ComponentOf<ScoreManager> {
  public:
@@ -74,6 +48,10 @@ class ScoreManager : public ComponentOf<ScoreManager> {
   // The one way the rules score a good pot: the combo is raised first, so the
   // points shown and added are the event's value times the raised combo.
   void goodPot(ScoreEvent event);
+  // A ball that is on dropped (a pot the rules call OnBall or LastBall): a good
+  // pot, then the count goes down and names the next ball, or the last ball
+  // hides the icon and ends the level.
+  void ballPotted(const rules::PotCall& call);
   // The event's point value as set at the first frame.
   int value(ScoreEvent event) const;
 

@@ -1,5 +1,7 @@
 #include "table/Ball.h"
 
+#include <optional>
+
 #include "core/Audio.h"
 #include "core/FieldWriter.h"
 #include "core/Physics.h"
@@ -36,19 +38,8 @@ void Ball::onCreate() {
 
 // Runs before any first frame, so the pockets find the black by its new tag.
 void Ball::retagForUS8Ball() {
-  const std::string& tag = object().tag();
-  if (isNumberedTag(tag, 1, 7)) {
-    object().setTag(gameController->YellowBall);
-  } else if (tag == gameController->US8Ball) {
-    object().setTag(gameController->BlackBall);
-  } else if (tag == gameController->US9Ball) {
-    object().setTag(gameController->RedBall);
-  }
-}
-
-bool Ball::isNumberedTag(const std::string& tag, int first, int last) const {
-  const int n = gameController->ballNumber(tag);
-  return n >= first && n <= last;
+  const std::string_view tag = rules::us8BallTag(object().tag());
+  if (tag != object().tag()) object().setTag(std::string(tag));
 }
 
 void Ball::onFirstFrame() {
@@ -71,7 +62,7 @@ void Ball::onContact(const Contact& collision) {
     } else {
       contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
     }
-  } else if (tag == g.YellowBall || tag == g.BlackBall || isNumberedTag(tag, 1, 9)) {
+  } else if (tag == g.YellowBall || tag == g.BlackBall || rules::ballNumber(tag) != 0) {
     contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
   } else if (tag == g.Table) {
     contactSound(tableHit, randomPitch(), speed / kVolumeDivisor);
@@ -88,27 +79,34 @@ float Ball::randomPitch() { return services().random.range(lowPitchRange, highPi
 
 void Ball::onZoneEnter(SceneObject& other) {
   if (!gameController || !other.compareTag(gameController->Floor)) return;
-  const GameController& g = *gameController;
-  const std::string& tag = object().tag();
-  if (tag == g.YellowBall) {
-    fellOff(ScoreEvent::yellowOffTable, &Ball::RespawnYellow);
-  } else if (tag == g.RedBall) {
-    fellOff(ScoreEvent::redOffTable, &Ball::RespawnRed);
-  } else if (tag == g.BlackBall) {
-    fellOff(ScoreEvent::blackOffTable, &Ball::RespawnBlack);
-  } else if (isNumberedTag(tag, 1, 8)) {
-    fellOff(ScoreEvent::USRegularOffTable, &Ball::RespawnUS);
-  } else if (tag == g.US9Ball) {
-    fellOff(ScoreEvent::any9BallOffTable, &Ball::RespawnBlack);
-  }
-}
-
-void Ball::fellOff(ScoreEvent foul, void (Ball::*respawn)()) {
+  const std::optional<ScoreEvent> foul = rules::offTable(object().tag());
+  if (!foul) return;
   if (scoreManager) {
-    scoreManager->foul(foul);
+    scoreManager->foul(*foul);
     if (soundOn() && levelManager) levelManager->FloorHitAudio();
   }
-  (this->*respawn)();
+  respawnAfter(*foul);
+}
+
+// Each kind of ball has its own return spot.
+void Ball::respawnAfter(ScoreEvent foul) {
+  switch (foul) {
+    case ScoreEvent::yellowOffTable:
+      RespawnYellow();
+      return;
+    case ScoreEvent::redOffTable:
+      RespawnRed();
+      return;
+    case ScoreEvent::USRegularOffTable:
+      RespawnUS();
+      return;
+    case ScoreEvent::blackOffTable:
+    case ScoreEvent::any9BallOffTable:  // the 9 goes to the black's spot
+      RespawnBlack();
+      return;
+    default:
+      return;
+  }
 }
 
 void Ball::RespawnYellow() { respawnAt(&respawnMiddle); }
@@ -118,10 +116,8 @@ void Ball::RespawnBlack() { respawnAt(&respawnBlack); }
 void Ball::RespawnUS() {
   const Vec3* spots[] = {&respawnFrontBack,  &respawnFrontLeft, &respawnFrontRight,  &respawnMiddleBack,
                          &respawnMiddleLeft, &respawnMiddle,    &respawnMiddleRight, &respawnMiddleFront};
-  const Vec3* spot = nullptr;
-  for (int n = 1; gameController && n <= 8; ++n)
-    if (isNumberedTag(object().tag(), n, n)) spot = spots[n - 1];
-  respawnAt(spot);
+  const int n = rules::ballNumber(object().tag());
+  respawnAt(n >= 1 && n <= rules::kLastRegularBall ? spots[n - 1] : nullptr);
 }
 
 // Stops the ball, puts it on the spot (if any) and sounds the drop.

@@ -65,13 +65,12 @@ class Ball : public ComponentOf<Ball> {
 
  private:
   void retagForUS8Ball();
-  // Charges a fall off the table (where the score is kept) and returns the ball.
-  void fellOff(ScoreEvent foul, void (Ball::*respawn)());
+  // Back to the spot of the kind of ball that fell off.
+  void respawnAfter(ScoreEvent foul);
   void respawnAt(const Vec3* spot);
   void contactSound(const SoundClip* clip, float pitch, float volume);
   float randomPitch();
   bool soundOn() const;
-  bool isNumberedTag(const std::string& tag, int first, int last) const;
 };
 
 }  // namespace cueless
