@@ -20,41 +20,37 @@
 namespace cueless {
 
 namespace {
-// Each event: its value field, the value the first frame sets, and the
-// colour group of its foul label (a foul shows red or black when its value
-// equals one of that group's, white otherwise).
-enum class LabelGroup { White, Red, Black };
+// Each event: its value field and the value the first frame sets.
 struct EventRecord {
   const char* name;
   int ScoreManager::*field;
   int value;
-  LabelGroup label;
 };
 using S = ScoreManager;
 constexpr EventRecord kEvents[] = {
-    {"yellowHit", &S::yellowHit, 0, LabelGroup::White},
-    {"redHit", &S::redHit, -2, LabelGroup::Red},
-    {"offBlackHit", &S::offBlackHit, -10, LabelGroup::Black},
-    {"onBlackHit", &S::onBlackHit, 0, LabelGroup::White},
-    {"playerPocketed", &S::playerPocketed, -10, LabelGroup::White},
-    {"playerOffTable", &S::playerOffTable, -10, LabelGroup::White},
-    {"yellowPocketed", &S::yellowPocketed, 10, LabelGroup::White},
-    {"redPocketed", &S::redPocketed, -5, LabelGroup::Red},
-    {"offBlackPocketed", &S::offBlackPocketed, -10, LabelGroup::Black},
-    {"onBlackPocketed", &S::onBlackPocketed, 10, LabelGroup::White},
-    {"yellowOffTable", &S::yellowOffTable, -5, LabelGroup::White},
-    {"redOffTable", &S::redOffTable, -5, LabelGroup::Red},
-    {"blackOffTable", &S::blackOffTable, -10, LabelGroup::Black},
-    {"onUSRegularHit", &S::onUSRegularHit, 0, LabelGroup::White},
-    {"offUSRegularHit", &S::offUSRegularHit, -5, LabelGroup::White},
-    {"on9BallHit", &S::on9BallHit, 0, LabelGroup::White},
-    {"off9BallHit", &S::off9BallHit, -10, LabelGroup::White},
-    {"onUSRegularPocketed", &S::onUSRegularPocketed, 10, LabelGroup::White},
-    {"offUSRegularPocketed", &S::offUSRegularPocketed, -5, LabelGroup::White},
-    {"on9BallPocketed", &S::on9BallPocketed, 20, LabelGroup::White},
-    {"off9BallPocketed", &S::off9BallPocketed, -10, LabelGroup::White},
-    {"USRegularOffTable", &S::USRegularOffTable, -5, LabelGroup::White},
-    {"any9BallOffTable", &S::any9BallOffTable, -10, LabelGroup::White},
+    {"yellowHit", &S::yellowHit, scoreValues::kYellowHit},
+    {"redHit", &S::redHit, scoreValues::kRedHit},
+    {"offBlackHit", &S::offBlackHit, scoreValues::kOffBlackHit},
+    {"onBlackHit", &S::onBlackHit, scoreValues::kOnBlackHit},
+    {"playerPocketed", &S::playerPocketed, scoreValues::kPlayerPocketed},
+    {"playerOffTable", &S::playerOffTable, scoreValues::kPlayerOffTable},
+    {"yellowPocketed", &S::yellowPocketed, scoreValues::kYellowPocketed},
+    {"redPocketed", &S::redPocketed, scoreValues::kRedPocketed},
+    {"offBlackPocketed", &S::offBlackPocketed, scoreValues::kOffBlackPocketed},
+    {"onBlackPocketed", &S::onBlackPocketed, scoreValues::kOnBlackPocketed},
+    {"yellowOffTable", &S::yellowOffTable, scoreValues::kYellowOffTable},
+    {"redOffTable", &S::redOffTable, scoreValues::kRedOffTable},
+    {"blackOffTable", &S::blackOffTable, scoreValues::kBlackOffTable},
+    {"onUSRegularHit", &S::onUSRegularHit, scoreValues::kOnUSRegularHit},
+    {"offUSRegularHit", &S::offUSRegularHit, scoreValues::kOffUSRegularHit},
+    {"on9BallHit", &S::on9BallHit, scoreValues::kOn9BallHit},
+    {"off9BallHit", &S::off9BallHit, scoreValues::kOff9BallHit},
+    {"onUSRegularPocketed", &S::onUSRegularPocketed, scoreValues::kOnUSRegularPocketed},
+    {"offUSRegularPocketed", &S::offUSRegularPocketed, scoreValues::kOffUSRegularPocketed},
+    {"on9BallPocketed", &S::on9BallPocketed, scoreValues::kOn9BallPocketed},
+    {"off9BallPocketed", &S::off9BallPocketed, scoreValues::kOff9BallPocketed},
+    {"USRegularOffTable", &S::USRegularOffTable, scoreValues::kUSRegularOffTable},
+    {"any9BallOffTable", &S::any9BallOffTable, scoreValues::kAny9BallOffTable},
 };
 static_assert(std::size(kEvents) == static_cast<std::size_t>(ScoreEvent::any9BallOffTable) + 1,
               "one record per event, in the order of ScoreEvent");
@@ -193,11 +189,11 @@ TimedSequence ScoreManager::SetFouls() {
   fouls = 0;
 }
 
-// Red before black, by value: a foul of another event with a red group's value shows red too.
+// By value, red before black: any foul worth what a red's foul is worth shows
+// red (a yellow off the table too), any worth what a black's is shows black.
 Rgba ScoreManager::foulLabelColour() const {
-  for (LabelGroup group : {LabelGroup::Red, LabelGroup::Black})
-    for (const EventRecord& e : kEvents)
-      if (e.label == group && fouls == this->*e.field) return group == LabelGroup::Red ? red : black;
+  if (fouls == redHit || fouls == redPocketed || fouls == redOffTable) return red;
+  if (fouls == offBlackHit || fouls == offBlackPocketed || fouls == blackOffTable) return black;
   return white;
 }
 
@@ -307,15 +303,17 @@ void ScoreManager::FinishBonus() {
       return value <= bronze ? onBronze : 0;
     };
     bonusLowShots = atMost(shotsTaken, h.finishShotsThresholdGold, h.finishShotsThresholdSilver,
-                           h.finishShotsThresholdBronze, 50, 40, 30);
+                           h.finishShotsThresholdBronze, scoreValues::kLowShotsGold,
+                           scoreValues::kLowShotsSilver, scoreValues::kLowShotsBronze);
     bonusNoFouls = atMost(foulCount, h.finishFoulsThresholdGold, h.finishFoulsThresholdSilver,
-                          h.finishFoulsThresholdBronze, 25, 20, 15);
+                          h.finishFoulsThresholdBronze, scoreValues::kNoFoulsGold,
+                          scoreValues::kNoFoulsSilver, scoreValues::kNoFoulsBronze);
     if (finishTime < static_cast<float>(h.timeThresholdGold)) {
-      bonusFastClear = 25;
+      bonusFastClear = scoreValues::kFastClearGold;
     } else if (finishTime < static_cast<float>(h.timeThresholdSilver)) {
-      bonusFastClear = 20;
+      bonusFastClear = scoreValues::kFastClearSilver;
     } else if (finishTime < static_cast<float>(h.timeThresholdBronze)) {
-      bonusFastClear = 15;
+      bonusFastClear = scoreValues::kFastClearBronze;
     }
   }
   finishBonusTotal = bonusNoFouls + bonusLowShots + bonusFastClear;
@@ -335,16 +333,16 @@ void ScoreManager::FinalScore() {
     Rgba badge = redAlpha;
     if (finishFinalScore >= h.scoreThresholdGold) {
       badge = gold;
-      applaud(clappingAndCheering, 1.0f);
+      applaud(clappingAndCheering, scoreValues::kApplauseGoldVolume);
     } else if (finishFinalScore >= h.scoreThresholdSilver) {
       badge = silver;
-      applaud(clappingMedium, 1.0f);
+      applaud(clappingMedium, scoreValues::kApplauseSilverVolume);
     } else if (finishFinalScore >= h.scoreThresholdBronze) {
       badge = bronze;
-      applaud(clappingSoft, 0.66f);
+      applaud(clappingSoft, scoreValues::kApplauseBronzeVolume);
     } else if (finishFinalScore >= 1) {
       badge = whiteAlpha;
-      applaud(clappingSoft, 0.33f);
+      applaud(clappingSoft, scoreValues::kApplauseFaintVolume);
     }
     if (finishBadgeIcon) finishBadgeIcon->colour = badge;
   }

@@ -19,6 +19,7 @@
 #include "core/SequenceSlot.h"
 #include "core/TimedSequence.h"
 #include "flow/Rules.h"
+#include "scoring/ScoreValues.h"
 
 namespace cueless {
 
@@ -107,30 +108,30 @@ class ScoreManager : public ComponentOf<ScoreManager> {
   UiImage* badgeIcon = nullptr;
   UiImage* finishBadgeIcon = nullptr;
 
-  // The point value of each event; set again at the first frame.
-  int yellowHit = 0;
-  int redHit = -2;
-  int offBlackHit = -10;
-  int onBlackHit = 0;
-  int playerPocketed = -10;
-  int playerOffTable = -10;
-  int yellowPocketed = 10;
-  int redPocketed = -5;
-  int offBlackPocketed = -10;
-  int onBlackPocketed = 10;
-  int yellowOffTable = -5;
-  int redOffTable = -5;
-  int blackOffTable = -10;
-  int onUSRegularHit = 0;
-  int offUSRegularHit = -5;
-  int on9BallHit = 0;
-  int off9BallHit = -10;
-  int onUSRegularPocketed = 10;
-  int offUSRegularPocketed = -5;
-  int on9BallPocketed = 20;
-  int off9BallPocketed = -10;
-  int USRegularOffTable = -5;
-  int any9BallOffTable = -10;
+  // The point value of each event (scoring/ScoreValues.h); set again at the first frame.
+  int yellowHit = scoreValues::kYellowHit;
+  int redHit = scoreValues::kRedHit;
+  int offBlackHit = scoreValues::kOffBlackHit;
+  int onBlackHit = scoreValues::kOnBlackHit;
+  int playerPocketed = scoreValues::kPlayerPocketed;
+  int playerOffTable = scoreValues::kPlayerOffTable;
+  int yellowPocketed = scoreValues::kYellowPocketed;
+  int redPocketed = scoreValues::kRedPocketed;
+  int offBlackPocketed = scoreValues::kOffBlackPocketed;
+  int onBlackPocketed = scoreValues::kOnBlackPocketed;
+  int yellowOffTable = scoreValues::kYellowOffTable;
+  int redOffTable = scoreValues::kRedOffTable;
+  int blackOffTable = scoreValues::kBlackOffTable;
+  int onUSRegularHit = scoreValues::kOnUSRegularHit;
+  int offUSRegularHit = scoreValues::kOffUSRegularHit;
+  int on9BallHit = scoreValues::kOn9BallHit;
+  int off9BallHit = scoreValues::kOff9BallHit;
+  int onUSRegularPocketed = scoreValues::kOnUSRegularPocketed;
+  int offUSRegularPocketed = scoreValues::kOffUSRegularPocketed;
+  int on9BallPocketed = scoreValues::kOn9BallPocketed;
+  int off9BallPocketed = scoreValues::kOff9BallPocketed;
+  int USRegularOffTable = scoreValues::kUSRegularOffTable;
+  int any9BallOffTable = scoreValues::kAny9BallOffTable;
 
   int score = 0;
   std::string ballCurrentTag;  // 9 Ball: the numbered ball that is on
