@@ -24,8 +24,7 @@ class CameraController : public ComponentOf<CameraController> {
   int startPriority() const override { return startOrder::kCameraController; }
   void onCreate() override;
   void onFirstFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The two halves of the swoop; the level manager starts and owns both.
   TimedSequence CoroutineMovePositionCamera();

@@ -10,9 +10,8 @@ namespace cueless {
 class SceneObject;
 class Scene;
 struct Services;
-class FieldWriter;
+class FieldVisitor;
 class Overlay;
-class WiringCheck;
 
 // A body of this component's object began touching another body.
 struct Contact {
@@ -55,11 +54,10 @@ class Component {
   virtual void onRelease(const PointerEvent&) {}
   virtual void onOverlayDraw(Overlay&) {}
 
-  // Every field of the component's data model that the state dump shows.
-  virtual void writeFields(FieldWriter&) const {}
-  // The references this component must have once onCreate has run; the scene
-  // logs each one that is unset (docs/ARCHITECTURE.md, Wiring).
-  virtual void checkWiring(WiringCheck&) const {}
+  // Every field the state dump shows and every reference the component must
+  // have once onCreate has run, in one list (core/FieldVisitor.h); the scene
+  // logs each required reference that is unset (docs/ARCHITECTURE.md, Fields).
+  virtual void visitFields(FieldVisitor&) const {}
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }

@@ -25,8 +25,7 @@ class GameController : public ComponentOf<GameController> {
   int startPriority() const override { return startOrder::kGameController; }
   void onCreate() override;
   void onFirstFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // Paints the cloth in the chosen colour; never in Ice.
   void TableClothSwitch();

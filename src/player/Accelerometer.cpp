@@ -1,12 +1,11 @@
 #include "player/Accelerometer.h"
 
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Physics.h"
 #include "core/Render.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/MainMenu.h"
 #include "player/PlayerController.h"
@@ -114,25 +113,22 @@ TimedSequence Accelerometer::PocketAudioQueue() {
 
 bool Accelerometer::soundOn() const { return cueless::Settings::soundOn(settings); }
 
-void Accelerometer::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("mainMenu", mainMenu);
-  check.require("settings", settings);
-  check.require("rb", rb);
-  check.require("halo", halo);
-}
-
-void Accelerometer::writeFields(FieldWriter& out) const {
-  out.field("movement", movement);
-  out.field("moveSpeedAccelerometer", moveSpeedAccelerometer);
-  out.field("terminalRotationSpeed", terminalRotationSpeed);
-  out.field("x90", x90);
-  out.field("playerRespawnPos", playerRespawnPos);
-  out.field("neverOnFire", neverOnFire);
-  out.field("isFlat", isFlat);
-  out.field("lowPitchRange", lowPitchRange);
-  out.field("highPitchRange", highPitchRange);
-  out.field("waitForPocketSink", waitForPocketSink.seconds);
+void Accelerometer::visitFields(FieldVisitor& fields) const {
+  fields.field("movement", movement);
+  fields.field("moveSpeedAccelerometer", moveSpeedAccelerometer);
+  fields.field("terminalRotationSpeed", terminalRotationSpeed);
+  fields.field("x90", x90);
+  fields.field("playerRespawnPos", playerRespawnPos);
+  fields.field("neverOnFire", neverOnFire);
+  fields.field("isFlat", isFlat);
+  fields.field("lowPitchRange", lowPitchRange);
+  fields.field("highPitchRange", highPitchRange);
+  fields.field("waitForPocketSink", waitForPocketSink.seconds);
+  fields.require("gameController", gameController);
+  fields.require("mainMenu", mainMenu);
+  fields.require("settings", settings);
+  fields.require("rb", rb);
+  fields.require("halo", halo);
 }
 
 }  // namespace cueless

@@ -31,8 +31,7 @@ class Accelerometer : public ComponentOf<Accelerometer> {
   void onContact(const Contact& contact) override;
   void onZoneEnter(SceneObject& zone) override;
   void onZoneExit(SceneObject& zone) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // Back on the head spot, at rest.
   void RespawnPlayer();

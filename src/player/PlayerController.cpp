@@ -1,12 +1,11 @@
 #include "player/PlayerController.h"
 
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Physics.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "player/VirtualJoystick.h"
@@ -224,34 +223,31 @@ TimedSequence PlayerController::PocketAudioQueue() {
 
 bool PlayerController::soundOn() const { return cueless::Settings::soundOn(settings); }
 
-void PlayerController::writeFields(FieldWriter& out) const {
-  out.field("moveSpeed", moveSpeed);
-  out.field("terminalRotationSpeed", terminalRotationSpeed);
-  out.field("jump", jump);
-  out.field("jumpSpeed", jumpSpeed);
-  out.field("grounded", grounded);
-  out.field("dir", dir);
-  out.field("rotatedDir", rotatedDir);
-  out.field("playerStartPos", playerStartPos);
-  out.field("playerStartRot", playerStartRot);
-  out.field("neverOnFire", neverOnFire);
-  out.field("breakDone", breakDone);
-  out.field("lowPitchRange", lowPitchRange);
-  out.field("highPitchRange", highPitchRange);
-  out.field("waitForPocketSink", waitForPocketSink.seconds);
-}
-
-void PlayerController::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("levelManager", levelManager);
-  check.require("scoreManager", scoreManager);
-  check.require("settings", settings);
-  check.require("moveJoystick", moveJoystick);
-  check.require("rb", rb);
-  check.require("cam", cam);
-  check.require("playerMat", playerMat);
-  check.require("halo", halo);
-  check.require("source", source);
+void PlayerController::visitFields(FieldVisitor& fields) const {
+  fields.field("moveSpeed", moveSpeed);
+  fields.field("terminalRotationSpeed", terminalRotationSpeed);
+  fields.field("jump", jump);
+  fields.field("jumpSpeed", jumpSpeed);
+  fields.field("grounded", grounded);
+  fields.field("dir", dir);
+  fields.field("rotatedDir", rotatedDir);
+  fields.field("playerStartPos", playerStartPos);
+  fields.field("playerStartRot", playerStartRot);
+  fields.field("neverOnFire", neverOnFire);
+  fields.field("breakDone", breakDone);
+  fields.field("lowPitchRange", lowPitchRange);
+  fields.field("highPitchRange", highPitchRange);
+  fields.field("waitForPocketSink", waitForPocketSink.seconds);
+  fields.require("gameController", gameController);
+  fields.require("levelManager", levelManager);
+  fields.require("scoreManager", scoreManager);
+  fields.require("settings", settings);
+  fields.require("moveJoystick", moveJoystick);
+  fields.require("rb", rb);
+  fields.require("cam", cam);
+  fields.require("playerMat", playerMat);
+  fields.require("halo", halo);
+  fields.require("source", source);
   for (const auto& [name, clip] : {std::pair{"jumpCueHit", jumpCueHit},
                                    {"ballHit", ballHit},
                                    {"tableHit", tableHit},
@@ -259,7 +255,7 @@ void PlayerController::checkWiring(WiringCheck& check) const {
                                    {"metalHit", metalHit},
                                    {"pocketSink", pocketSink},
                                    {"fire", fire}})
-    check.require(name, clip);
+    fields.require(name, clip);
 }
 
 }  // namespace cueless

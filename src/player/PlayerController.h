@@ -41,8 +41,7 @@ class PlayerController : public ComponentOf<PlayerController> {
   void onContact(const Contact& contact) override;
   void onZoneEnter(SceneObject& zone) override;
   void onZoneExit(SceneObject& zone) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
   // The drag of a pushed ball: 1/|v| above a crawl, so the push meets about
   // 1 unit/s of slowing every second whatever the speed (the menu's tilt ball too).
   static void applySpeedDrag(Body* rb);

@@ -6,12 +6,11 @@
 #include <iterator>
 
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "records/HighScores.h"
@@ -376,49 +375,46 @@ void ScoreManager::applaud(const SoundClip* clip, float volume) {
 
 bool ScoreManager::soundOn() const { return cueless::Settings::soundOn(settings); }
 
-void ScoreManager::writeFields(FieldWriter& out) const {
-  out.field("plus", plus);
-  for (const EventRecord& e : kEvents) out.field(e.name, this->*e.field);
-  out.field("score", score);
-  out.field("ballCurrentTag", ballCurrentTag);
-  out.field("pointsToScore", pointsToScore);
-  out.field("pointsToScoreShow", pointsToScoreShow);
-  out.field("fouls", fouls);
-  out.field("foulsShow", foulsShow);
-  out.field("foulCount", foulCount);
-  out.field("shotsTaken", shotsTaken);
-  out.field("zeroZero", zeroZero);
-  out.field("combo", combo);
-  out.field("comboActive", comboActive);
-  out.field("comboTimeLimit", comboTimeLimit);
-  out.field("comboTimeLeft", comboTimeLeft);
-  out.field("bestCombo", bestCombo);
-  out.field("ballsLeft", ballsLeft);
-  out.field("onBlack", onBlack);
-  out.field("waitFor1Second", waitFor1Second.seconds);
-  out.field("waitFor10Seconds", waitFor10Seconds.seconds);
-  out.field("comboMultiplierCoroutineIsRunning", comboMultiplierCoroutine.running());
-  out.field("setPointsCoroutineIsRunning", setPointsCoroutine.running());
-  out.field("setFoulsCoroutineIsRunning", setFoulsCoroutine.running());
-  out.field("finishScore", finishScore);
-  out.field("finishTime", finishTime);
-  out.field("finishShots", finishShots);
-  out.field("finishFouls", finishFouls);
-  out.field("finishBonusTotal", finishBonusTotal);
-  out.field("finishFinalScore", finishFinalScore);
-  out.field("bonusLowShots", bonusLowShots);
-  out.field("bonusNoFouls", bonusNoFouls);
-  out.field("bonusFastClear", bonusFastClear);
-  out.field("levelComplete", levelComplete);
-}
-
-void ScoreManager::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("highScores", highScores);
-  check.require("levelManager", levelManager);
-  check.require("settings", settings);
-  check.require("source", source);
-  check.require("comboCanvasGO", comboCanvasGO);
+void ScoreManager::visitFields(FieldVisitor& fields) const {
+  fields.field("plus", plus);
+  for (const EventRecord& e : kEvents) fields.field(e.name, this->*e.field);
+  fields.field("score", score);
+  fields.field("ballCurrentTag", ballCurrentTag);
+  fields.field("pointsToScore", pointsToScore);
+  fields.field("pointsToScoreShow", pointsToScoreShow);
+  fields.field("fouls", fouls);
+  fields.field("foulsShow", foulsShow);
+  fields.field("foulCount", foulCount);
+  fields.field("shotsTaken", shotsTaken);
+  fields.field("zeroZero", zeroZero);
+  fields.field("combo", combo);
+  fields.field("comboActive", comboActive);
+  fields.field("comboTimeLimit", comboTimeLimit);
+  fields.field("comboTimeLeft", comboTimeLeft);
+  fields.field("bestCombo", bestCombo);
+  fields.field("ballsLeft", ballsLeft);
+  fields.field("onBlack", onBlack);
+  fields.field("waitFor1Second", waitFor1Second.seconds);
+  fields.field("waitFor10Seconds", waitFor10Seconds.seconds);
+  fields.field("comboMultiplierCoroutineIsRunning", comboMultiplierCoroutine.running());
+  fields.field("setPointsCoroutineIsRunning", setPointsCoroutine.running());
+  fields.field("setFoulsCoroutineIsRunning", setFoulsCoroutine.running());
+  fields.field("finishScore", finishScore);
+  fields.field("finishTime", finishTime);
+  fields.field("finishShots", finishShots);
+  fields.field("finishFouls", finishFouls);
+  fields.field("finishBonusTotal", finishBonusTotal);
+  fields.field("finishFinalScore", finishFinalScore);
+  fields.field("bonusLowShots", bonusLowShots);
+  fields.field("bonusNoFouls", bonusNoFouls);
+  fields.field("bonusFastClear", bonusFastClear);
+  fields.field("levelComplete", levelComplete);
+  fields.require("gameController", gameController);
+  fields.require("highScores", highScores);
+  fields.require("levelManager", levelManager);
+  fields.require("settings", settings);
+  fields.require("source", source);
+  fields.require("comboCanvasGO", comboCanvasGO);
   for (const auto& [name, panel] : {std::pair{"finishResultsCanvas", finishResultsCanvas},
                                     {"hideFinishResultsCanvas", hideFinishResultsCanvas},
                                     {"scoreCanvas", scoreCanvas},
@@ -427,7 +423,7 @@ void ScoreManager::checkWiring(WiringCheck& check) const {
                                     {"ballsLeftCanvas", ballsLeftCanvas},
                                     {"shotsTakenCanvas", shotsTakenCanvas},
                                     {"comboCanvas", comboCanvas}})
-    check.require(name, panel);
+    fields.require(name, panel);
   for (const auto& [name, label] : {std::pair{"scoreText", scoreText},
                                     {"pointsToScoreText", pointsToScoreText},
                                     {"shotsTakenText", shotsTakenText},
@@ -445,15 +441,15 @@ void ScoreManager::checkWiring(WiringCheck& check) const {
                                     {"bonusLowShotsText", bonusLowShotsText},
                                     {"bonusNoFoulsText", bonusNoFoulsText},
                                     {"bonusFastClearText", bonusFastClearText}})
-    check.require(name, label);
+    fields.require(name, label);
   for (const auto& [name, image] : {std::pair{"badgeIcon", badgeIcon},
                                     {"finishBadgeIcon", finishBadgeIcon},
                                     {"comboTimer", comboTimer},
                                     {"ballsLeftIcon", ballsLeftIcon}})
-    check.require(name, image);
-  check.require("clappingSoft", clappingSoft);
-  check.require("clappingMedium", clappingMedium);
-  check.require("clappingAndCheering", clappingAndCheering);
+    fields.require(name, image);
+  fields.require("clappingSoft", clappingSoft);
+  fields.require("clappingMedium", clappingMedium);
+  fields.require("clappingAndCheering", clappingAndCheering);
 }
 
 }  // namespace cueless

@@ -40,8 +40,7 @@ class ScoreManager : public ComponentOf<ScoreManager> {
   void onCreate() override;
   void onFirstFrame() override;
   void onFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The one way the rules charge a foul: the combo run closes, the foul is
   // counted and shown, and the score changes by exactly the event's value.

@@ -34,8 +34,7 @@ class Settings : public ComponentOf<Settings> {
   int startPriority() const override { return startOrder::kCameraController + 2; }
   void onCreate() override;
   void onFirstFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   void SetDefaultSettings();
   void GetSettings();

@@ -3,11 +3,10 @@
 #include <optional>
 
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Physics.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "player/PlayerController.h"
@@ -151,33 +150,30 @@ void Ball::BreakExplosion() {
 
 bool Ball::soundOn() const { return cueless::Settings::soundOn(settings); }
 
-void Ball::writeFields(FieldWriter& out) const {
-  out.field("drag", drag);
-  out.field("terminalRotationSpeed", terminalRotationSpeed);
-  out.field("respawnBlack", respawnBlack);
-  out.field("respawnFrontBack", respawnFrontBack);
-  out.field("respawnFrontLeft", respawnFrontLeft);
-  out.field("respawnFrontRight", respawnFrontRight);
-  out.field("respawnMiddleBack", respawnMiddleBack);
-  out.field("respawnMiddleLeft", respawnMiddleLeft);
-  out.field("respawnMiddle", respawnMiddle);
-  out.field("respawnMiddleRight", respawnMiddleRight);
-  out.field("respawnMiddleFront", respawnMiddleFront);
-  out.field("lowPitchRange", lowPitchRange);
-  out.field("highPitchRange", highPitchRange);
-}
-
-void Ball::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("settings", settings);
-  check.require("rb", rb);
-  check.require("source", source);
-  check.require("ballHit", ballHit);
-  check.require("tableHit", tableHit);
+void Ball::visitFields(FieldVisitor& fields) const {
+  fields.field("drag", drag);
+  fields.field("terminalRotationSpeed", terminalRotationSpeed);
+  fields.field("respawnBlack", respawnBlack);
+  fields.field("respawnFrontBack", respawnFrontBack);
+  fields.field("respawnFrontLeft", respawnFrontLeft);
+  fields.field("respawnFrontRight", respawnFrontRight);
+  fields.field("respawnMiddleBack", respawnMiddleBack);
+  fields.field("respawnMiddleLeft", respawnMiddleLeft);
+  fields.field("respawnMiddle", respawnMiddle);
+  fields.field("respawnMiddleRight", respawnMiddleRight);
+  fields.field("respawnMiddleFront", respawnMiddleFront);
+  fields.field("lowPitchRange", lowPitchRange);
+  fields.field("highPitchRange", highPitchRange);
+  fields.require("gameController", gameController);
+  fields.require("settings", settings);
+  fields.require("rb", rb);
+  fields.require("source", source);
+  fields.require("ballHit", ballHit);
+  fields.require("tableHit", tableHit);
   if (!gameController || !gameController->mode->isLevel()) return;
-  check.require("levelManager", levelManager);
-  check.require("playerController", playerController);
-  check.require("scoreManager", scoreManager);
+  fields.require("levelManager", levelManager);
+  fields.require("playerController", playerController);
+  fields.require("scoreManager", scoreManager);
 }
 
 }  // namespace cueless

@@ -27,8 +27,7 @@ class Ball : public ComponentOf<Ball> {
   void onFirstFrame() override;
   void onContact(const Contact& collision) override;
   void onZoneEnter(SceneObject& other) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   void RespawnYellow();
   void RespawnRed();

@@ -2,10 +2,9 @@
 
 #include "core/AnimPlayer.h"
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "flow/MainMenu.h"
@@ -177,26 +176,23 @@ TimedSequence Pocket::BallsLeftAnimationandColourChange() {
 
 bool Pocket::soundOn() const { return cueless::Settings::soundOn(settings); }
 
-void Pocket::writeFields(FieldWriter& out) const {
-  out.field("waitForPocketSink", waitForPocketSink.seconds);
-  out.field("ballsLeftIcon", ballsLeftIcon);
-  out.field("pocketAudioQueueCoroutineIsRunning", pocketAudioQueueCoroutine.running());
-}
-
-void Pocket::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("settings", settings);
-  check.require("source", source);
-  check.require("pocketSink", pocketSink);
-  check.require("pocketMechanism", pocketMechanism);
-  check.require("successPocket", successPocket);
-  check.require("foulPocket", foulPocket);
+void Pocket::visitFields(FieldVisitor& fields) const {
+  fields.field("waitForPocketSink", waitForPocketSink.seconds);
+  fields.field("ballsLeftIcon", ballsLeftIcon);
+  fields.field("pocketAudioQueueCoroutineIsRunning", pocketAudioQueueCoroutine.running());
+  fields.require("gameController", gameController);
+  fields.require("settings", settings);
+  fields.require("source", source);
+  fields.require("pocketSink", pocketSink);
+  fields.require("pocketMechanism", pocketMechanism);
+  fields.require("successPocket", successPocket);
+  fields.require("foulPocket", foulPocket);
   if (!gameController) return;
-  if (gameController->mode->rules == RuleFamily::MenuTable) check.require("mainMenu", mainMenu);
+  if (gameController->mode->rules == RuleFamily::MenuTable) fields.require("mainMenu", mainMenu);
   if (!gameController->mode->isLevel()) return;
-  check.require("levelManager", levelManager);
-  check.require("scoreManager", scoreManager);
-  check.require("animatorBallsLeftIcon", animatorBallsLeftIcon);
+  fields.require("levelManager", levelManager);
+  fields.require("scoreManager", scoreManager);
+  fields.require("animatorBallsLeftIcon", animatorBallsLeftIcon);
 }
 
 }  // namespace cueless

@@ -33,8 +33,7 @@ class Pocket : public ComponentOf<Pocket> {
   void onFirstFrame() override;
   void onZoneEnter(SceneObject& other) override;
   void onZoneExit(SceneObject& other) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The sink, then the ball-return mechanism.
   TimedSequence PocketAudioQueue();
