@@ -10,13 +10,9 @@
 #include "flow/MainMenu.h"
 #include "player/PlayerController.h"
 #include "settings/Settings.h"
+#include "table/BallVoice.h"
 
 namespace cueless {
-
-namespace {
-constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
-constexpr float kBallDropVolume = 0.5f;
-}  // namespace
 
 void Accelerometer::onCreate() {
   Scene& s = scene();
@@ -54,7 +50,7 @@ void Accelerometer::onFrame() {
 // Lit once the black is on; nothing puts it out again.
 void Accelerometer::lightFire() {
   if (!mainMenu || !mainMenu->onBlack || !neverOnFire) return;
-  if (soundOn() && source && fire) source->playOneShot(*fire, 1.0f);
+  voice().play(fire, 1.0f);
   if (halo) halo->enabled = true;
   neverOnFire = false;
 }
@@ -65,34 +61,25 @@ void Accelerometer::onContact(const Contact& contact) {
   const std::string& tag = contact.other->tag();
   const float speed = magnitude(contact.relativeVelocity);
   if (tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall) {
-    contactSound(ballHit, speed);
-  } else if (tag == g.Table) {
-    contactSound(tableHit, speed);
-  } else if (tag == g.Wood) {
-    contactSound(woodHit, speed);
-  } else if (tag == g.Metal) {
-    const float height = rb ? rb->position().y : object().position().y;
-    if (height > kMetalSoundAbove) contactSound(metalHit, speed);
+    voice().contact(ballHit, speed);
+    return;
   }
-}
-
-void Accelerometer::contactSound(const SoundClip* clip, float speed) {
-  if (soundOn())
-    PlayerController::playContactSound(services().random, source, clip, speed, lowPitchRange, highPitchRange);
+  const float height = rb ? rb->position().y : object().position().y;
+  voice().tablePart(tag, tableHit, woodHit, metalHit, speed, height);
 }
 
 // Fell off the table.
 void Accelerometer::onZoneEnter(SceneObject& zone) {
   if (!gameController || !zone.compareTag(gameController->Floor)) return;
   RespawnPlayer();
-  if (soundOn() && source && floorHit) source->playOneShot(*floorHit, 1.0f);
+  voice().play(floorHit, 1.0f);
 }
 
 // Left a pocket's zone through its bottom: dropped through the pocket.
 void Accelerometer::onZoneExit(SceneObject& zone) {
   if (!gameController || !zone.compareTag(gameController->Pocket)) return;
   RespawnPlayer();
-  if (soundOn()) scene().start(*this, PocketAudioQueue());
+  if (voice().on()) scene().start(*this, PocketAudioQueue());
 }
 
 void Accelerometer::RespawnPlayer() {
@@ -101,17 +88,16 @@ void Accelerometer::RespawnPlayer() {
     rb->setAngularVelocity(Vec3(0));
   }
   object().setPose(playerRespawnPos, euler(x90));
-  if (!soundOn() || !mainMenu || !mainMenu->source || !mainMenu->ballDrop) return;
-  mainMenu->source->playOneShot(*mainMenu->ballDrop, kBallDropVolume);
+  if (mainMenu) voice().drop(mainMenu->source, mainMenu->ballDrop);
 }
 
 TimedSequence Accelerometer::PocketAudioQueue() {
-  if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
-  co_await waitForPocketSink;
-  if (source && pocketMechanism) source->playOneShot(*pocketMechanism, 1.0f);
+  return BallVoice::pocketSequence(source, pocketSink, waitForPocketSink, source, pocketMechanism);
 }
 
-bool Accelerometer::soundOn() const { return cueless::Settings::soundOn(settings); }
+BallVoice Accelerometer::voice() const {
+  return {settings, source, services().random, lowPitchRange, highPitchRange};
+}
 
 void Accelerometer::visitFields(FieldVisitor& fields) const {
   fields.field("movement", movement);

@@ -13,6 +13,7 @@
 
 namespace cueless {
 
+class BallVoice;
 class Body;
 class GameController;
 class MainMenu;
@@ -65,8 +66,7 @@ class Accelerometer : public ComponentOf<Accelerometer> {
 
  private:
   void lightFire();
-  void contactSound(const SoundClip* clip, float speed);
-  bool soundOn() const;
+  BallVoice voice() const;
 };
 
 }  // namespace cueless

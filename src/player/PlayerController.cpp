@@ -12,18 +12,14 @@
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
 #include "table/Ball.h"
+#include "table/BallVoice.h"
 
 namespace cueless {
 
 namespace {
-constexpr float kGroundProbe = 0.5f;        // units below the ball's centre
-constexpr float kMaxJumpRise = 3.0f;        // units/s upward beyond which a jump is refused
-constexpr float kDragMinSpeed = 0.05f;      // units/s below which the drag is kept
-constexpr float kContactDivisor = 10;       // units/s of impact for a full-volume contact
-constexpr float kIceRedDivisor = 50;        // snow is a dull, quiet thud...
-constexpr float kIceRedPitch = 0.25f;       // ...and a low one
-constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
-constexpr float kBallDropVolume = 0.5f;
+constexpr float kGroundProbe = 0.5f;    // units below the ball's centre
+constexpr float kMaxJumpRise = 3.0f;    // units/s upward beyond which a jump is refused
+constexpr float kDragMinSpeed = 0.05f;  // units/s below which the drag is kept
 const char* const kMetallicGloss = "_METALLICGLOSSMAP";
 }  // namespace
 
@@ -96,7 +92,7 @@ void PlayerController::applySpeedDrag(Body* rb) {
 
 void PlayerController::lightFire() {
   if (!scoreManager || !scoreManager->onBlack || !neverOnFire) return;
-  if (soundOn() && source && fire) source->playOneShot(*fire, 1.0f);
+  voice().play(fire, 1.0f);
   if (halo) halo->enabled = true;
   neverOnFire = false;
 }
@@ -112,9 +108,7 @@ void PlayerController::Jump() {
   if (!grounded || !rb) return;
   if (rb->velocity().y > kMaxJumpRise) return;
   rb->addForce(jump, ForceMode::Impulse);
-  if (!soundOn() || !source) return;
-  source->setPitch(services().random.range(lowPitchRange, highPitchRange));
-  if (jumpCueHit) source->playOneShot(*jumpCueHit, 1.0f);
+  voice().jump(jumpCueHit);
 }
 
 void PlayerController::onContact(const Contact& contact) {
@@ -122,7 +116,8 @@ void PlayerController::onContact(const Contact& contact) {
   const std::string& tag = contact.other->tag();
   const float speed = magnitude(contact.relativeVelocity);
   if (!breakDone && rules::isObjectBall(tag)) breakRack();
-  tablePartContact(tag, speed);
+  const float height = rb ? rb->position().y : object().position().y;
+  voice().tablePart(tag, tableHit, woodHit, metalHit, speed, height);
   judgedContact(tag, speed);
 }
 
@@ -136,18 +131,6 @@ void PlayerController::breakRack() {
   breakDone = true;
 }
 
-void PlayerController::tablePartContact(const std::string& tag, float speed) {
-  const GameController& g = *gameController;
-  if (tag == g.Table) {
-    contactSound(tableHit, speed);
-  } else if (tag == g.Wood) {
-    contactSound(woodHit, speed);
-  } else if (tag == g.Metal) {
-    const float height = rb ? rb->position().y : object().position().y;
-    if (height > kMetalSoundAbove) contactSound(metalHit, speed);
-  }
-}
-
 // The rules judge a touched ball; every ball they judge sounds.
 void PlayerController::judgedContact(const std::string& tag, float speed) {
   const rules::Table table{*gameController->mode, scoreManager ? scoreManager->ballCurrentTag : "",
@@ -157,13 +140,10 @@ void PlayerController::judgedContact(const std::string& tag, float speed) {
   if (call.shot) shotTaken();
   if (!call.foul && !call.shot) return;
   if (tag == gameController->RedBall && gameController->mode->redsGrow) {
-    // Snow on snow: a dull, quiet thud.
-    if (!soundOn() || !source) return;
-    source->setPitch(kIceRedPitch);
-    if (ballHit) source->playOneShot(*ballHit, speed / kIceRedDivisor);
-    return;
+    voice().snowThud(ballHit, speed);
+  } else {
+    voice().contact(ballHit, speed);
   }
-  contactSound(ballHit, speed);
 }
 
 void PlayerController::foul(ScoreEvent event) {
@@ -174,17 +154,6 @@ void PlayerController::shotTaken() {
   if (scoreManager) scoreManager->ShotTaken();
 }
 
-void PlayerController::contactSound(const SoundClip* clip, float speed) {
-  if (soundOn()) playContactSound(services().random, source, clip, speed, lowPitchRange, highPitchRange);
-}
-
-void PlayerController::playContactSound(Random& random, SoundSource* source, const SoundClip* clip,
-                                        float speed, float lowPitch, float highPitch) {
-  if (!source) return;
-  source->setPitch(random.range(lowPitch, highPitch));
-  if (clip) source->playOneShot(*clip, speed / kContactDivisor);
-}
-
 bool PlayerController::onBlack() const { return scoreManager && scoreManager->onBlack; }
 
 // Fell off the table.
@@ -192,7 +161,7 @@ void PlayerController::onZoneEnter(SceneObject& zone) {
   if (!gameController || !zone.compareTag(gameController->Floor)) return;
   RespawnPlayer();
   foul(ScoreEvent::playerOffTable);
-  if (soundOn() && levelManager) levelManager->FloorHitAudio();
+  if (voice().on() && levelManager) levelManager->FloorHitAudio();
 }
 
 // Left a pocket's zone through its bottom: dropped through the pocket.
@@ -201,7 +170,7 @@ void PlayerController::onZoneExit(SceneObject& zone) {
   RespawnPlayer();
   foul(ScoreEvent::playerPocketed);
   // A second drop while one sounds plays beside it.
-  if (soundOn()) scene().start(*this, PocketAudioQueue());
+  if (voice().on()) scene().start(*this, PocketAudioQueue());
 }
 
 void PlayerController::RespawnPlayer() {
@@ -210,18 +179,18 @@ void PlayerController::RespawnPlayer() {
     rb->setAngularVelocity(Vec3(0));
   }
   object().setPose(playerStartPos, playerStartRot);
-  if (!soundOn() || !levelManager || !levelManager->source || !levelManager->ballDrop) return;
-  levelManager->source->playOneShot(*levelManager->ballDrop, kBallDropVolume);
+  if (levelManager) voice().drop(levelManager->source, levelManager->ballDrop);
 }
 
 TimedSequence PlayerController::PocketAudioQueue() {
-  if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
-  co_await waitForPocketSink;
-  if (levelManager && levelManager->source && levelManager->tableMechanism)
-    levelManager->source->playOneShot(*levelManager->tableMechanism, 1.0f);
+  SoundSource* table = levelManager ? levelManager->source : nullptr;
+  return BallVoice::pocketSequence(source, pocketSink, waitForPocketSink, table,
+                                   levelManager ? levelManager->tableMechanism : nullptr);
 }
 
-bool PlayerController::soundOn() const { return cueless::Settings::soundOn(settings); }
+BallVoice PlayerController::voice() const {
+  return {settings, source, services().random, lowPitchRange, highPitchRange};
+}
 
 void PlayerController::visitFields(FieldVisitor& fields) const {
   fields.field("moveSpeed", moveSpeed);

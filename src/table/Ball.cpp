@@ -12,14 +12,11 @@
 #include "player/PlayerController.h"
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
+#include "table/BallVoice.h"
 
 namespace cueless {
 
 namespace {
-constexpr float kIceRedPitch = 0.25f;
-constexpr float kIceRedVolumeDivisor = 50;
-constexpr float kVolumeDivisor = 10;
-constexpr float kBallDropVolume = 0.5f;
 constexpr float kBreakStrengthPerSpeed2 = 100;
 }  // namespace
 
@@ -50,31 +47,18 @@ void Ball::onFirstFrame() {
 }
 
 void Ball::onContact(const Contact& collision) {
-  if (!gameController || !collision.other || !soundOn()) return;
+  if (!gameController || !collision.other) return;
   const GameController& g = *gameController;
   const std::string& tag = collision.other->tag();
   const float speed = magnitude(collision.relativeVelocity);
-  if (tag == g.RedBall) {
-    // Snow on snow: a dull, quiet thud.
-    if (g.mode->redsGrow) {
-      contactSound(ballHit, kIceRedPitch, speed / kIceRedVolumeDivisor);
-    } else {
-      contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
-    }
-  } else if (tag == g.YellowBall || tag == g.BlackBall || rules::ballNumber(tag) != 0) {
-    contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
+  if (tag == g.RedBall && g.mode->redsGrow) {
+    voice().snowThud(ballHit, speed);
+  } else if (rules::isObjectBall(tag)) {
+    voice().contact(ballHit, speed);
   } else if (tag == g.Table) {
-    contactSound(tableHit, randomPitch(), speed / kVolumeDivisor);
+    voice().contact(tableHit, speed);
   }
 }
-
-void Ball::contactSound(const SoundClip* clip, float pitch, float volume) {
-  if (!source) return;
-  source->setPitch(pitch);
-  if (clip) source->playOneShot(*clip, volume);
-}
-
-float Ball::randomPitch() { return services().random.range(lowPitchRange, highPitchRange); }
 
 void Ball::onZoneEnter(SceneObject& other) {
   if (!gameController || !other.compareTag(gameController->Floor)) return;
@@ -82,7 +66,7 @@ void Ball::onZoneEnter(SceneObject& other) {
   if (!foul) return;
   if (scoreManager) {
     scoreManager->foul(*foul);
-    if (soundOn() && levelManager) levelManager->FloorHitAudio();
+    if (voice().on() && levelManager) levelManager->FloorHitAudio();
   }
   respawnAfter(*foul);
 }
@@ -126,9 +110,7 @@ void Ball::respawnAt(const Vec3* spot) {
     rb->setAngularVelocity(Vec3(0));
   }
   if (spot) object().setPosition(*spot);
-  if (!scoreManager || !soundOn() || !levelManager) return;
-  if (levelManager->source && levelManager->ballDrop)
-    levelManager->source->playOneShot(*levelManager->ballDrop, kBallDropVolume);
+  if (scoreManager && levelManager) voice().drop(levelManager->source, levelManager->ballDrop);
 }
 
 void Ball::BreakExplosion() {
@@ -148,7 +130,7 @@ void Ball::BreakExplosion() {
                ForceMode::Force);
 }
 
-bool Ball::soundOn() const { return cueless::Settings::soundOn(settings); }
+BallVoice Ball::voice() const { return {settings, source, services().random, lowPitchRange, highPitchRange}; }
 
 void Ball::visitFields(FieldVisitor& fields) const {
   fields.field("drag", drag);

@@ -10,6 +10,7 @@
 
 namespace cueless {
 
+class BallVoice;
 class Body;
 class GameController;
 class LevelManager;
@@ -67,9 +68,7 @@ class Ball : public ComponentOf<Ball> {
   // Back to the spot of the kind of ball that fell off.
   void respawnAfter(ScoreEvent foul);
   void respawnAt(const Vec3* spot);
-  void contactSound(const SoundClip* clip, float pitch, float volume);
-  float randomPitch();
-  bool soundOn() const;
+  BallVoice voice() const;
 };
 
 }  // namespace cueless
