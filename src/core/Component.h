@@ -25,10 +25,12 @@ struct PointerEvent {
   Vec2 position{0};
 };
 
-// Start-order priorities: lower runs first, equal ones keep scene order.
+// Start-order priorities: lower runs first, equal ones keep scene order. A
+// component that others read at their start takes an earlier tier and says
+// why where it does.
 namespace startOrder {
-constexpr int kGameController = -100;
-constexpr int kCameraController = -50;
+constexpr int kFirst = -100;
+constexpr int kEarly = -50;
 constexpr int kDefault = 0;
 }  // namespace startOrder
 

@@ -22,7 +22,8 @@ class Surface;
 class GameController : public ComponentOf<GameController> {
  public:
   std::string_view typeName() const override { return "GameController"; }
-  int startPriority() const override { return startOrder::kGameController; }
+  // Every other component reads the running mode at its start.
+  int startPriority() const override { return startOrder::kFirst; }
   void onCreate() override;
   void onFirstFrame() override;
   void visitFields(FieldVisitor& fields) const override;

@@ -100,7 +100,7 @@ class PlayerController : public ComponentOf<PlayerController> {
   // Breaks the combo and charges the penalty to the score and the foul display.
   void foul(ScoreEvent event);
   void shotTaken();
-  // 1 to 9 for "US1Ball" … "US9Ball", else 0.
+  // The last ball of the level is on; never without a score keeper.
   bool onBlack() const;
   BallVoice voice() const;
 };

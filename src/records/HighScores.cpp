@@ -49,8 +49,8 @@ std::string HighScores::timeText(float seconds) {
   return fmt::format("{:.15g}", rounded);
 }
 
-// Settings runs at kCameraController + 2.
-int HighScores::startPriority() const { return startOrder::kCameraController + 1; }
+// After the camera (kEarly), before Settings (kEarly + 2).
+int HighScores::startPriority() const { return startOrder::kEarly + 1; }
 
 void HighScores::onCreate() {
   gameController = scene().findObjectOfType<GameController>();

@@ -168,12 +168,6 @@ void Pocket::playBallsLeftIcon() {
   if (animatorBallsLeftIcon) animatorBallsLeftIcon->play(ballsLeftIcon);
 }
 
-TimedSequence Pocket::BallsLeftAnimationandColourChange() {
-  playBallsLeftIcon();
-  co_await (gameController ? gameController->wait1Second : Wait{1.0f});
-  if (scoreManager) scoreManager->BallsLeftCounter();
-}
-
 bool Pocket::soundOn() const { return cueless::Settings::soundOn(settings); }
 
 void Pocket::visitFields(FieldVisitor& fields) const {

@@ -37,7 +37,6 @@ class Pocket : public ComponentOf<Pocket> {
 
   // The sink, then the ball-return mechanism.
   TimedSequence PocketAudioQueue();
-  TimedSequence BallsLeftAnimationandColourChange();
 
   GameController* gameController = nullptr;
   LevelManager* levelManager = nullptr;
