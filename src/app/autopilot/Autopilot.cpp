@@ -8,6 +8,7 @@
 #include "core/SceneObject.h"
 #include "flow/GameController.h"
 #include "flow/GameMode.h"
+#include "flow/Rules.h"
 #include "player/PlayerController.h"
 #include "scoring/ScoreManager.h"
 
@@ -39,15 +40,12 @@ constexpr float kPocketReach = 1.2f;
 // on, so the ball stops short of a pocket even as it lags behind the push it is given.
 constexpr float kBraking = 3.0f;
 
-const char* const kObjectBallTags[] = {"YellowBall", "RedBall", "BlackBall", "US1Ball", "US2Ball", "US3Ball",
-                                       "US4Ball",    "US5Ball", "US6Ball",   "US7Ball", "US8Ball", "US9Ball"};
-
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
 bool onTable(const SceneObject* o) { return o->position().y > kOnTableBelow; }
 
-std::vector<SceneObject*> onTableWithTag(const Scene& scene, const std::string& tag) {
-  std::vector<SceneObject*> found = scene.findAllWithTag(tag);
+std::vector<SceneObject*> onTableWithTag(const Scene& scene, std::string_view tag) {
+  std::vector<SceneObject*> found = scene.findAllWithTag(std::string(tag));
   found.erase(std::remove_if(found.begin(), found.end(), [](SceneObject* o) { return !onTable(o); }),
               found.end());
   return found;
@@ -90,18 +88,22 @@ std::vector<SceneObject*> Autopilot::legalBalls(const Scene& scene) {
   if (!score || !controller || !controller->mode->isLevel()) return {};
   if (controller->mode->rules == RuleFamily::NineBall) {
     // The HUD's icon: the ball that is on, the 9 once it is the last.
-    if (score->onBlack) return onTableWithTag(scene, "US9Ball");
-    return onTableWithTag(scene, score->ballCurrentTag.empty() ? "US1Ball" : score->ballCurrentTag);
+    if (score->onBlack) return onTableWithTag(scene, rules::numberedTag(rules::kNineBall));
+    if (score->ballCurrentTag.empty()) return onTableWithTag(scene, rules::numberedTag(1));
+    return onTableWithTag(scene, score->ballCurrentTag);
   }
-  return onTableWithTag(scene, score->onBlack ? "BlackBall" : "YellowBall");
+  return onTableWithTag(scene, score->onBlack ? rules::tag::kBlackBall : rules::tag::kYellowBall);
 }
 
 std::vector<SceneObject*> Autopilot::objectBalls(const Scene& scene) {
   std::vector<SceneObject*> all;
-  for (const char* tag : kObjectBallTags) {
+  const auto add = [&](std::string_view tag) {
     const auto found = onTableWithTag(scene, tag);
     all.insert(all.end(), found.begin(), found.end());
-  }
+  };
+  for (std::string_view tag : {rules::tag::kYellowBall, rules::tag::kRedBall, rules::tag::kBlackBall})
+    add(tag);
+  for (std::string_view tag : rules::tag::kNumbered) add(tag);
   return all;
 }
 
