@@ -11,6 +11,7 @@
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
 #include "table/Ball.h"
+#include "table/BallVoice.h"
 
 namespace cueless {
 
@@ -48,9 +49,7 @@ void Pocket::onZoneEnter(SceneObject& other) {
 }
 
 TimedSequence Pocket::PocketAudioQueue() {
-  if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
-  co_await waitForPocketSink;
-  if (source && pocketMechanism) source->playOneShot(*pocketMechanism, 1.0f);
+  return BallVoice::pocketSequence(source, pocketSink, waitForPocketSink, source, pocketMechanism);
 }
 
 void Pocket::onZoneExit(SceneObject& other) {
