@@ -3,7 +3,7 @@
 // a fall off the table is worth under the running mode. Pure functions of the
 // mode record, the ball's tag and what is on; the components that notice the
 // moment (PlayerController, Pocket, Ball) ask here and ScoreManager charges the
-// answer (docs/ARCHITECTURE.md, Rules).
+// answer (docs/ARCHITECTURE.md, Rules and score).
 #include <optional>
 #include <string_view>
 
