@@ -75,8 +75,10 @@ std::string_view us8BallTag(std::string_view tag);
 // What the rules know of the table when they judge.
 struct Table {
   const GameMode& mode;
-  std::string_view onBall;  // 9 Ball: the numbered ball that is on (empty when no score is kept)
-  bool onBlack = false;     // the last ball of the level is on
+  // 9 Ball: the numbered ball that is on (empty when no score is kept); a view
+  // of the caller's string, which must outlive the judging.
+  std::string_view onBall;
+  bool onBlack = false;  // the last ball of the level is on
 };
 
 // The player's ball touched a ball: whether it counts as a shot and the foul it

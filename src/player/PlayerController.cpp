@@ -133,8 +133,8 @@ void PlayerController::breakRack() {
 
 // The rules judge a touched ball; every ball they judge sounds.
 void PlayerController::judgedContact(const std::string& tag, float speed) {
-  const rules::Table table{*gameController->mode, scoreManager ? scoreManager->ballCurrentTag : "",
-                           onBlack()};
+  const std::string_view onBall = scoreManager ? std::string_view(scoreManager->ballCurrentTag) : "";
+  const rules::Table table{*gameController->mode, onBall, onBlack()};
   const rules::ContactCall call = rules::contact(table, tag);
   if (call.foul) foul(*call.foul);
   if (call.shot) shotTaken();

@@ -63,7 +63,8 @@ void Pocket::onZoneExit(SceneObject& other) {
     return;
   }
   const ScoreManager* sm = scoreManager;
-  const rules::Table table{*gameController->mode, sm ? sm->ballCurrentTag : "", sm && sm->onBlack};
+  const std::string_view onBall = sm ? std::string_view(sm->ballCurrentTag) : "";
+  const rules::Table table{*gameController->mode, onBall, sm && sm->onBlack};
   levelRules(other, rules::pot(table, other.tag()));
 }
 
