@@ -2,11 +2,10 @@
 
 #include "camera/CameraTouch.h"
 #include "core/AnimPlayer.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "flow/LevelManager.h"
 #include "flow/StartCountdown.h"
 #include "settings/Settings.h"
@@ -92,21 +91,18 @@ TimedSequence CameraController::CoroutineMoveRotationCamera() {
   cameraIsSwooping = false;
 }
 
-void CameraController::writeFields(FieldWriter& out) const {
-  out.field("camTopdownPos", camTopdownPos);
-  out.field("_camTopdownRot", _camTopdownRot);
-  out.field("camPlayPos", camPlayPos);
-  out.field("_camPlayRot", _camPlayRot);
-  out.field("cameraIsSwooping", cameraIsSwooping);
-  out.field("Countdown", Countdown);
-}
-
-void CameraController::checkWiring(WiringCheck& check) const {
-  check.require("cameraTouch", cameraTouch);
-  check.require("levelManager", levelManager);
-  check.require("settings", settings);
-  check.require("startCountdown", startCountdown);
-  check.require("cam", cam);
+void CameraController::visitFields(FieldVisitor& fields) const {
+  fields.field("camTopdownPos", camTopdownPos);
+  fields.field("_camTopdownRot", _camTopdownRot);
+  fields.field("camPlayPos", camPlayPos);
+  fields.field("_camPlayRot", _camPlayRot);
+  fields.field("cameraIsSwooping", cameraIsSwooping);
+  fields.field("Countdown", Countdown);
+  fields.require("cameraTouch", cameraTouch);
+  fields.require("levelManager", levelManager);
+  fields.require("settings", settings);
+  fields.require("startCountdown", startCountdown);
+  fields.require("cam", cam);
 }
 
 }  // namespace cueless

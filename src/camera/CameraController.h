@@ -21,11 +21,11 @@ class SceneObject;
 class CameraController : public ComponentOf<CameraController> {
  public:
   std::string_view typeName() const override { return "CameraController"; }
-  int startPriority() const override { return startOrder::kCameraController; }
+  // Before Settings, so that the level-start camera sees the stored distance as it was.
+  int startPriority() const override { return startOrder::kEarly; }
   void onCreate() override;
   void onFirstFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The two halves of the swoop; the level manager starts and owns both.
   TimedSequence CoroutineMovePositionCamera();

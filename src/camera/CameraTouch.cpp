@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "player/PlayerController.h"
 #include "player/VirtualJoystick.h"
 #include "settings/Settings.h"
@@ -122,37 +121,34 @@ void CameraTouch::ScreenOrientationCheck() {
   if (input.screenOrientation() != wanted) input.setScreenOrientation(wanted);
 }
 
-void CameraTouch::writeFields(FieldWriter& out) const {
-  out.field("Zdistance", Zdistance);
-  out.field("currentX", currentX);
-  out.field("currentY", currentY);
-  out.field("sensitivityX", sensitivityX);
-  out.field("sensitivityY", sensitivityY);
-  out.field("defaultSensitivityX", defaultSensitivityX);
-  out.field("defaultSensitivityY", defaultSensitivityY);
-  out.field("isDraggingFixSensitivityX", isDraggingFixSensitivityX);
-  out.field("isDraggingFixSensitivityY", isDraggingFixSensitivityY);
-  out.field("dir", dir);
-  out.field("Y_ANGLE_MIN", Y_ANGLE_MIN);
-  out.field("Y_ANGLE_MAX", Y_ANGLE_MAX);
-  out.field("startPos", startPos);
-  out.field("endPos", endPos);
-  out.field("SwipeDir", swipeDir_);
-  out.field("fingerCamTouch", fingerCamTouch);
-  out.field("fingerCamMoved", fingerCamMoved);
-  out.field("fingerJoystickMoved", fingerJoystickMoved);
-  out.field("tapTimeDelta", tapTimeDelta);
-  out.field("tapTimer", tapTimer);
-  out.field("invertX", invertX);
-  out.field("invertY", invertY);
-  out.field("camPlayPos", camPlayPos);
-}
-
-void CameraTouch::checkWiring(WiringCheck& check) const {
-  check.require("playerController", playerController);
-  check.require("settings", settings);
-  check.require("virtualJoystick", virtualJoystick);
-  check.require("lookAt", lookAt);
+void CameraTouch::visitFields(FieldVisitor& fields) const {
+  fields.field("Zdistance", Zdistance);
+  fields.field("currentX", currentX);
+  fields.field("currentY", currentY);
+  fields.field("sensitivityX", sensitivityX);
+  fields.field("sensitivityY", sensitivityY);
+  fields.field("defaultSensitivityX", defaultSensitivityX);
+  fields.field("defaultSensitivityY", defaultSensitivityY);
+  fields.field("isDraggingFixSensitivityX", isDraggingFixSensitivityX);
+  fields.field("isDraggingFixSensitivityY", isDraggingFixSensitivityY);
+  fields.field("dir", dir);
+  fields.field("Y_ANGLE_MIN", Y_ANGLE_MIN);
+  fields.field("Y_ANGLE_MAX", Y_ANGLE_MAX);
+  fields.field("startPos", startPos);
+  fields.field("endPos", endPos);
+  fields.field("SwipeDir", swipeDir_);
+  fields.field("fingerCamTouch", fingerCamTouch);
+  fields.field("fingerCamMoved", fingerCamMoved);
+  fields.field("fingerJoystickMoved", fingerJoystickMoved);
+  fields.field("tapTimeDelta", tapTimeDelta);
+  fields.field("tapTimer", tapTimer);
+  fields.field("invertX", invertX);
+  fields.field("invertY", invertY);
+  fields.field("camPlayPos", camPlayPos);
+  fields.require("playerController", playerController);
+  fields.require("settings", settings);
+  fields.require("virtualJoystick", virtualJoystick);
+  fields.require("lookAt", lookAt);
 }
 
 }  // namespace cueless

@@ -22,8 +22,7 @@ class CameraTouch : public ComponentOf<CameraTouch> {
   void onFirstFrame() override;
   void onFrame() override;
   void onLateFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The camera position from the current angles and distance.
   void SetCamPosition();

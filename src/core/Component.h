@@ -10,9 +10,8 @@ namespace cueless {
 class SceneObject;
 class Scene;
 struct Services;
-class FieldWriter;
+class FieldVisitor;
 class Overlay;
-class WiringCheck;
 
 // A body of this component's object began touching another body.
 struct Contact {
@@ -26,10 +25,12 @@ struct PointerEvent {
   Vec2 position{0};
 };
 
-// Start-order priorities: lower runs first, equal ones keep scene order.
+// Start-order priorities: lower runs first, equal ones keep scene order. A
+// component that others read at their start takes an earlier tier and says
+// why where it does.
 namespace startOrder {
-constexpr int kGameController = -100;
-constexpr int kCameraController = -50;
+constexpr int kFirst = -100;
+constexpr int kEarly = -50;
 constexpr int kDefault = 0;
 }  // namespace startOrder
 
@@ -55,11 +56,10 @@ class Component {
   virtual void onRelease(const PointerEvent&) {}
   virtual void onOverlayDraw(Overlay&) {}
 
-  // Every field of the component's data model that the state dump shows.
-  virtual void writeFields(FieldWriter&) const {}
-  // The references this component must have once onCreate has run; the scene
-  // logs each one that is unset (docs/ARCHITECTURE.md, Wiring).
-  virtual void checkWiring(WiringCheck&) const {}
+  // Every field the state dump shows and every reference the component must
+  // have once onCreate has run, in one list (core/FieldVisitor.h); the scene
+  // logs each required reference that is unset (docs/ARCHITECTURE.md, Fields).
+  virtual void visitFields(FieldVisitor&) const {}
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }

@@ -102,7 +102,7 @@ void Scene::checkWiring() {
 void Scene::logWiring(const Component& c) {
   if (!services_.log) return;
   WiringCheck check;
-  c.checkWiring(check);
+  c.visitFields(check);
   for (std::string_view field : check.missing()) {
     std::string line = wiringLine(c, field);
     if (std::find(wiringLogged_.begin(), wiringLogged_.end(), line) != wiringLogged_.end()) continue;

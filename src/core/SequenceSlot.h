@@ -5,7 +5,7 @@
 //
 //   SequenceSlot comboMultiplier;
 //   comboMultiplier.restart(*this, ComboMultiplier());  // a run is extended
-//   out.field("comboMultiplierCoroutineIsRunning", comboMultiplier.running());
+//   fields.field("comboMultiplierCoroutineIsRunning", comboMultiplier.running());
 //
 // The owner is the component that holds the slot: the slot reaches the
 // scheduler through it only when asked, and both end with their scene.

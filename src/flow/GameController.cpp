@@ -1,10 +1,9 @@
 #include "flow/GameController.h"
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "settings/Settings.h"
 
 namespace cueless {
@@ -74,18 +73,6 @@ void GameController::TableClothSwitch() {
   if (tableCloth) tableCloth->setColour(colour);
 }
 
-const std::string& GameController::numberedTag(int n) const {
-  const std::string* tags[] = {&US1Ball, &US2Ball, &US3Ball, &US4Ball, &US5Ball,
-                               &US6Ball, &US7Ball, &US8Ball, &US9Ball};
-  return *tags[n - 1];
-}
-
-int GameController::ballNumber(const std::string& tag) const {
-  for (int n = 1; n <= 9; ++n)
-    if (tag == numberedTag(n)) return n;
-  return 0;
-}
-
 void GameController::FPSToggle30() { services().clock.setTargetFrameRate(30); }
 void GameController::FPSToggle60() { services().clock.setTargetFrameRate(60); }
 
@@ -95,18 +82,15 @@ void GameController::ResetPlayerPrefs() {
   services().prefs->save();
 }
 
-void GameController::writeFields(FieldWriter& out) const {
-  out.field("buildIndex", buildIndex);
+void GameController::visitFields(FieldVisitor& fields) const {
+  fields.field("buildIndex", buildIndex);
   for (const std::string* tag :
        {&Table, &Floor, &Pocket, &Wood, &Metal, &YellowBall, &RedBall, &BlackBall, &US1Ball, &US2Ball,
         &US3Ball, &US4Ball, &US5Ball, &US6Ball, &US7Ball, &US8Ball, &US9Ball})
-    out.field(*tag, std::string_view(*tag));
-  out.field("wait1Second", wait1Second.seconds);
-}
-
-void GameController::checkWiring(WiringCheck& check) const {
-  check.require("settings", settings);
-  if (mode->cloth != ModeCloth::None) check.require("tableBed", tableBed);
+    fields.field(*tag, std::string_view(*tag));
+  fields.field("wait1Second", wait1Second.seconds);
+  fields.require("settings", settings);
+  if (mode->cloth != ModeCloth::None) fields.require("tableBed", tableBed);
 }
 
 }  // namespace cueless

@@ -1,7 +1,7 @@
 #pragma once
 // The running mode (the record of the scene's build index in the mode table),
-// the tag strings every component compares, the cloth palette and the cloth
-// painting, and small UI actions.
+// the level data's tag strings (valued from flow/Rules.h), the cloth palette
+// and the cloth painting, and small UI actions.
 // Level data supplies: `tableBed`, the renderer of the table bed (its shared
 // surface is the cloth). One per scene; it starts before every other component.
 #include <string>
@@ -10,6 +10,7 @@
 #include "core/Math.h"
 #include "core/TimedSequence.h"
 #include "flow/GameMode.h"
+#include "flow/Rules.h"
 
 namespace cueless {
 
@@ -21,11 +22,11 @@ class Surface;
 class GameController : public ComponentOf<GameController> {
  public:
   std::string_view typeName() const override { return "GameController"; }
-  int startPriority() const override { return startOrder::kGameController; }
+  // Every other component reads the running mode at its start.
+  int startPriority() const override { return startOrder::kFirst; }
   void onCreate() override;
   void onFirstFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // Paints the cloth in the chosen colour; never in Ice.
   void TableClothSwitch();
@@ -34,11 +35,6 @@ class GameController : public ComponentOf<GameController> {
   // Deletes every stored key (records, settings, unlocks, the menu music flag)
   // and saves the emptied store.
   void ResetPlayerPrefs();
-
-  // The number of a numbered ball's tag ("US1Ball" … "US9Ball" give 1 … 9); 0 for any other tag.
-  int ballNumber(const std::string& tag) const;
-  // The tag field of ball number n (1 to 9).
-  const std::string& numberedTag(int n) const;
 
   GameController* gameController = nullptr;
   Settings* settings = nullptr;
@@ -55,23 +51,23 @@ class GameController : public ComponentOf<GameController> {
   Rgba alphaFull = Rgba::bytes(255, 255, 255, 255);
   Rgba alpha100 = Rgba::bytes(255, 255, 255, 100);
 
-  std::string Table = "Table";
-  std::string Floor = "Floor";
-  std::string Pocket = "Pocket";
-  std::string Wood = "Wood";
-  std::string Metal = "Metal";
-  std::string YellowBall = "YellowBall";
-  std::string RedBall = "RedBall";
-  std::string BlackBall = "BlackBall";
-  std::string US1Ball = "US1Ball";
-  std::string US2Ball = "US2Ball";
-  std::string US3Ball = "US3Ball";
-  std::string US4Ball = "US4Ball";
-  std::string US5Ball = "US5Ball";
-  std::string US6Ball = "US6Ball";
-  std::string US7Ball = "US7Ball";
-  std::string US8Ball = "US8Ball";
-  std::string US9Ball = "US9Ball";
+  std::string Table{rules::tag::kTable};
+  std::string Floor{rules::tag::kFloor};
+  std::string Pocket{rules::tag::kPocket};
+  std::string Wood{rules::tag::kWood};
+  std::string Metal{rules::tag::kMetal};
+  std::string YellowBall{rules::tag::kYellowBall};
+  std::string RedBall{rules::tag::kRedBall};
+  std::string BlackBall{rules::tag::kBlackBall};
+  std::string US1Ball{rules::tag::kNumbered[0]};
+  std::string US2Ball{rules::tag::kNumbered[1]};
+  std::string US3Ball{rules::tag::kNumbered[2]};
+  std::string US4Ball{rules::tag::kNumbered[3]};
+  std::string US5Ball{rules::tag::kNumbered[4]};
+  std::string US6Ball{rules::tag::kNumbered[5]};
+  std::string US7Ball{rules::tag::kNumbered[6]};
+  std::string US8Ball{rules::tag::kNumbered[7]};
+  std::string US9Ball{rules::tag::kNumbered[8]};
 
   Wait wait1Second{1.0f};
 

@@ -7,13 +7,12 @@
 #include "camera/CameraController.h"
 #include "camera/CameraTouch.h"
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
 #include "core/Services.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/AdvertPolicy.h"
 #include "flow/GameController.h"
 #include "flow/Racking.h"
@@ -257,41 +256,38 @@ void LevelManager::playOneShot(const SoundClip* clip, float volume) {
   if (source && clip) source->playOneShot(*clip, volume);
 }
 
-void LevelManager::writeFields(FieldWriter& out) const {
-  out.field("levelTime", levelTime);
+void LevelManager::visitFields(FieldVisitor& fields) const {
+  fields.field("levelTime", levelTime);
   for (std::size_t k = 0; k < ballPositionArray.size(); ++k)
-    out.field(fmt::format("ballPositionArray[{}]", k), ballPositionArray[k]);
-  out.field("countdownDone", countdownDone);
-  out.field("wait1Second", wait1Second.seconds);
-  out.field("wait5Seconds", wait5Seconds.seconds);
-  out.field("mainMenu", mainMenu);
-  out.field("zeroZero", zeroZero);
-  out.field("levelLoadCount", levelLoadCount);
-  out.field("timeSinceLastAd", timeSinceLastAd);
-  out.field("adsWatchedThisPlay", adsWatchedThisPlay);
-}
-
-void LevelManager::checkWiring(WiringCheck& check) const {
-  check.require("cameraController", cameraController);
-  check.require("cameraTouch", cameraTouch);
-  check.require("gameController", gameController);
-  check.require("highScores", highScores);
-  check.require("scoreManager", scoreManager);
-  check.require("settings", settings);
-  check.require("startCountdown", startCountdown);
-  check.require("pauseMenuCanvas", pauseMenuCanvas);
-  check.require("settingsCanvas", settingsCanvas);
-  check.require("controlsCanvas", controlsCanvas);
-  check.require("timerText", timerText);
-  check.require("virtualJoystickGO", virtualJoystickGO);
-  check.require("hideIcon", hideIcon);
-  check.require("countdownCanvas", countdownCanvas);
-  check.require("source", source);
-  check.require("pocketCover", pocketCover);
-  check.require("tableBase", tableBase);
-  check.require("highScoreLevelCanvas", highScoreLevelCanvas);
-  check.require("highScoreLevel", highScoreLevel);
-  check.require("highScoreLevelCanvasGroup", highScoreLevelCanvasGroup);
+    fields.field(fmt::format("ballPositionArray[{}]", k), ballPositionArray[k]);
+  fields.field("countdownDone", countdownDone);
+  fields.field("wait1Second", wait1Second.seconds);
+  fields.field("wait5Seconds", wait5Seconds.seconds);
+  fields.field("mainMenu", mainMenu);
+  fields.field("zeroZero", zeroZero);
+  fields.field("levelLoadCount", levelLoadCount);
+  fields.field("timeSinceLastAd", timeSinceLastAd);
+  fields.field("adsWatchedThisPlay", adsWatchedThisPlay);
+  fields.require("cameraController", cameraController);
+  fields.require("cameraTouch", cameraTouch);
+  fields.require("gameController", gameController);
+  fields.require("highScores", highScores);
+  fields.require("scoreManager", scoreManager);
+  fields.require("settings", settings);
+  fields.require("startCountdown", startCountdown);
+  fields.require("pauseMenuCanvas", pauseMenuCanvas);
+  fields.require("settingsCanvas", settingsCanvas);
+  fields.require("controlsCanvas", controlsCanvas);
+  fields.require("timerText", timerText);
+  fields.require("virtualJoystickGO", virtualJoystickGO);
+  fields.require("hideIcon", hideIcon);
+  fields.require("countdownCanvas", countdownCanvas);
+  fields.require("source", source);
+  fields.require("pocketCover", pocketCover);
+  fields.require("tableBase", tableBase);
+  fields.require("highScoreLevelCanvas", highScoreLevelCanvas);
+  fields.require("highScoreLevel", highScoreLevel);
+  fields.require("highScoreLevelCanvasGroup", highScoreLevelCanvasGroup);
   for (const auto& [name, clip] : {std::pair{"menuSelect", menuSelect},
                                    {"menuSelectGlass", menuSelectGlass},
                                    {"flyby", flyby},
@@ -301,7 +297,7 @@ void LevelManager::checkWiring(WiringCheck& check) const {
                                    {"coinInsert", coinInsert},
                                    {"chalkCue", chalkCue},
                                    {"ballRack", ballRack}})
-    check.require(name, clip);
+    fields.require(name, clip);
 }
 
 }  // namespace cueless

@@ -42,8 +42,7 @@ class LevelManager : public ComponentOf<LevelManager> {
   void onCreate() override;
   void onFirstFrame() override;
   void onFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   void LevelStartSetUI();
   // Shows the level clock, rounded to whole seconds.

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Input.h"
 #include "core/PreferenceStore.h"
 #include "core/Render.h"
@@ -12,7 +12,6 @@
 #include "core/SceneLoader.h"
 #include "core/Services.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "player/Accelerometer.h"
 #include "records/HighScores.h"
@@ -245,43 +244,40 @@ TimedSequence MainMenu::MainMenuClear() {
 
 bool MainMenu::soundOn() const { return cueless::Settings::soundOn(settings); }
 
-void MainMenu::checkWiring(WiringCheck& check) const {
-  check.require("accelerometer", accelerometer);
-  check.require("gameController", gameController);
-  check.require("highScores", highScores);
-  check.require("settings", settings);
-  check.require("source", source);
-  check.require("musicSource", musicSource);
-  check.require("tableBase", tableBase);
-  check.require("mainMenuCanvas", mainMenuCanvas);
-  check.require("mainPlayMenuCanvas", mainPlayMenuCanvas);
-  check.require("mainExtraMenuCanvas", mainExtraMenuCanvas);
-  check.require("mainExtraHighScoresCanvas", mainExtraHighScoresCanvas);
-  check.require("mainControlsCanvas", mainControlsCanvas);
-  check.require("mainHighScoresCanvas", mainHighScoresCanvas);
-  check.require("mainSettingsCanvas", mainSettingsCanvas);
-  check.require("mainMenuHideIcon", mainMenuHideIcon);
-  check.require("musicToggle", musicToggle);
-  check.require("mainMenuHighScoreCanvas", mainMenuHighScoreCanvas);
-  check.require("mainMenuBestTimeText", mainMenuBestTimeText);
-  check.require("mainMenuFinishTimeText", mainMenuFinishTimeText);
-}
-
-void MainMenu::writeFields(FieldWriter& out) const {
-  out.field("menuIsShowing", menuIsShowing);
-  out.field("mainMenu", mainMenu);
-  out.field("UK8Ball", UK8Ball);
-  out.field("US8Ball", US8Ball);
-  out.field("nineBall", nineBall);
-  out.field("rivalReds", rivalReds);
-  out.field("ice", ice);
-  out.field("mainMenuMusic", mainMenuMusic);
-  out.field("onBlack", onBlack);
-  out.field("ballsLeft", ballsLeft);
-  out.field("waitFor6Seconds", waitFor6Seconds.seconds);
-  out.field("mainMenulevelTime", mainMenulevelTime);
-  out.field("mainMenuFinishTime", mainMenuFinishTime);
-  out.field("timeStarted", timeStarted);
+void MainMenu::visitFields(FieldVisitor& fields) const {
+  fields.field("menuIsShowing", menuIsShowing);
+  fields.field("mainMenu", mainMenu);
+  fields.field("UK8Ball", UK8Ball);
+  fields.field("US8Ball", US8Ball);
+  fields.field("nineBall", nineBall);
+  fields.field("rivalReds", rivalReds);
+  fields.field("ice", ice);
+  fields.field("mainMenuMusic", mainMenuMusic);
+  fields.field("onBlack", onBlack);
+  fields.field("ballsLeft", ballsLeft);
+  fields.field("waitFor6Seconds", waitFor6Seconds.seconds);
+  fields.field("mainMenulevelTime", mainMenulevelTime);
+  fields.field("mainMenuFinishTime", mainMenuFinishTime);
+  fields.field("timeStarted", timeStarted);
+  fields.require("accelerometer", accelerometer);
+  fields.require("gameController", gameController);
+  fields.require("highScores", highScores);
+  fields.require("settings", settings);
+  fields.require("source", source);
+  fields.require("musicSource", musicSource);
+  fields.require("tableBase", tableBase);
+  fields.require("mainMenuCanvas", mainMenuCanvas);
+  fields.require("mainPlayMenuCanvas", mainPlayMenuCanvas);
+  fields.require("mainExtraMenuCanvas", mainExtraMenuCanvas);
+  fields.require("mainExtraHighScoresCanvas", mainExtraHighScoresCanvas);
+  fields.require("mainControlsCanvas", mainControlsCanvas);
+  fields.require("mainHighScoresCanvas", mainHighScoresCanvas);
+  fields.require("mainSettingsCanvas", mainSettingsCanvas);
+  fields.require("mainMenuHideIcon", mainMenuHideIcon);
+  fields.require("musicToggle", musicToggle);
+  fields.require("mainMenuHighScoreCanvas", mainMenuHighScoreCanvas);
+  fields.require("mainMenuBestTimeText", mainMenuBestTimeText);
+  fields.require("mainMenuFinishTimeText", mainMenuFinishTimeText);
 }
 
 }  // namespace cueless

@@ -38,8 +38,7 @@ class MainMenu : public ComponentOf<MainMenu> {
   void onCreate() override;
   void onFirstFrame() override;
   void onFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The screen methods flip two screens each, so one leads there and back.
   void Play();

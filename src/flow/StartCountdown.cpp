@@ -1,10 +1,9 @@
 #include "flow/StartCountdown.h"
 
 #include "core/AnimPlayer.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/LevelManager.h"
 #include "settings/Settings.h"
 
@@ -33,16 +32,15 @@ void StartCountdown::SetCountdownEnd() {
   if (levelManager) levelManager->countdownDone = true;
 }
 
-void StartCountdown::writeFields(FieldWriter& out) const { out.field("breakExit", breakExit); }
-
-void StartCountdown::checkWiring(WiringCheck& check) const {
-  check.require("levelManager", levelManager);
-  check.require("settings", settings);
-  check.require("animator", animator);
-  check.require("startBreak", startBreak);
-  check.require("countdownCanvas", countdownCanvas);
-  check.require("source", source);
-  check.require("countdownAudio", countdownAudio);
+void StartCountdown::visitFields(FieldVisitor& fields) const {
+  fields.field("breakExit", breakExit);
+  fields.require("levelManager", levelManager);
+  fields.require("settings", settings);
+  fields.require("animator", animator);
+  fields.require("startBreak", startBreak);
+  fields.require("countdownCanvas", countdownCanvas);
+  fields.require("source", source);
+  fields.require("countdownAudio", countdownAudio);
 }
 
 }  // namespace cueless

@@ -22,8 +22,7 @@ class StartCountdown : public ComponentOf<StartCountdown> {
   std::string_view typeName() const override { return "StartCountdown"; }
   void onCreate() override;
   void onFirstFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   void SetCountdownStart();
   void SetCountdownEnd();

@@ -1,23 +1,18 @@
 #include "player/Accelerometer.h"
 
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Physics.h"
 #include "core/Render.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/MainMenu.h"
 #include "player/PlayerController.h"
 #include "settings/Settings.h"
+#include "table/BallVoice.h"
 
 namespace cueless {
-
-namespace {
-constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
-constexpr float kBallDropVolume = 0.5f;
-}  // namespace
 
 void Accelerometer::onCreate() {
   Scene& s = scene();
@@ -55,7 +50,7 @@ void Accelerometer::onFrame() {
 // Lit once the black is on; nothing puts it out again.
 void Accelerometer::lightFire() {
   if (!mainMenu || !mainMenu->onBlack || !neverOnFire) return;
-  if (soundOn() && source && fire) source->playOneShot(*fire, 1.0f);
+  voice().play(fire, 1.0f);
   if (halo) halo->enabled = true;
   neverOnFire = false;
 }
@@ -66,34 +61,25 @@ void Accelerometer::onContact(const Contact& contact) {
   const std::string& tag = contact.other->tag();
   const float speed = magnitude(contact.relativeVelocity);
   if (tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall) {
-    contactSound(ballHit, speed);
-  } else if (tag == g.Table) {
-    contactSound(tableHit, speed);
-  } else if (tag == g.Wood) {
-    contactSound(woodHit, speed);
-  } else if (tag == g.Metal) {
-    const float height = rb ? rb->position().y : object().position().y;
-    if (height > kMetalSoundAbove) contactSound(metalHit, speed);
+    voice().contact(ballHit, speed);
+    return;
   }
-}
-
-void Accelerometer::contactSound(const SoundClip* clip, float speed) {
-  if (soundOn())
-    PlayerController::playContactSound(services().random, source, clip, speed, lowPitchRange, highPitchRange);
+  const float height = rb ? rb->position().y : object().position().y;
+  voice().tablePart(tag, tableHit, woodHit, metalHit, speed, height);
 }
 
 // Fell off the table.
 void Accelerometer::onZoneEnter(SceneObject& zone) {
   if (!gameController || !zone.compareTag(gameController->Floor)) return;
   RespawnPlayer();
-  if (soundOn() && source && floorHit) source->playOneShot(*floorHit, 1.0f);
+  voice().play(floorHit, 1.0f);
 }
 
 // Left a pocket's zone through its bottom: dropped through the pocket.
 void Accelerometer::onZoneExit(SceneObject& zone) {
   if (!gameController || !zone.compareTag(gameController->Pocket)) return;
   RespawnPlayer();
-  if (soundOn()) scene().start(*this, PocketAudioQueue());
+  if (voice().on()) scene().start(*this, PocketAudioQueue());
 }
 
 void Accelerometer::RespawnPlayer() {
@@ -102,37 +88,33 @@ void Accelerometer::RespawnPlayer() {
     rb->setAngularVelocity(Vec3(0));
   }
   object().setPose(playerRespawnPos, euler(x90));
-  if (!soundOn() || !mainMenu || !mainMenu->source || !mainMenu->ballDrop) return;
-  mainMenu->source->playOneShot(*mainMenu->ballDrop, kBallDropVolume);
+  if (mainMenu) voice().drop(mainMenu->source, mainMenu->ballDrop);
 }
 
 TimedSequence Accelerometer::PocketAudioQueue() {
-  if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
-  co_await waitForPocketSink;
-  if (source && pocketMechanism) source->playOneShot(*pocketMechanism, 1.0f);
+  return BallVoice::pocketSequence(source, pocketSink, waitForPocketSink, source, pocketMechanism);
 }
 
-bool Accelerometer::soundOn() const { return cueless::Settings::soundOn(settings); }
-
-void Accelerometer::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("mainMenu", mainMenu);
-  check.require("settings", settings);
-  check.require("rb", rb);
-  check.require("halo", halo);
+BallVoice Accelerometer::voice() const {
+  return {settings, source, services().random, lowPitchRange, highPitchRange};
 }
 
-void Accelerometer::writeFields(FieldWriter& out) const {
-  out.field("movement", movement);
-  out.field("moveSpeedAccelerometer", moveSpeedAccelerometer);
-  out.field("terminalRotationSpeed", terminalRotationSpeed);
-  out.field("x90", x90);
-  out.field("playerRespawnPos", playerRespawnPos);
-  out.field("neverOnFire", neverOnFire);
-  out.field("isFlat", isFlat);
-  out.field("lowPitchRange", lowPitchRange);
-  out.field("highPitchRange", highPitchRange);
-  out.field("waitForPocketSink", waitForPocketSink.seconds);
+void Accelerometer::visitFields(FieldVisitor& fields) const {
+  fields.field("movement", movement);
+  fields.field("moveSpeedAccelerometer", moveSpeedAccelerometer);
+  fields.field("terminalRotationSpeed", terminalRotationSpeed);
+  fields.field("x90", x90);
+  fields.field("playerRespawnPos", playerRespawnPos);
+  fields.field("neverOnFire", neverOnFire);
+  fields.field("isFlat", isFlat);
+  fields.field("lowPitchRange", lowPitchRange);
+  fields.field("highPitchRange", highPitchRange);
+  fields.field("waitForPocketSink", waitForPocketSink.seconds);
+  fields.require("gameController", gameController);
+  fields.require("mainMenu", mainMenu);
+  fields.require("settings", settings);
+  fields.require("rb", rb);
+  fields.require("halo", halo);
 }
 
 }  // namespace cueless

@@ -13,6 +13,7 @@
 
 namespace cueless {
 
+class BallVoice;
 class Body;
 class GameController;
 class MainMenu;
@@ -31,8 +32,7 @@ class Accelerometer : public ComponentOf<Accelerometer> {
   void onContact(const Contact& contact) override;
   void onZoneEnter(SceneObject& zone) override;
   void onZoneExit(SceneObject& zone) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // Back on the head spot, at rest.
   void RespawnPlayer();
@@ -66,8 +66,7 @@ class Accelerometer : public ComponentOf<Accelerometer> {
 
  private:
   void lightFire();
-  void contactSound(const SoundClip* clip, float speed);
-  bool soundOn() const;
+  BallVoice voice() const;
 };
 
 }  // namespace cueless

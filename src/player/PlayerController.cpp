@@ -1,32 +1,25 @@
 #include "player/PlayerController.h"
 
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Physics.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "player/VirtualJoystick.h"
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
 #include "table/Ball.h"
+#include "table/BallVoice.h"
 
 namespace cueless {
 
 namespace {
-constexpr float kGroundProbe = 0.5f;        // units below the ball's centre
-constexpr float kMaxJumpRise = 3.0f;        // units/s upward beyond which a jump is refused
-constexpr float kDragMinSpeed = 0.05f;      // units/s below which the drag is kept
-constexpr float kContactDivisor = 10;       // units/s of impact for a full-volume contact
-constexpr float kIceRedDivisor = 50;        // snow is a dull, quiet thud...
-constexpr float kIceRedPitch = 0.25f;       // ...and a low one
-constexpr float kMetalSoundAbove = -0.75f;  // the trim only rings for a ball up on the rails
-constexpr float kBallDropVolume = 0.5f;
-constexpr int kLastRegular = 8;  // balls 1 to 8 come before the 9
-constexpr int kNine = 9;
+constexpr float kGroundProbe = 0.5f;    // units below the ball's centre
+constexpr float kMaxJumpRise = 3.0f;    // units/s upward beyond which a jump is refused
+constexpr float kDragMinSpeed = 0.05f;  // units/s below which the drag is kept
 const char* const kMetallicGloss = "_METALLICGLOSSMAP";
 }  // namespace
 
@@ -99,7 +92,7 @@ void PlayerController::applySpeedDrag(Body* rb) {
 
 void PlayerController::lightFire() {
   if (!scoreManager || !scoreManager->onBlack || !neverOnFire) return;
-  if (soundOn() && source && fire) source->playOneShot(*fire, 1.0f);
+  voice().play(fire, 1.0f);
   if (halo) halo->enabled = true;
   neverOnFire = false;
 }
@@ -115,19 +108,17 @@ void PlayerController::Jump() {
   if (!grounded || !rb) return;
   if (rb->velocity().y > kMaxJumpRise) return;
   rb->addForce(jump, ForceMode::Impulse);
-  if (!soundOn() || !source) return;
-  source->setPitch(services().random.range(lowPitchRange, highPitchRange));
-  if (jumpCueHit) source->playOneShot(*jumpCueHit, 1.0f);
+  voice().jump(jumpCueHit);
 }
 
 void PlayerController::onContact(const Contact& contact) {
   if (!gameController || !contact.other) return;
   const std::string& tag = contact.other->tag();
   const float speed = magnitude(contact.relativeVelocity);
-  if (!breakDone && isObjectBallTag(tag)) breakRack();
-  tablePartContact(tag, speed);
-  colouredBallContact(tag, speed);
-  if (gameController->mode->rules == RuleFamily::NineBall) numberedBallContact(tag, speed);
+  if (!breakDone && rules::isObjectBall(tag)) breakRack();
+  const float height = rb ? rb->position().y : object().position().y;
+  voice().tablePart(tag, tableHit, woodHit, metalHit, speed, height);
+  judgedContact(tag, speed);
 }
 
 // The first touch of any object ball scatters the whole rack.
@@ -140,50 +131,19 @@ void PlayerController::breakRack() {
   breakDone = true;
 }
 
-void PlayerController::tablePartContact(const std::string& tag, float speed) {
-  const GameController& g = *gameController;
-  if (tag == g.Table) {
-    contactSound(tableHit, speed);
-  } else if (tag == g.Wood) {
-    contactSound(woodHit, speed);
-  } else if (tag == g.Metal) {
-    const float height = rb ? rb->position().y : object().position().y;
-    if (height > kMetalSoundAbove) contactSound(metalHit, speed);
+// The rules judge a touched ball; every ball they judge sounds.
+void PlayerController::judgedContact(const std::string& tag, float speed) {
+  const std::string_view onBall = scoreManager ? std::string_view(scoreManager->ballCurrentTag) : "";
+  const rules::Table table{*gameController->mode, onBall, onBlack()};
+  const rules::ContactCall call = rules::contact(table, tag);
+  if (call.foul) foul(*call.foul);
+  if (call.shot) shotTaken();
+  if (!call.foul && !call.shot) return;
+  if (tag == gameController->RedBall && gameController->mode->redsGrow) {
+    voice().snowThud(ballHit, speed);
+  } else {
+    voice().contact(ballHit, speed);
   }
-}
-
-void PlayerController::colouredBallContact(const std::string& tag, float speed) {
-  const GameController& g = *gameController;
-  if (tag == g.YellowBall) {
-    shotTaken();
-    contactSound(ballHit, speed);
-  } else if (tag == g.RedBall) {
-    foul(ScoreEvent::redHit);
-    if (g.mode->redsGrow) {
-      if (!soundOn() || !source) return;
-      source->setPitch(kIceRedPitch);
-      if (ballHit) source->playOneShot(*ballHit, speed / kIceRedDivisor);
-      return;
-    }
-    // The reds chase the player in Rival Reds: touching one is never a shot.
-    if (!g.mode->redsChase) shotTaken();
-    contactSound(ballHit, speed);
-  } else if (tag == g.BlackBall) {
-    if (!onBlack()) foul(ScoreEvent::offBlackHit);
-    shotTaken();
-    contactSound(ballHit, speed);
-  }
-}
-
-// 9 Ball: the ball that is on must be touched first; the 9 only once it is on.
-void PlayerController::numberedBallContact(const std::string& tag, float speed) {
-  const int number = gameController->ballNumber(tag);
-  if (number == 0) return;
-  contactSound(ballHit, speed);
-  shotTaken();
-  const bool isCurrent = scoreManager && tag == scoreManager->ballCurrentTag;
-  if (number <= kLastRegular && !isCurrent) foul(ScoreEvent::offUSRegularHit);
-  if (number == kNine && !onBlack()) foul(ScoreEvent::offBlackHit);
 }
 
 void PlayerController::foul(ScoreEvent event) {
@@ -194,22 +154,6 @@ void PlayerController::shotTaken() {
   if (scoreManager) scoreManager->ShotTaken();
 }
 
-void PlayerController::contactSound(const SoundClip* clip, float speed) {
-  if (soundOn()) playContactSound(services().random, source, clip, speed, lowPitchRange, highPitchRange);
-}
-
-void PlayerController::playContactSound(Random& random, SoundSource* source, const SoundClip* clip,
-                                        float speed, float lowPitch, float highPitch) {
-  if (!source) return;
-  source->setPitch(random.range(lowPitch, highPitch));
-  if (clip) source->playOneShot(*clip, speed / kContactDivisor);
-}
-
-bool PlayerController::isObjectBallTag(const std::string& tag) const {
-  const GameController& g = *gameController;
-  return tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall || g.ballNumber(tag) != 0;
-}
-
 bool PlayerController::onBlack() const { return scoreManager && scoreManager->onBlack; }
 
 // Fell off the table.
@@ -217,7 +161,7 @@ void PlayerController::onZoneEnter(SceneObject& zone) {
   if (!gameController || !zone.compareTag(gameController->Floor)) return;
   RespawnPlayer();
   foul(ScoreEvent::playerOffTable);
-  if (soundOn() && levelManager) levelManager->FloorHitAudio();
+  if (voice().on() && levelManager) levelManager->FloorHitAudio();
 }
 
 // Left a pocket's zone through its bottom: dropped through the pocket.
@@ -226,7 +170,7 @@ void PlayerController::onZoneExit(SceneObject& zone) {
   RespawnPlayer();
   foul(ScoreEvent::playerPocketed);
   // A second drop while one sounds plays beside it.
-  if (soundOn()) scene().start(*this, PocketAudioQueue());
+  if (voice().on()) scene().start(*this, PocketAudioQueue());
 }
 
 void PlayerController::RespawnPlayer() {
@@ -235,47 +179,44 @@ void PlayerController::RespawnPlayer() {
     rb->setAngularVelocity(Vec3(0));
   }
   object().setPose(playerStartPos, playerStartRot);
-  if (!soundOn() || !levelManager || !levelManager->source || !levelManager->ballDrop) return;
-  levelManager->source->playOneShot(*levelManager->ballDrop, kBallDropVolume);
+  if (levelManager) voice().drop(levelManager->source, levelManager->ballDrop);
 }
 
 TimedSequence PlayerController::PocketAudioQueue() {
-  if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
-  co_await waitForPocketSink;
-  if (levelManager && levelManager->source && levelManager->tableMechanism)
-    levelManager->source->playOneShot(*levelManager->tableMechanism, 1.0f);
+  SoundSource* table = levelManager ? levelManager->source : nullptr;
+  return BallVoice::pocketSequence(source, pocketSink, waitForPocketSink, table,
+                                   levelManager ? levelManager->tableMechanism : nullptr);
 }
 
-bool PlayerController::soundOn() const { return cueless::Settings::soundOn(settings); }
-
-void PlayerController::writeFields(FieldWriter& out) const {
-  out.field("moveSpeed", moveSpeed);
-  out.field("terminalRotationSpeed", terminalRotationSpeed);
-  out.field("jump", jump);
-  out.field("jumpSpeed", jumpSpeed);
-  out.field("grounded", grounded);
-  out.field("dir", dir);
-  out.field("rotatedDir", rotatedDir);
-  out.field("playerStartPos", playerStartPos);
-  out.field("playerStartRot", playerStartRot);
-  out.field("neverOnFire", neverOnFire);
-  out.field("breakDone", breakDone);
-  out.field("lowPitchRange", lowPitchRange);
-  out.field("highPitchRange", highPitchRange);
-  out.field("waitForPocketSink", waitForPocketSink.seconds);
+BallVoice PlayerController::voice() const {
+  return {settings, source, services().random, lowPitchRange, highPitchRange};
 }
 
-void PlayerController::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("levelManager", levelManager);
-  check.require("scoreManager", scoreManager);
-  check.require("settings", settings);
-  check.require("moveJoystick", moveJoystick);
-  check.require("rb", rb);
-  check.require("cam", cam);
-  check.require("playerMat", playerMat);
-  check.require("halo", halo);
-  check.require("source", source);
+void PlayerController::visitFields(FieldVisitor& fields) const {
+  fields.field("moveSpeed", moveSpeed);
+  fields.field("terminalRotationSpeed", terminalRotationSpeed);
+  fields.field("jump", jump);
+  fields.field("jumpSpeed", jumpSpeed);
+  fields.field("grounded", grounded);
+  fields.field("dir", dir);
+  fields.field("rotatedDir", rotatedDir);
+  fields.field("playerStartPos", playerStartPos);
+  fields.field("playerStartRot", playerStartRot);
+  fields.field("neverOnFire", neverOnFire);
+  fields.field("breakDone", breakDone);
+  fields.field("lowPitchRange", lowPitchRange);
+  fields.field("highPitchRange", highPitchRange);
+  fields.field("waitForPocketSink", waitForPocketSink.seconds);
+  fields.require("gameController", gameController);
+  fields.require("levelManager", levelManager);
+  fields.require("scoreManager", scoreManager);
+  fields.require("settings", settings);
+  fields.require("moveJoystick", moveJoystick);
+  fields.require("rb", rb);
+  fields.require("cam", cam);
+  fields.require("playerMat", playerMat);
+  fields.require("halo", halo);
+  fields.require("source", source);
   for (const auto& [name, clip] : {std::pair{"jumpCueHit", jumpCueHit},
                                    {"ballHit", ballHit},
                                    {"tableHit", tableHit},
@@ -283,7 +224,7 @@ void PlayerController::checkWiring(WiringCheck& check) const {
                                    {"metalHit", metalHit},
                                    {"pocketSink", pocketSink},
                                    {"fire", fire}})
-    check.require(name, clip);
+    fields.require(name, clip);
 }
 
 }  // namespace cueless

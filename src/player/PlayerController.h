@@ -16,8 +16,8 @@
 
 namespace cueless {
 
+class BallVoice;
 class Body;
-class Random;
 class GameController;
 class LevelManager;
 class ScoreManager;
@@ -41,15 +41,10 @@ class PlayerController : public ComponentOf<PlayerController> {
   void onContact(const Contact& contact) override;
   void onZoneEnter(SceneObject& zone) override;
   void onZoneExit(SceneObject& zone) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
   // The drag of a pushed ball: 1/|v| above a crawl, so the push meets about
   // 1 unit/s of slowing every second whatever the speed (the menu's tilt ball too).
   static void applySpeedDrag(Body* rb);
-  // The contact sound of a pushed ball (the tilt ball's too): a random pitch in
-  // [lowPitch, highPitch] on the source, then the clip at the impact speed / 10, no cap.
-  static void playContactSound(Random& random, SoundSource* source, const SoundClip* clip, float speed,
-                               float lowPitch, float highPitch);
 
   // Jumps when the ball stands on something and is not already rising fast.
   void Jump();
@@ -101,17 +96,13 @@ class PlayerController : public ComponentOf<PlayerController> {
   void readInput();
   void lightFire();
   void breakRack();
-  void tablePartContact(const std::string& tag, float speed);
-  void colouredBallContact(const std::string& tag, float speed);
-  void numberedBallContact(const std::string& tag, float speed);
+  void judgedContact(const std::string& tag, float speed);
   // Breaks the combo and charges the penalty to the score and the foul display.
   void foul(ScoreEvent event);
   void shotTaken();
-  void contactSound(const SoundClip* clip, float speed);
-  bool isObjectBallTag(const std::string& tag) const;
-  // 1 to 9 for "US1Ball" … "US9Ball", else 0.
+  // The last ball of the level is on; never without a score keeper.
   bool onBlack() const;
-  bool soundOn() const;
+  BallVoice voice() const;
 };
 
 }  // namespace cueless

@@ -1,10 +1,9 @@
 #include "player/VirtualJoystick.h"
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "player/PlayerController.h"
 
 namespace cueless {
@@ -113,29 +112,26 @@ void VirtualJoystick::releaseStick() {
   finger_ = -1;
 }
 
-void VirtualJoystick::writeFields(FieldWriter& out) const {
-  out.field("InputDirection", InputDirection());
-  out.field("joystickIsDragging", joystickIsDragging);
-  out.field("joystickAlignLeft", joystickAlignLeft);
-  out.field("tapTimeDelta", tapTimeDelta);
-  out.field("tapTimer", tapTimer);
-  out.field("x0Point5y0", x0Point5y0);
-  out.field("x0y50", x0y50);
-  out.field("x50y50", x50y50);
-  out.field("xMinus50y50", xMinus50y50);
-  out.field("x10y10", x10y10);
-  out.field("xMinus10y10", xMinus10y10);
-  out.field("x1y0", x1y0);
-  out.field("vector2Zero", vector2Zero);
-}
-
-void VirtualJoystick::checkWiring(WiringCheck& check) const {
-  check.require("playerController", playerController);
-  check.require("joystickContainerTransform", joystickContainerTransform);
-  check.require("joystickBackground", joystickBackground);
-  check.require("joystickCursor", joystickCursor);
-  check.require("ballsLeftContainerTransform", ballsLeftContainerTransform);
-  check.require("shotsTakenContainerTransform", shotsTakenContainerTransform);
+void VirtualJoystick::visitFields(FieldVisitor& fields) const {
+  fields.field("InputDirection", InputDirection());
+  fields.field("joystickIsDragging", joystickIsDragging);
+  fields.field("joystickAlignLeft", joystickAlignLeft);
+  fields.field("tapTimeDelta", tapTimeDelta);
+  fields.field("tapTimer", tapTimer);
+  fields.field("x0Point5y0", x0Point5y0);
+  fields.field("x0y50", x0y50);
+  fields.field("x50y50", x50y50);
+  fields.field("xMinus50y50", xMinus50y50);
+  fields.field("x10y10", x10y10);
+  fields.field("xMinus10y10", xMinus10y10);
+  fields.field("x1y0", x1y0);
+  fields.field("vector2Zero", vector2Zero);
+  fields.require("playerController", playerController);
+  fields.require("joystickContainerTransform", joystickContainerTransform);
+  fields.require("joystickBackground", joystickBackground);
+  fields.require("joystickCursor", joystickCursor);
+  fields.require("ballsLeftContainerTransform", ballsLeftContainerTransform);
+  fields.require("shotsTakenContainerTransform", shotsTakenContainerTransform);
 }
 
 }  // namespace cueless

@@ -25,8 +25,7 @@ class VirtualJoystick : public ComponentOf<VirtualJoystick> {
   void onPress(const PointerEvent& e) override;
   void onMove(const PointerEvent& e) override;
   void onRelease(const PointerEvent& e) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The stick's deflection: y is 0, length at most 1, and exactly zero unless
   // a finger holds the stick (a stick let go of while the pause menu had it

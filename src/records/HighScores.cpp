@@ -6,12 +6,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/GameMode.h"
 #include "settings/Settings.h"
@@ -65,8 +64,8 @@ std::string HighScores::timeText(float seconds) {
   return fmt::format("{:.15g}", rounded);
 }
 
-// Settings runs at kCameraController + 2.
-int HighScores::startPriority() const { return startOrder::kCameraController + 1; }
+// After the camera (kEarly), before Settings (kEarly + 2).
+int HighScores::startPriority() const { return startOrder::kEarly + 1; }
 
 void HighScores::onCreate() {
   gameController = scene().findObjectOfType<GameController>();
@@ -253,18 +252,13 @@ bool HighScores::earnsTier(int scoreAtLeast, int timeUnder) const {
   });
 }
 
-void HighScores::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("settings", settings);
-}
-
-void HighScores::writeFields(FieldWriter& out) const {
+void HighScores::visitFields(FieldVisitor& fields) const {
   for (const ModeRecords& m : modeRecords)
     for (const std::string* key : {&m.bestScore, &m.bestTime, &m.finishFouls, &m.bestCombo, &m.finishShots}) {
       // The field's name is its key with a lower-case first letter.
       std::string name = *key;
       name[0] = static_cast<char>(name[0] - 'A' + 'a');
-      out.field(name, std::string_view(*key));
+      fields.field(name, std::string_view(*key));
     }
   const std::pair<const char*, int> thresholds[] = {
       {"scoreThresholdBronze", scoreThresholdBronze},
@@ -284,9 +278,11 @@ void HighScores::writeFields(FieldWriter& out) const {
       {"finishShotsThresholdSilver", finishShotsThresholdSilver},
       {"finishShotsThresholdGold", finishShotsThresholdGold},
   };
-  for (const auto& [name, value] : thresholds) out.field(name, value);
-  out.field("mainMenuBestTime", mainMenuBestTime);
-  out.field("dash", dash);
+  for (const auto& [name, value] : thresholds) fields.field(name, value);
+  fields.field("mainMenuBestTime", mainMenuBestTime);
+  fields.field("dash", dash);
+  fields.require("gameController", gameController);
+  fields.require("settings", settings);
 }
 
 }  // namespace cueless

@@ -69,8 +69,7 @@ class HighScores : public ComponentOf<HighScores> {
   int startPriority() const override;
   void onCreate() override;
   void onFirstFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The records of a mode; null for a mode without records (the menu).
   ModeRecords* records(const GameMode& mode);

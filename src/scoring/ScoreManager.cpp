@@ -6,12 +6,11 @@
 #include <iterator>
 
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "records/HighScores.h"
@@ -20,43 +19,37 @@
 namespace cueless {
 
 namespace {
-constexpr int kNineBallNumbered = 8;  // balls 1 to 8 come before the 9
-
-// Each event: its value field, the value the first frame sets, and the
-// colour group of its foul label (a foul shows red or black when its value
-// equals one of that group's, white otherwise).
-enum class LabelGroup { White, Red, Black };
+// Each event: its value field and the value the first frame sets.
 struct EventRecord {
   const char* name;
   int ScoreManager::*field;
   int value;
-  LabelGroup label;
 };
 using S = ScoreManager;
 constexpr EventRecord kEvents[] = {
-    {"yellowHit", &S::yellowHit, 0, LabelGroup::White},
-    {"redHit", &S::redHit, -2, LabelGroup::Red},
-    {"offBlackHit", &S::offBlackHit, -10, LabelGroup::Black},
-    {"onBlackHit", &S::onBlackHit, 0, LabelGroup::White},
-    {"playerPocketed", &S::playerPocketed, -10, LabelGroup::White},
-    {"playerOffTable", &S::playerOffTable, -10, LabelGroup::White},
-    {"yellowPocketed", &S::yellowPocketed, 10, LabelGroup::White},
-    {"redPocketed", &S::redPocketed, -5, LabelGroup::Red},
-    {"offBlackPocketed", &S::offBlackPocketed, -10, LabelGroup::Black},
-    {"onBlackPocketed", &S::onBlackPocketed, 10, LabelGroup::White},
-    {"yellowOffTable", &S::yellowOffTable, -5, LabelGroup::White},
-    {"redOffTable", &S::redOffTable, -5, LabelGroup::Red},
-    {"blackOffTable", &S::blackOffTable, -10, LabelGroup::Black},
-    {"onUSRegularHit", &S::onUSRegularHit, 0, LabelGroup::White},
-    {"offUSRegularHit", &S::offUSRegularHit, -5, LabelGroup::White},
-    {"on9BallHit", &S::on9BallHit, 0, LabelGroup::White},
-    {"off9BallHit", &S::off9BallHit, -10, LabelGroup::White},
-    {"onUSRegularPocketed", &S::onUSRegularPocketed, 10, LabelGroup::White},
-    {"offUSRegularPocketed", &S::offUSRegularPocketed, -5, LabelGroup::White},
-    {"on9BallPocketed", &S::on9BallPocketed, 20, LabelGroup::White},
-    {"off9BallPocketed", &S::off9BallPocketed, -10, LabelGroup::White},
-    {"USRegularOffTable", &S::USRegularOffTable, -5, LabelGroup::White},
-    {"any9BallOffTable", &S::any9BallOffTable, -10, LabelGroup::White},
+    {"yellowHit", &S::yellowHit, scoreValues::kYellowHit},
+    {"redHit", &S::redHit, scoreValues::kRedHit},
+    {"offBlackHit", &S::offBlackHit, scoreValues::kOffBlackHit},
+    {"onBlackHit", &S::onBlackHit, scoreValues::kOnBlackHit},
+    {"playerPocketed", &S::playerPocketed, scoreValues::kPlayerPocketed},
+    {"playerOffTable", &S::playerOffTable, scoreValues::kPlayerOffTable},
+    {"yellowPocketed", &S::yellowPocketed, scoreValues::kYellowPocketed},
+    {"redPocketed", &S::redPocketed, scoreValues::kRedPocketed},
+    {"offBlackPocketed", &S::offBlackPocketed, scoreValues::kOffBlackPocketed},
+    {"onBlackPocketed", &S::onBlackPocketed, scoreValues::kOnBlackPocketed},
+    {"yellowOffTable", &S::yellowOffTable, scoreValues::kYellowOffTable},
+    {"redOffTable", &S::redOffTable, scoreValues::kRedOffTable},
+    {"blackOffTable", &S::blackOffTable, scoreValues::kBlackOffTable},
+    {"onUSRegularHit", &S::onUSRegularHit, scoreValues::kOnUSRegularHit},
+    {"offUSRegularHit", &S::offUSRegularHit, scoreValues::kOffUSRegularHit},
+    {"on9BallHit", &S::on9BallHit, scoreValues::kOn9BallHit},
+    {"off9BallHit", &S::off9BallHit, scoreValues::kOff9BallHit},
+    {"onUSRegularPocketed", &S::onUSRegularPocketed, scoreValues::kOnUSRegularPocketed},
+    {"offUSRegularPocketed", &S::offUSRegularPocketed, scoreValues::kOffUSRegularPocketed},
+    {"on9BallPocketed", &S::on9BallPocketed, scoreValues::kOn9BallPocketed},
+    {"off9BallPocketed", &S::off9BallPocketed, scoreValues::kOff9BallPocketed},
+    {"USRegularOffTable", &S::USRegularOffTable, scoreValues::kUSRegularOffTable},
+    {"any9BallOffTable", &S::any9BallOffTable, scoreValues::kAny9BallOffTable},
 };
 static_assert(std::size(kEvents) == static_cast<std::size_t>(ScoreEvent::any9BallOffTable) + 1,
               "one record per event, in the order of ScoreEvent");
@@ -116,6 +109,17 @@ void ScoreManager::goodPot(ScoreEvent event) {
   Combo();
   AddPoints(v);
   AddToScore(v);
+}
+
+void ScoreManager::ballPotted(const rules::PotCall& call) {
+  goodPot(call.event);
+  if (call.pot != rules::Pot::LastBall) {
+    --ballsLeft;
+    BallsLeftCounter();
+    return;
+  }
+  if (ballsLeftIcon) ballsLeftIcon->enabled = false;
+  FinishResult();
 }
 
 // The in-play displays, or the results screen with its hide button.
@@ -184,11 +188,11 @@ TimedSequence ScoreManager::SetFouls() {
   fouls = 0;
 }
 
-// Red before black, by value: a foul of another event with a red group's value shows red too.
+// By value, red before black: any foul worth what a red's foul is worth shows
+// red (a yellow off the table too), any worth what a black's is shows black.
 Rgba ScoreManager::foulLabelColour() const {
-  for (LabelGroup group : {LabelGroup::Red, LabelGroup::Black})
-    for (const EventRecord& e : kEvents)
-      if (e.label == group && fouls == this->*e.field) return group == LabelGroup::Red ? red : black;
+  if (fouls == redHit || fouls == redPocketed || fouls == redOffTable) return red;
+  if (fouls == offBlackHit || fouls == offBlackPocketed || fouls == blackOffTable) return black;
   return white;
 }
 
@@ -258,12 +262,12 @@ bool ScoreManager::ballsLeftColour(Rgba& colour) {
   if (mode.rules != RuleFamily::NineBall) return false;
   // 9 Ball shows the icon's colour only.
   if (ballsLeftText) ballsLeftText->enabled = false;
-  if (ballsLeft < 0 || ballsLeft > kNineBallNumbered) return false;
+  if (ballsLeft < 0 || ballsLeft > rules::kLastRegularBall) return false;
   const Rgba colours[] = {ballsLeftUS1Yellow, ballsLeftUS2Blue,   ballsLeftUS3Red,
                           ballsLeftUS4Purple, ballsLeftUS5Orange, ballsLeftUS6Green,
                           ballsLeftUS7Brown,  ballsLeftUS8Black,  ballsLeftUS9Ball};
-  const int next = kNineBallNumbered - ballsLeft;  // 0 for ball 1 … 8 for the 9 ball
-  if (next < kNineBallNumbered) ballCurrentTag = gameController->numberedTag(next + 1);
+  const int next = rules::kLastRegularBall - ballsLeft;  // 0 for ball 1 … 8 for the 9 ball
+  if (next < rules::kLastRegularBall) ballCurrentTag = rules::numberedTag(next + 1);
   colour = colours[next];
   return true;
 }
@@ -298,15 +302,17 @@ void ScoreManager::FinishBonus() {
       return value <= bronze ? onBronze : 0;
     };
     bonusLowShots = atMost(shotsTaken, h.finishShotsThresholdGold, h.finishShotsThresholdSilver,
-                           h.finishShotsThresholdBronze, 50, 40, 30);
+                           h.finishShotsThresholdBronze, scoreValues::kLowShotsGold,
+                           scoreValues::kLowShotsSilver, scoreValues::kLowShotsBronze);
     bonusNoFouls = atMost(foulCount, h.finishFoulsThresholdGold, h.finishFoulsThresholdSilver,
-                          h.finishFoulsThresholdBronze, 25, 20, 15);
+                          h.finishFoulsThresholdBronze, scoreValues::kNoFoulsGold,
+                          scoreValues::kNoFoulsSilver, scoreValues::kNoFoulsBronze);
     if (finishTime < static_cast<float>(h.timeThresholdGold)) {
-      bonusFastClear = 25;
+      bonusFastClear = scoreValues::kFastClearGold;
     } else if (finishTime < static_cast<float>(h.timeThresholdSilver)) {
-      bonusFastClear = 20;
+      bonusFastClear = scoreValues::kFastClearSilver;
     } else if (finishTime < static_cast<float>(h.timeThresholdBronze)) {
-      bonusFastClear = 15;
+      bonusFastClear = scoreValues::kFastClearBronze;
     }
   }
   finishBonusTotal = bonusNoFouls + bonusLowShots + bonusFastClear;
@@ -326,16 +332,16 @@ void ScoreManager::FinalScore() {
     Rgba badge = redAlpha;
     if (finishFinalScore >= h.scoreThresholdGold) {
       badge = gold;
-      applaud(clappingAndCheering, 1.0f);
+      applaud(clappingAndCheering, scoreValues::kApplauseGoldVolume);
     } else if (finishFinalScore >= h.scoreThresholdSilver) {
       badge = silver;
-      applaud(clappingMedium, 1.0f);
+      applaud(clappingMedium, scoreValues::kApplauseSilverVolume);
     } else if (finishFinalScore >= h.scoreThresholdBronze) {
       badge = bronze;
-      applaud(clappingSoft, 0.66f);
+      applaud(clappingSoft, scoreValues::kApplauseBronzeVolume);
     } else if (finishFinalScore >= 1) {
       badge = whiteAlpha;
-      applaud(clappingSoft, 0.33f);
+      applaud(clappingSoft, scoreValues::kApplauseFaintVolume);
     }
     if (finishBadgeIcon) finishBadgeIcon->colour = badge;
   }
@@ -369,49 +375,46 @@ void ScoreManager::applaud(const SoundClip* clip, float volume) {
 
 bool ScoreManager::soundOn() const { return cueless::Settings::soundOn(settings); }
 
-void ScoreManager::writeFields(FieldWriter& out) const {
-  out.field("plus", plus);
-  for (const EventRecord& e : kEvents) out.field(e.name, this->*e.field);
-  out.field("score", score);
-  out.field("ballCurrentTag", ballCurrentTag);
-  out.field("pointsToScore", pointsToScore);
-  out.field("pointsToScoreShow", pointsToScoreShow);
-  out.field("fouls", fouls);
-  out.field("foulsShow", foulsShow);
-  out.field("foulCount", foulCount);
-  out.field("shotsTaken", shotsTaken);
-  out.field("zeroZero", zeroZero);
-  out.field("combo", combo);
-  out.field("comboActive", comboActive);
-  out.field("comboTimeLimit", comboTimeLimit);
-  out.field("comboTimeLeft", comboTimeLeft);
-  out.field("bestCombo", bestCombo);
-  out.field("ballsLeft", ballsLeft);
-  out.field("onBlack", onBlack);
-  out.field("waitFor1Second", waitFor1Second.seconds);
-  out.field("waitFor10Seconds", waitFor10Seconds.seconds);
-  out.field("comboMultiplierCoroutineIsRunning", comboMultiplierCoroutine.running());
-  out.field("setPointsCoroutineIsRunning", setPointsCoroutine.running());
-  out.field("setFoulsCoroutineIsRunning", setFoulsCoroutine.running());
-  out.field("finishScore", finishScore);
-  out.field("finishTime", finishTime);
-  out.field("finishShots", finishShots);
-  out.field("finishFouls", finishFouls);
-  out.field("finishBonusTotal", finishBonusTotal);
-  out.field("finishFinalScore", finishFinalScore);
-  out.field("bonusLowShots", bonusLowShots);
-  out.field("bonusNoFouls", bonusNoFouls);
-  out.field("bonusFastClear", bonusFastClear);
-  out.field("levelComplete", levelComplete);
-}
-
-void ScoreManager::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("highScores", highScores);
-  check.require("levelManager", levelManager);
-  check.require("settings", settings);
-  check.require("source", source);
-  check.require("comboCanvasGO", comboCanvasGO);
+void ScoreManager::visitFields(FieldVisitor& fields) const {
+  fields.field("plus", plus);
+  for (const EventRecord& e : kEvents) fields.field(e.name, this->*e.field);
+  fields.field("score", score);
+  fields.field("ballCurrentTag", ballCurrentTag);
+  fields.field("pointsToScore", pointsToScore);
+  fields.field("pointsToScoreShow", pointsToScoreShow);
+  fields.field("fouls", fouls);
+  fields.field("foulsShow", foulsShow);
+  fields.field("foulCount", foulCount);
+  fields.field("shotsTaken", shotsTaken);
+  fields.field("zeroZero", zeroZero);
+  fields.field("combo", combo);
+  fields.field("comboActive", comboActive);
+  fields.field("comboTimeLimit", comboTimeLimit);
+  fields.field("comboTimeLeft", comboTimeLeft);
+  fields.field("bestCombo", bestCombo);
+  fields.field("ballsLeft", ballsLeft);
+  fields.field("onBlack", onBlack);
+  fields.field("waitFor1Second", waitFor1Second.seconds);
+  fields.field("waitFor10Seconds", waitFor10Seconds.seconds);
+  fields.field("comboMultiplierCoroutineIsRunning", comboMultiplierCoroutine.running());
+  fields.field("setPointsCoroutineIsRunning", setPointsCoroutine.running());
+  fields.field("setFoulsCoroutineIsRunning", setFoulsCoroutine.running());
+  fields.field("finishScore", finishScore);
+  fields.field("finishTime", finishTime);
+  fields.field("finishShots", finishShots);
+  fields.field("finishFouls", finishFouls);
+  fields.field("finishBonusTotal", finishBonusTotal);
+  fields.field("finishFinalScore", finishFinalScore);
+  fields.field("bonusLowShots", bonusLowShots);
+  fields.field("bonusNoFouls", bonusNoFouls);
+  fields.field("bonusFastClear", bonusFastClear);
+  fields.field("levelComplete", levelComplete);
+  fields.require("gameController", gameController);
+  fields.require("highScores", highScores);
+  fields.require("levelManager", levelManager);
+  fields.require("settings", settings);
+  fields.require("source", source);
+  fields.require("comboCanvasGO", comboCanvasGO);
   for (const auto& [name, panel] : {std::pair{"finishResultsCanvas", finishResultsCanvas},
                                     {"hideFinishResultsCanvas", hideFinishResultsCanvas},
                                     {"scoreCanvas", scoreCanvas},
@@ -420,7 +423,7 @@ void ScoreManager::checkWiring(WiringCheck& check) const {
                                     {"ballsLeftCanvas", ballsLeftCanvas},
                                     {"shotsTakenCanvas", shotsTakenCanvas},
                                     {"comboCanvas", comboCanvas}})
-    check.require(name, panel);
+    fields.require(name, panel);
   for (const auto& [name, label] : {std::pair{"scoreText", scoreText},
                                     {"pointsToScoreText", pointsToScoreText},
                                     {"shotsTakenText", shotsTakenText},
@@ -438,15 +441,15 @@ void ScoreManager::checkWiring(WiringCheck& check) const {
                                     {"bonusLowShotsText", bonusLowShotsText},
                                     {"bonusNoFoulsText", bonusNoFoulsText},
                                     {"bonusFastClearText", bonusFastClearText}})
-    check.require(name, label);
+    fields.require(name, label);
   for (const auto& [name, image] : {std::pair{"badgeIcon", badgeIcon},
                                     {"finishBadgeIcon", finishBadgeIcon},
                                     {"comboTimer", comboTimer},
                                     {"ballsLeftIcon", ballsLeftIcon}})
-    check.require(name, image);
-  check.require("clappingSoft", clappingSoft);
-  check.require("clappingMedium", clappingMedium);
-  check.require("clappingAndCheering", clappingAndCheering);
+    fields.require(name, image);
+  fields.require("clappingSoft", clappingSoft);
+  fields.require("clappingMedium", clappingMedium);
+  fields.require("clappingAndCheering", clappingAndCheering);
 }
 
 }  // namespace cueless

@@ -18,6 +18,8 @@
 #include "core/Math.h"
 #include "core/SequenceSlot.h"
 #include "core/TimedSequence.h"
+#include "flow/Rules.h"
+#include "scoring/ScoreValues.h"
 
 namespace cueless {
 
@@ -32,41 +34,13 @@ class UiImage;
 class UiPanel;
 struct SoundClip;
 
-// Every event the rules score, in the order of ScoreManager's value fields.
-enum class ScoreEvent {
-  yellowHit,
-  redHit,
-  offBlackHit,
-  onBlackHit,
-  playerPocketed,
-  playerOffTable,
-  yellowPocketed,
-  redPocketed,
-  offBlackPocketed,
-  onBlackPocketed,
-  yellowOffTable,
-  redOffTable,
-  blackOffTable,
-  onUSRegularHit,
-  offUSRegularHit,
-  on9BallHit,
-  off9BallHit,
-  onUSRegularPocketed,
-  offUSRegularPocketed,
-  on9BallPocketed,
-  off9BallPocketed,
-  USRegularOffTable,
-  any9BallOffTable,
-};
-
 class ScoreManager : public ComponentOf<ScoreManager> {
  public:
   std::string_view typeName() const override { return "ScoreManager"; }
   void onCreate() override;
   void onFirstFrame() override;
   void onFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The one way the rules charge a foul: the combo run closes, the foul is
   // counted and shown, and the score changes by exactly the event's value.
@@ -74,6 +48,10 @@ class ScoreManager : public ComponentOf<ScoreManager> {
   // The one way the rules score a good pot: the combo is raised first, so the
   // points shown and added are the event's value times the raised combo.
   void goodPot(ScoreEvent event);
+  // A ball that is on dropped (a pot the rules call OnBall or LastBall): a good
+  // pot, then the count goes down and names the next ball, or the last ball
+  // hides the icon and ends the level.
+  void ballPotted(const rules::PotCall& call);
   // The event's point value as set at the first frame.
   int value(ScoreEvent event) const;
 
@@ -129,30 +107,30 @@ class ScoreManager : public ComponentOf<ScoreManager> {
   UiImage* badgeIcon = nullptr;
   UiImage* finishBadgeIcon = nullptr;
 
-  // The point value of each event; set again at the first frame.
-  int yellowHit = 0;
-  int redHit = -2;
-  int offBlackHit = -10;
-  int onBlackHit = 0;
-  int playerPocketed = -10;
-  int playerOffTable = -10;
-  int yellowPocketed = 10;
-  int redPocketed = -5;
-  int offBlackPocketed = -10;
-  int onBlackPocketed = 10;
-  int yellowOffTable = -5;
-  int redOffTable = -5;
-  int blackOffTable = -10;
-  int onUSRegularHit = 0;
-  int offUSRegularHit = -5;
-  int on9BallHit = 0;
-  int off9BallHit = -10;
-  int onUSRegularPocketed = 10;
-  int offUSRegularPocketed = -5;
-  int on9BallPocketed = 20;
-  int off9BallPocketed = -10;
-  int USRegularOffTable = -5;
-  int any9BallOffTable = -10;
+  // The point value of each event (scoring/ScoreValues.h); set again at the first frame.
+  int yellowHit = scoreValues::kYellowHit;
+  int redHit = scoreValues::kRedHit;
+  int offBlackHit = scoreValues::kOffBlackHit;
+  int onBlackHit = scoreValues::kOnBlackHit;
+  int playerPocketed = scoreValues::kPlayerPocketed;
+  int playerOffTable = scoreValues::kPlayerOffTable;
+  int yellowPocketed = scoreValues::kYellowPocketed;
+  int redPocketed = scoreValues::kRedPocketed;
+  int offBlackPocketed = scoreValues::kOffBlackPocketed;
+  int onBlackPocketed = scoreValues::kOnBlackPocketed;
+  int yellowOffTable = scoreValues::kYellowOffTable;
+  int redOffTable = scoreValues::kRedOffTable;
+  int blackOffTable = scoreValues::kBlackOffTable;
+  int onUSRegularHit = scoreValues::kOnUSRegularHit;
+  int offUSRegularHit = scoreValues::kOffUSRegularHit;
+  int on9BallHit = scoreValues::kOn9BallHit;
+  int off9BallHit = scoreValues::kOff9BallHit;
+  int onUSRegularPocketed = scoreValues::kOnUSRegularPocketed;
+  int offUSRegularPocketed = scoreValues::kOffUSRegularPocketed;
+  int on9BallPocketed = scoreValues::kOn9BallPocketed;
+  int off9BallPocketed = scoreValues::kOff9BallPocketed;
+  int USRegularOffTable = scoreValues::kUSRegularOffTable;
+  int any9BallOffTable = scoreValues::kAny9BallOffTable;
 
   int score = 0;
   std::string ballCurrentTag;  // 9 Ball: the numbered ball that is on

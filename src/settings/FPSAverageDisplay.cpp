@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Services.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 
 namespace cueless {
 
@@ -18,8 +17,9 @@ void FPSAverageDisplay::onFrame() {
   if (FPSAverage) FPSAverage->text = fmt::format("{:.7g}", avgFrameRate);
 }
 
-void FPSAverageDisplay::writeFields(FieldWriter& out) const { out.field("avgFrameRate", avgFrameRate); }
-
-void FPSAverageDisplay::checkWiring(WiringCheck& check) const { check.require("FPSAverage", FPSAverage); }
+void FPSAverageDisplay::visitFields(FieldVisitor& fields) const {
+  fields.field("avgFrameRate", avgFrameRate);
+  fields.require("FPSAverage", FPSAverage);
+}
 
 }  // namespace cueless

@@ -12,8 +12,7 @@ class FPSAverageDisplay : public ComponentOf<FPSAverageDisplay> {
  public:
   std::string_view typeName() const override { return "FPSAverageDisplay"; }
   void onFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The frames since the start over the real seconds since the start: the
   // frames go on while the game is paused, so the time must too.

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Services.h"
 
 namespace cueless {
@@ -26,6 +26,6 @@ std::string FPSDisplay::text() const {
   return fmt::format("{:.1f} ms ({:.0f} fps)", deltaTime * 1000.0f, fps);
 }
 
-void FPSDisplay::writeFields(FieldWriter& out) const { out.field("deltaTime", deltaTime); }
+void FPSDisplay::visitFields(FieldVisitor& fields) const { fields.field("deltaTime", deltaTime); }
 
 }  // namespace cueless

@@ -14,7 +14,7 @@ class FPSDisplay : public ComponentOf<FPSDisplay> {
   std::string_view typeName() const override { return "FPSDisplay"; }
   void onFrame() override;
   void onOverlayDraw(Overlay& overlay) override;
-  void writeFields(FieldWriter& out) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The line as drawn, e.g. "16.7 ms (60 fps)".
   std::string text() const;

@@ -2,13 +2,12 @@
 
 #include "camera/CameraTouch.h"
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/SceneObject.h"
 #include "core/Services.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "player/VirtualJoystick.h"
 
@@ -266,21 +265,20 @@ void Settings::clothToggleChanged(UiToggle& changed) {
   SetTableClothSettings();
 }
 
-void Settings::checkWiring(WiringCheck& check) const { check.require("gameController", gameController); }
-
-void Settings::writeFields(FieldWriter& out) const {
-  out.field("joystickAlignment", joystickAlignment);
-  out.field("camInvert", camInvert);
-  out.field("camDistance", camDistance);
-  out.field("fps", fps);
-  out.field("sound", sound);
-  out.field("playerColour", playerColour);
-  out.field("tableCloth", tableCloth);
-  out.field("playerUnlockBronze", playerUnlockBronze);
-  out.field("playerUnlockSilver", playerUnlockSilver);
-  out.field("playerUnlockGold", playerUnlockGold);
-  out.field("soundPlayerPrefs", soundPlayerPrefs);
-  out.field("tableClothPlayerPrefs", tableClothPlayerPrefs);
+void Settings::visitFields(FieldVisitor& fields) const {
+  fields.field("joystickAlignment", joystickAlignment);
+  fields.field("camInvert", camInvert);
+  fields.field("camDistance", camDistance);
+  fields.field("fps", fps);
+  fields.field("sound", sound);
+  fields.field("playerColour", playerColour);
+  fields.field("tableCloth", tableCloth);
+  fields.field("playerUnlockBronze", playerUnlockBronze);
+  fields.field("playerUnlockSilver", playerUnlockSilver);
+  fields.field("playerUnlockGold", playerUnlockGold);
+  fields.field("soundPlayerPrefs", soundPlayerPrefs);
+  fields.field("tableClothPlayerPrefs", tableClothPlayerPrefs);
+  fields.require("gameController", gameController);
 }
 
 }  // namespace cueless

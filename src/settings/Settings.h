@@ -31,11 +31,10 @@ class Settings : public ComponentOf<Settings> {
   // the scene already hears the stored sound setting, while the level-start
   // camera still sees the stored distance as it was, and the ball colours
   // unlocked at this scene start are offered at once.
-  int startPriority() const override { return startOrder::kCameraController + 2; }
+  int startPriority() const override { return startOrder::kEarly + 2; }
   void onCreate() override;
   void onFirstFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   void SetDefaultSettings();
   void GetSettings();

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Render.h"
 #include "core/Scene.h"
 #include "core/SceneObject.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 
 namespace cueless {
 
@@ -23,19 +22,16 @@ void SkyboxChanger::ChangeSkybox() {
   sky->setFloat(kSkyRotationProperty, 0);
 }
 
-void SkyboxChanger::writeFields(FieldWriter& out) const {
+void SkyboxChanger::visitFields(FieldVisitor& fields) const {
   std::string names;
   for (const Surface* sky : Skyboxes) names += (names.empty() ? "" : ",") + (sky ? sky->name() : "");
-  out.field("Skyboxes", names);
-}
-
-void SkyboxChanger::checkWiring(WiringCheck& check) const {
-  check.require("_dropdown", _dropdown);
+  fields.field("Skyboxes", names);
+  fields.require("_dropdown", _dropdown);
   if (!_dropdown) return;
   const bool everyOptionHasASky =
       Skyboxes.size() >= _dropdown->options.size() &&
       std::none_of(Skyboxes.begin(), Skyboxes.end(), [](const Surface* s) { return s == nullptr; });
-  check.require("Skyboxes", everyOptionHasASky ? &Skyboxes : nullptr);
+  fields.require("Skyboxes", everyOptionHasASky ? &Skyboxes : nullptr);
 }
 
 }  // namespace cueless

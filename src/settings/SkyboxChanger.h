@@ -17,8 +17,7 @@ class SkyboxChanger : public ComponentOf<SkyboxChanger> {
  public:
   std::string_view typeName() const override { return "SkyboxChanger"; }
   void onCreate() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // Shows the sky of the selected option; an option with no sky in the list
   // keeps the sky as it is.

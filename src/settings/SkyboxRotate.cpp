@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Render.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 
 namespace cueless {
 
@@ -43,13 +42,12 @@ float SkyboxRotate::angleAt(float t) {
   return rotateJourney / kTurnDivisor * t;
 }
 
-void SkyboxRotate::writeFields(FieldWriter& out) const {
-  out.field("rotateSpeed", rotateSpeed);
-  out.field("rotateJourney", rotateJourney);
-  out.field("skyboxMat", skyboxMat ? skyboxMat->name() : std::string());
-  out.field("skyboxRot", skyboxRot);
+void SkyboxRotate::visitFields(FieldVisitor& fields) const {
+  fields.field("rotateSpeed", rotateSpeed);
+  fields.field("rotateJourney", rotateJourney);
+  fields.field("skyboxMat", skyboxMat ? skyboxMat->name() : std::string());
+  fields.field("skyboxRot", skyboxRot);
+  fields.require("skyboxMat", scene().sky());
 }
-
-void SkyboxRotate::checkWiring(WiringCheck& check) const { check.require("skyboxMat", scene().sky()); }
 
 }  // namespace cueless

@@ -17,9 +17,8 @@ class SkyboxRotate : public ComponentOf<SkyboxRotate> {
   std::string_view typeName() const override { return "SkyboxRotate"; }
   void onFirstFrame() override;
   void onFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  // The scene must have a sky to take.
-  void checkWiring(WiringCheck& check) const override;
+  // The dump's fields; the scene must have a sky to take.
+  void visitFields(FieldVisitor& fields) const override;
 
   float rotateSpeed = 0;    // ping-pong phase, 0 to 1
   float rotateJourney = 0;  // eased factor, 1 to -1

@@ -1,10 +1,9 @@
 #include "settings/SkyboxRotator.h"
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Render.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 
 namespace cueless {
 
@@ -16,11 +15,10 @@ void SkyboxRotator::onFrame() {
 
 void SkyboxRotator::ToggleSkyboxRotation() { _rotate = !_rotate; }
 
-void SkyboxRotator::writeFields(FieldWriter& out) const {
-  out.field("RotationPerSecond", RotationPerSecond);
-  out.field("_rotate", _rotate);
+void SkyboxRotator::visitFields(FieldVisitor& fields) const {
+  fields.field("RotationPerSecond", RotationPerSecond);
+  fields.field("_rotate", _rotate);
+  fields.require("sky", scene().sky());
 }
-
-void SkyboxRotator::checkWiring(WiringCheck& check) const { check.require("sky", scene().sky()); }
 
 }  // namespace cueless

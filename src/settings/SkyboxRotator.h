@@ -12,9 +12,8 @@ class SkyboxRotator : public ComponentOf<SkyboxRotator> {
  public:
   std::string_view typeName() const override { return "SkyboxRotator"; }
   void onFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  // The scene must have a sky to turn.
-  void checkWiring(WiringCheck& check) const override;
+  // The dump's fields; the scene must have a sky to turn.
+  void visitFields(FieldVisitor& fields) const override;
 
   void ToggleSkyboxRotation();
 

@@ -1,24 +1,22 @@
 #include "table/Ball.h"
 
+#include <optional>
+
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Physics.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "player/PlayerController.h"
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
+#include "table/BallVoice.h"
 
 namespace cueless {
 
 namespace {
-constexpr float kIceRedPitch = 0.25f;
-constexpr float kIceRedVolumeDivisor = 50;
-constexpr float kVolumeDivisor = 10;
-constexpr float kBallDropVolume = 0.5f;
 constexpr float kBreakStrengthPerSpeed2 = 100;
 }  // namespace
 
@@ -36,19 +34,8 @@ void Ball::onCreate() {
 
 // Runs before any first frame, so the pockets find the black by its new tag.
 void Ball::retagForUS8Ball() {
-  const std::string& tag = object().tag();
-  if (isNumberedTag(tag, 1, 7)) {
-    object().setTag(gameController->YellowBall);
-  } else if (tag == gameController->US8Ball) {
-    object().setTag(gameController->BlackBall);
-  } else if (tag == gameController->US9Ball) {
-    object().setTag(gameController->RedBall);
-  }
-}
-
-bool Ball::isNumberedTag(const std::string& tag, int first, int last) const {
-  const int n = gameController->ballNumber(tag);
-  return n >= first && n <= last;
+  const std::string_view tag = rules::us8BallTag(object().tag());
+  if (tag != object().tag()) object().setTag(std::string(tag));
 }
 
 void Ball::onFirstFrame() {
@@ -60,55 +47,49 @@ void Ball::onFirstFrame() {
 }
 
 void Ball::onContact(const Contact& collision) {
-  if (!gameController || !collision.other || !soundOn()) return;
+  if (!gameController || !collision.other) return;
   const GameController& g = *gameController;
   const std::string& tag = collision.other->tag();
   const float speed = magnitude(collision.relativeVelocity);
-  if (tag == g.RedBall) {
-    // Snow on snow: a dull, quiet thud.
-    if (g.mode->redsGrow) {
-      contactSound(ballHit, kIceRedPitch, speed / kIceRedVolumeDivisor);
-    } else {
-      contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
-    }
-  } else if (tag == g.YellowBall || tag == g.BlackBall || isNumberedTag(tag, 1, 9)) {
-    contactSound(ballHit, randomPitch(), speed / kVolumeDivisor);
+  if (tag == g.RedBall && g.mode->redsGrow) {
+    voice().snowThud(ballHit, speed);
+  } else if (rules::isObjectBall(tag)) {
+    voice().contact(ballHit, speed);
   } else if (tag == g.Table) {
-    contactSound(tableHit, randomPitch(), speed / kVolumeDivisor);
+    voice().contact(tableHit, speed);
   }
 }
-
-void Ball::contactSound(const SoundClip* clip, float pitch, float volume) {
-  if (!source) return;
-  source->setPitch(pitch);
-  if (clip) source->playOneShot(*clip, volume);
-}
-
-float Ball::randomPitch() { return services().random.range(lowPitchRange, highPitchRange); }
 
 void Ball::onZoneEnter(SceneObject& other) {
   if (!gameController || !other.compareTag(gameController->Floor)) return;
-  const GameController& g = *gameController;
-  const std::string& tag = object().tag();
-  if (tag == g.YellowBall) {
-    fellOff(ScoreEvent::yellowOffTable, &Ball::RespawnYellow);
-  } else if (tag == g.RedBall) {
-    fellOff(ScoreEvent::redOffTable, &Ball::RespawnRed);
-  } else if (tag == g.BlackBall) {
-    fellOff(ScoreEvent::blackOffTable, &Ball::RespawnBlack);
-  } else if (isNumberedTag(tag, 1, 8)) {
-    fellOff(ScoreEvent::USRegularOffTable, &Ball::RespawnUS);
-  } else if (tag == g.US9Ball) {
-    fellOff(ScoreEvent::any9BallOffTable, &Ball::RespawnBlack);
+  const std::optional<ScoreEvent> foul = rules::offTable(object().tag());
+  if (!foul) return;
+  if (scoreManager) {
+    scoreManager->foul(*foul);
+    if (voice().on() && levelManager) levelManager->FloorHitAudio();
   }
+  respawnAfter(*foul);
 }
 
-void Ball::fellOff(ScoreEvent foul, void (Ball::*respawn)()) {
-  if (scoreManager) {
-    scoreManager->foul(foul);
-    if (soundOn() && levelManager) levelManager->FloorHitAudio();
+// Each kind of ball has its own return spot.
+void Ball::respawnAfter(ScoreEvent foul) {
+  switch (foul) {
+    case ScoreEvent::yellowOffTable:
+      RespawnYellow();
+      return;
+    case ScoreEvent::redOffTable:
+      RespawnRed();
+      return;
+    case ScoreEvent::USRegularOffTable:
+      RespawnUS();
+      return;
+    case ScoreEvent::blackOffTable:
+    case ScoreEvent::any9BallOffTable:  // the 9 goes to the black's spot
+      RespawnBlack();
+      return;
+    default:
+      return;
   }
-  (this->*respawn)();
 }
 
 void Ball::RespawnYellow() { respawnAt(&respawnMiddle); }
@@ -118,10 +99,8 @@ void Ball::RespawnBlack() { respawnAt(&respawnBlack); }
 void Ball::RespawnUS() {
   const Vec3* spots[] = {&respawnFrontBack,  &respawnFrontLeft, &respawnFrontRight,  &respawnMiddleBack,
                          &respawnMiddleLeft, &respawnMiddle,    &respawnMiddleRight, &respawnMiddleFront};
-  const Vec3* spot = nullptr;
-  for (int n = 1; gameController && n <= 8; ++n)
-    if (isNumberedTag(object().tag(), n, n)) spot = spots[n - 1];
-  respawnAt(spot);
+  const int n = rules::ballNumber(object().tag());
+  respawnAt(n >= 1 && n <= rules::kLastRegularBall ? spots[n - 1] : nullptr);
 }
 
 // Stops the ball, puts it on the spot (if any) and sounds the drop.
@@ -131,9 +110,7 @@ void Ball::respawnAt(const Vec3* spot) {
     rb->setAngularVelocity(Vec3(0));
   }
   if (spot) object().setPosition(*spot);
-  if (!scoreManager || !soundOn() || !levelManager) return;
-  if (levelManager->source && levelManager->ballDrop)
-    levelManager->source->playOneShot(*levelManager->ballDrop, kBallDropVolume);
+  if (scoreManager && levelManager) voice().drop(levelManager->source, levelManager->ballDrop);
 }
 
 void Ball::BreakExplosion() {
@@ -153,35 +130,32 @@ void Ball::BreakExplosion() {
                ForceMode::Force);
 }
 
-bool Ball::soundOn() const { return cueless::Settings::soundOn(settings); }
+BallVoice Ball::voice() const { return {settings, source, services().random, lowPitchRange, highPitchRange}; }
 
-void Ball::writeFields(FieldWriter& out) const {
-  out.field("drag", drag);
-  out.field("terminalRotationSpeed", terminalRotationSpeed);
-  out.field("respawnBlack", respawnBlack);
-  out.field("respawnFrontBack", respawnFrontBack);
-  out.field("respawnFrontLeft", respawnFrontLeft);
-  out.field("respawnFrontRight", respawnFrontRight);
-  out.field("respawnMiddleBack", respawnMiddleBack);
-  out.field("respawnMiddleLeft", respawnMiddleLeft);
-  out.field("respawnMiddle", respawnMiddle);
-  out.field("respawnMiddleRight", respawnMiddleRight);
-  out.field("respawnMiddleFront", respawnMiddleFront);
-  out.field("lowPitchRange", lowPitchRange);
-  out.field("highPitchRange", highPitchRange);
-}
-
-void Ball::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("settings", settings);
-  check.require("rb", rb);
-  check.require("source", source);
-  check.require("ballHit", ballHit);
-  check.require("tableHit", tableHit);
+void Ball::visitFields(FieldVisitor& fields) const {
+  fields.field("drag", drag);
+  fields.field("terminalRotationSpeed", terminalRotationSpeed);
+  fields.field("respawnBlack", respawnBlack);
+  fields.field("respawnFrontBack", respawnFrontBack);
+  fields.field("respawnFrontLeft", respawnFrontLeft);
+  fields.field("respawnFrontRight", respawnFrontRight);
+  fields.field("respawnMiddleBack", respawnMiddleBack);
+  fields.field("respawnMiddleLeft", respawnMiddleLeft);
+  fields.field("respawnMiddle", respawnMiddle);
+  fields.field("respawnMiddleRight", respawnMiddleRight);
+  fields.field("respawnMiddleFront", respawnMiddleFront);
+  fields.field("lowPitchRange", lowPitchRange);
+  fields.field("highPitchRange", highPitchRange);
+  fields.require("gameController", gameController);
+  fields.require("settings", settings);
+  fields.require("rb", rb);
+  fields.require("source", source);
+  fields.require("ballHit", ballHit);
+  fields.require("tableHit", tableHit);
   if (!gameController || !gameController->mode->isLevel()) return;
-  check.require("levelManager", levelManager);
-  check.require("playerController", playerController);
-  check.require("scoreManager", scoreManager);
+  fields.require("levelManager", levelManager);
+  fields.require("playerController", playerController);
+  fields.require("scoreManager", scoreManager);
 }
 
 }  // namespace cueless

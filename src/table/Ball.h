@@ -10,6 +10,7 @@
 
 namespace cueless {
 
+class BallVoice;
 class Body;
 class GameController;
 class LevelManager;
@@ -27,8 +28,7 @@ class Ball : public ComponentOf<Ball> {
   void onFirstFrame() override;
   void onContact(const Contact& collision) override;
   void onZoneEnter(SceneObject& other) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   void RespawnYellow();
   void RespawnRed();
@@ -65,13 +65,10 @@ class Ball : public ComponentOf<Ball> {
 
  private:
   void retagForUS8Ball();
-  // Charges a fall off the table (where the score is kept) and returns the ball.
-  void fellOff(ScoreEvent foul, void (Ball::*respawn)());
+  // Back to the spot of the kind of ball that fell off.
+  void respawnAfter(ScoreEvent foul);
   void respawnAt(const Vec3* spot);
-  void contactSound(const SoundClip* clip, float pitch, float volume);
-  float randomPitch();
-  bool soundOn() const;
-  bool isNumberedTag(const std::string& tag, int first, int last) const;
+  BallVoice voice() const;
 };
 
 }  // namespace cueless

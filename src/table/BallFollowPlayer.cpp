@@ -2,11 +2,10 @@
 
 #include <optional>
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Physics.h"
 #include "core/Scene.h"
 #include "core/Services.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "player/PlayerController.h"
 
@@ -77,17 +76,14 @@ void BallFollowPlayer::onPhysicsStep() {
 
 bool BallFollowPlayer::hasBlack() const { return blackBall && !blackBall->destroyed(); }
 
-void BallFollowPlayer::writeFields(FieldWriter& out) const {
-  out.field("dir", dir);
-  out.field("dirBlack", dirBlack);
-  out.field("minDist", minDist);
-  out.field("speedRandomiser", speedRandomiser);
-}
-
-void BallFollowPlayer::checkWiring(WiringCheck& check) const {
-  check.require("playerController", playerController);
-  check.require("rb", rb);
-  check.require("player", player);
+void BallFollowPlayer::visitFields(FieldVisitor& fields) const {
+  fields.field("dir", dir);
+  fields.field("dirBlack", dirBlack);
+  fields.field("minDist", minDist);
+  fields.field("speedRandomiser", speedRandomiser);
+  fields.require("playerController", playerController);
+  fields.require("rb", rb);
+  fields.require("player", player);
 }
 
 }  // namespace cueless

@@ -19,8 +19,7 @@ class BallFollowPlayer : public ComponentOf<BallFollowPlayer> {
   void onFirstFrame() override;
   void onFrame() override;
   void onPhysicsStep() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // Draws the pace factor from 0.25 to 2.5 (both ends included).
   void SpeedRandomiser();

@@ -2,23 +2,18 @@
 
 #include "core/AnimPlayer.h"
 #include "core/Audio.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
-#include "core/Wiring.h"
 #include "flow/GameController.h"
 #include "flow/LevelManager.h"
 #include "flow/MainMenu.h"
 #include "scoring/ScoreManager.h"
 #include "settings/Settings.h"
 #include "table/Ball.h"
+#include "table/BallVoice.h"
 
 namespace cueless {
-
-namespace {
-constexpr int kLastNumbered = 8;  // balls 1 to 8 come before the 9
-constexpr int kNine = 9;
-}  // namespace
 
 void Pocket::onCreate() {
   Scene& s = scene();
@@ -39,31 +34,22 @@ void Pocket::onFirstFrame() {
   } else if (rules == RuleFamily::NineBall) {
     Ball** scripts[] = {&US1BallScript, &US2BallScript, &US3BallScript, &US4BallScript, &US5BallScript,
                         &US6BallScript, &US7BallScript, &US8BallScript, &US9BallScript};
-    for (int n = 1; n <= kNine; ++n) {
-      SceneObject* ball = scene().findWithTag(gameController->numberedTag(n));
+    for (int n = 1; n <= rules::kNineBall; ++n) {
+      SceneObject* ball = scene().findWithTag(std::string(rules::numberedTag(n)));
       *scripts[n - 1] = ball ? ball->get<Ball>() : nullptr;
     }
   }
   waitForPocketSink = Wait{pocketSink ? pocketSink->length() : 0.0f};
 }
 
-bool Pocket::isObjectBall(const std::string& tag) const {
-  const GameController& g = *gameController;
-  if (g.mode->hasBlack()) return tag == g.YellowBall || tag == g.RedBall || tag == g.BlackBall;
-  if (g.mode->rules == RuleFamily::NineBall) return g.ballNumber(tag) != 0;
-  return false;
-}
-
 void Pocket::onZoneEnter(SceneObject& other) {
-  if (!gameController || !isObjectBall(other.tag())) return;
+  if (!gameController || !rules::dropsInPocket(*gameController->mode, other.tag())) return;
   // A sink still sounding plays on; only its handle is lost.
   if (soundOn()) pocketAudioQueueCoroutine.start(*this, PocketAudioQueue());
 }
 
 TimedSequence Pocket::PocketAudioQueue() {
-  if (source && pocketSink) source->playOneShot(*pocketSink, 1.0f);
-  co_await waitForPocketSink;
-  if (source && pocketMechanism) source->playOneShot(*pocketMechanism, 1.0f);
+  return BallVoice::pocketSequence(source, pocketSink, waitForPocketSink, source, pocketMechanism);
 }
 
 void Pocket::onZoneExit(SceneObject& other) {
@@ -72,116 +58,95 @@ void Pocket::onZoneExit(SceneObject& other) {
   // for the hole (a grown snowball) can sink into the mouth, touch the zone and
   // rise out again: it is still on the table.
   if (other.position().y > object().position().y) return;
-  switch (gameController->mode->rules) {
-    case RuleFamily::EightBall:
-      eightBallRules(other);
-      break;
-    case RuleFamily::NineBall:
-      nineBallRules(other);
-      break;
-    case RuleFamily::MenuTable:
-      if (mainMenu) menuTableRules(other);
-      break;
-    case RuleFamily::None:
-      break;
+  if (gameController->mode->rules == RuleFamily::MenuTable) {
+    if (mainMenu) menuTableRules(other);
+    return;
   }
+  const ScoreManager* sm = scoreManager;
+  const std::string_view onBall = sm ? std::string_view(sm->ballCurrentTag) : "";
+  const rules::Table table{*gameController->mode, onBall, sm && sm->onBlack};
+  levelRules(other, rules::pot(table, other.tag()));
 }
 
 // Removal waits until this handler returns, so the ball's tag stays readable.
-void Pocket::eightBallRules(SceneObject& ball) {
-  const GameController& g = *gameController;
+// Without a score keeper no ball is on and the last ball is left alone.
+void Pocket::levelRules(SceneObject& ball, const rules::PotCall& call) {
   ScoreManager* sm = scoreManager;
-  const std::string& tag = ball.tag();
-  if (tag == g.YellowBall) {
-    if (sm) {
-      sm->goodPot(ScoreEvent::yellowPocketed);
-      --sm->ballsLeft;
-      sm->BallsLeftCounter();
-      if (soundOn()) play(successPocket);
-      playBallsLeftIcon();
-    }
-    scene().destroy(ball);
-  } else if (tag == g.RedBall) {
-    if (sm) {
-      sm->foul(ScoreEvent::redPocketed);
-      if (!sm->levelComplete && soundOn()) play(foulPocket);
-    }
-    scene().destroy(ball);
-  } else if (tag == g.BlackBall && sm && sm->onBlack) {
-    sm->goodPot(ScoreEvent::onBlackPocketed);
-    if (sm->ballsLeftIcon) sm->ballsLeftIcon->enabled = false;
-    if (soundOn()) play(successPocket);
-    scene().destroy(ball);
-    sm->FinishResult();
-  } else if (tag == g.BlackBall && sm) {
-    sm->foul(ScoreEvent::offBlackPocketed);
-    if (soundOn()) play(foulPocket);
-    if (ballBlackScript) ballBlackScript->RespawnBlack();
-    returnSound(levelSource(), levelMechanism());
+  switch (call.pot) {
+    case rules::Pot::None:
+      return;
+    case rules::Pot::OnBall:
+    case rules::Pot::LastBall:
+      if (sm) {
+        if (soundOn()) play(successPocket);
+        sm->ballPotted(call);
+        if (call.pot == rules::Pot::OnBall) playBallsLeftIcon();
+      }
+      scene().destroy(ball);
+      return;
+    case rules::Pot::Foul:
+      chargeFoul(call.event);
+      scene().destroy(ball);
+      return;
+    case rules::Pot::FoulRespotted:
+      chargeFoul(call.event);
+      if (Ball* script = numberedScript(rules::ballNumber(ball.tag()))) script->RespawnUS();
+      returnSound(levelSource(), levelMechanism());
+      return;
+    case rules::Pot::LastBallEarly:
+      if (!sm) return;
+      sm->foul(call.event);
+      if (soundOn()) play(foulPocket);
+      if (Ball* script = lastBallScript()) script->RespawnBlack();
+      returnSound(levelSource(), levelMechanism());
+      return;
   }
 }
 
-// Without a score keeper no ball is on: balls 1 to 8 go back to their spots.
-void Pocket::nineBallRules(SceneObject& ball) {
-  ScoreManager* sm = scoreManager;
-  const std::string& tag = ball.tag();
-  const int n = gameController->ballNumber(tag);
-  if (sm && tag == sm->ballCurrentTag) {
-    sm->goodPot(ScoreEvent::onUSRegularPocketed);
-    --sm->ballsLeft;
-    if (soundOn()) play(successPocket);
-    // Its first step names the next ball before the call returns.
-    sm->BallsLeftCounter();
-    playBallsLeftIcon();
-    scene().destroy(ball);
-  } else if (n >= 1 && n <= kLastNumbered) {
-    if (sm) {
-      sm->foul(ScoreEvent::offUSRegularPocketed);
-      if (!sm->levelComplete && soundOn()) play(foulPocket);
-    }
-    Ball* scripts[] = {US1BallScript, US2BallScript, US3BallScript, US4BallScript,
-                       US5BallScript, US6BallScript, US7BallScript, US8BallScript};
-    if (scripts[n - 1]) scripts[n - 1]->RespawnUS();
-    returnSound(levelSource(), levelMechanism());
-  }
-  if (n != kNine || !sm) return;
-  if (sm->onBlack) {
-    sm->goodPot(ScoreEvent::on9BallPocketed);
-    if (sm->ballsLeftIcon) sm->ballsLeftIcon->enabled = false;
-    if (soundOn()) play(successPocket);
-    sm->FinishResult();
-    scene().destroy(ball);
-    return;
-  }
-  sm->foul(ScoreEvent::off9BallPocketed);
-  if (soundOn()) play(foulPocket);
-  if (US9BallScript) US9BallScript->RespawnBlack();
-  returnSound(levelSource(), levelMechanism());
+void Pocket::chargeFoul(ScoreEvent event) {
+  if (!scoreManager) return;
+  scoreManager->foul(event);
+  if (!scoreManager->levelComplete && soundOn()) play(foulPocket);
+}
+
+Ball* Pocket::numberedScript(int n) const {
+  Ball* const scripts[] = {US1BallScript, US2BallScript, US3BallScript, US4BallScript, US5BallScript,
+                           US6BallScript, US7BallScript, US8BallScript, US9BallScript};
+  return n >= 1 && n <= rules::kNineBall ? scripts[n - 1] : nullptr;
+}
+
+// The black in the modes that have one, the 9 in 9 Ball.
+Ball* Pocket::lastBallScript() const {
+  return gameController->mode->hasBlack() ? ballBlackScript : US9BallScript;
 }
 
 // The menu table counts its yellows for the menu; the black, once on, ends the run.
 void Pocket::menuTableRules(SceneObject& ball) {
-  const GameController& g = *gameController;
-  const std::string& tag = ball.tag();
-  if (tag == g.YellowBall) {
-    --mainMenu->ballsLeft;
-    if (soundOn()) play(successPocket);
-    scene().destroy(ball);
+  const rules::PotCall call = rules::pot({*gameController->mode, "", mainMenu->onBlack}, ball.tag());
+  switch (call.pot) {
+    case rules::Pot::OnBall:
+      --mainMenu->ballsLeft;
+      if (soundOn()) play(successPocket);
+      scene().destroy(ball);
+      return;
+    case rules::Pot::Foul:
+      if (soundOn()) play(foulPocket);
+      scene().destroy(ball);
+      return;
+    case rules::Pot::LastBall:
+      if (soundOn()) play(successPocket);
+      scene().destroy(ball);
+      scene().start(*this, mainMenu->MainMenuClear());
+      return;
+    case rules::Pot::LastBallEarly:
+      if (soundOn()) play(foulPocket);
+      if (ballBlackScript) ballBlackScript->RespawnBlack();
+      returnSound(mainMenu->source, mainMenu->tableMechanism);
+      return;
+    case rules::Pot::None:
+    case rules::Pot::FoulRespotted:
+      return;
   }
-  if (tag == g.RedBall) {
-    if (soundOn()) play(foulPocket);
-    scene().destroy(ball);
-  }
-  if (tag != g.BlackBall) return;
-  if (mainMenu->onBlack) {
-    if (soundOn()) play(successPocket);
-    scene().destroy(ball);
-    scene().start(*this, mainMenu->MainMenuClear());
-    return;
-  }
-  if (soundOn()) play(foulPocket);
-  if (ballBlackScript) ballBlackScript->RespawnBlack();
-  returnSound(mainMenu->source, mainMenu->tableMechanism);
 }
 
 SoundSource* Pocket::levelSource() const { return levelManager ? levelManager->source : nullptr; }
@@ -203,34 +168,25 @@ void Pocket::playBallsLeftIcon() {
   if (animatorBallsLeftIcon) animatorBallsLeftIcon->play(ballsLeftIcon);
 }
 
-TimedSequence Pocket::BallsLeftAnimationandColourChange() {
-  playBallsLeftIcon();
-  co_await (gameController ? gameController->wait1Second : Wait{1.0f});
-  if (scoreManager) scoreManager->BallsLeftCounter();
-}
-
 bool Pocket::soundOn() const { return cueless::Settings::soundOn(settings); }
 
-void Pocket::writeFields(FieldWriter& out) const {
-  out.field("waitForPocketSink", waitForPocketSink.seconds);
-  out.field("ballsLeftIcon", ballsLeftIcon);
-  out.field("pocketAudioQueueCoroutineIsRunning", pocketAudioQueueCoroutine.running());
-}
-
-void Pocket::checkWiring(WiringCheck& check) const {
-  check.require("gameController", gameController);
-  check.require("settings", settings);
-  check.require("source", source);
-  check.require("pocketSink", pocketSink);
-  check.require("pocketMechanism", pocketMechanism);
-  check.require("successPocket", successPocket);
-  check.require("foulPocket", foulPocket);
+void Pocket::visitFields(FieldVisitor& fields) const {
+  fields.field("waitForPocketSink", waitForPocketSink.seconds);
+  fields.field("ballsLeftIcon", ballsLeftIcon);
+  fields.field("pocketAudioQueueCoroutineIsRunning", pocketAudioQueueCoroutine.running());
+  fields.require("gameController", gameController);
+  fields.require("settings", settings);
+  fields.require("source", source);
+  fields.require("pocketSink", pocketSink);
+  fields.require("pocketMechanism", pocketMechanism);
+  fields.require("successPocket", successPocket);
+  fields.require("foulPocket", foulPocket);
   if (!gameController) return;
-  if (gameController->mode->rules == RuleFamily::MenuTable) check.require("mainMenu", mainMenu);
+  if (gameController->mode->rules == RuleFamily::MenuTable) fields.require("mainMenu", mainMenu);
   if (!gameController->mode->isLevel()) return;
-  check.require("levelManager", levelManager);
-  check.require("scoreManager", scoreManager);
-  check.require("animatorBallsLeftIcon", animatorBallsLeftIcon);
+  fields.require("levelManager", levelManager);
+  fields.require("scoreManager", scoreManager);
+  fields.require("animatorBallsLeftIcon", animatorBallsLeftIcon);
 }
 
 }  // namespace cueless

@@ -12,6 +12,7 @@
 #include "core/Component.h"
 #include "core/SequenceSlot.h"
 #include "core/TimedSequence.h"
+#include "flow/Rules.h"
 
 namespace cueless {
 
@@ -32,12 +33,10 @@ class Pocket : public ComponentOf<Pocket> {
   void onFirstFrame() override;
   void onZoneEnter(SceneObject& other) override;
   void onZoneExit(SceneObject& other) override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   // The sink, then the ball-return mechanism.
   TimedSequence PocketAudioQueue();
-  TimedSequence BallsLeftAnimationandColourChange();
 
   GameController* gameController = nullptr;
   LevelManager* levelManager = nullptr;
@@ -67,11 +66,13 @@ class Pocket : public ComponentOf<Pocket> {
   SequenceSlot pocketAudioQueueCoroutine;
 
  private:
-  void eightBallRules(SceneObject& ball);
-  void nineBallRules(SceneObject& ball);
+  // Does what the rules call a pot in a level: scores or charges it, and removes or returns the ball.
+  void levelRules(SceneObject& ball, const rules::PotCall& call);
   void menuTableRules(SceneObject& ball);
-  // Whether a ball of this tag drops into the pocket under the mode's rules.
-  bool isObjectBall(const std::string& tag) const;
+  // Charges the foul where the score is kept, with its sound until the level is over.
+  void chargeFoul(ScoreEvent event);
+  Ball* numberedScript(int n) const;
+  Ball* lastBallScript() const;
   // Cuts the latest sink sound short and sounds the ball coming back on the
   // table's mechanism (the level's, or the menu's).
   void returnSound(SoundSource* mechanismSource, const SoundClip* mechanism);

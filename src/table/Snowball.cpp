@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Physics.h"
 #include "core/SceneObject.h"
-#include "core/Wiring.h"
 
 namespace cueless {
 
@@ -33,12 +32,11 @@ void Snowball::onFrame() {
   rb->setMass(rb->mass() + kMassPerGrowth * growth);
 }
 
-void Snowball::writeFields(FieldWriter& out) const {
-  out.field("snowBallStartSize", snowBallStartSize);
-  out.field("snowBallRoll", snowBallRoll);
-  out.field("snowBallDivider", snowBallDivider);
+void Snowball::visitFields(FieldVisitor& fields) const {
+  fields.field("snowBallStartSize", snowBallStartSize);
+  fields.field("snowBallRoll", snowBallRoll);
+  fields.field("snowBallDivider", snowBallDivider);
+  fields.require("rb", rb);
 }
-
-void Snowball::checkWiring(WiringCheck& check) const { check.require("rb", rb); }
 
 }  // namespace cueless

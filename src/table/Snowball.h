@@ -15,8 +15,7 @@ class Snowball : public ComponentOf<Snowball> {
   void onCreate() override;
   void onFirstFrame() override;
   void onFrame() override;
-  void writeFields(FieldWriter& out) const override;
-  void checkWiring(WiringCheck& check) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   Body* rb = nullptr;
   float snowBallStartSize = 0;  // the z scale at the first frame

@@ -5,7 +5,7 @@
 
 #include "app/host/GameHost.h"
 #include "app/host/SimRunner.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
 #include "core/Ui.h"
@@ -28,7 +28,7 @@ class InputProbe : public ComponentOf<InputProbe> {
     for (const Touch& t : in.touches()) phases += "0123456789"[static_cast<int>(t.phase)];
     phases += '|';
   }
-  void writeFields(FieldWriter& out) const override {
+  void visitFields(FieldVisitor& out) const override {
     out.field("spaceDowns", spaceDowns);
     out.field("spaceHeld", spaceHeld);
     out.field("horizontal", horizontal);

@@ -16,8 +16,8 @@ TEST(Loop, StartOrderAndMomentOrderOfOneFrame) {
   BareRuntime rt;
   rt.start([&](Scene& s) {
     s.create("a").add<MomentRecorder>(&journal, "a");
-    s.create("camera").add<MomentRecorder>(&journal, "camera", startOrder::kCameraController);
-    s.create("game").add<MomentRecorder>(&journal, "game", startOrder::kGameController);
+    s.create("camera").add<MomentRecorder>(&journal, "camera", startOrder::kEarly);
+    s.create("game").add<MomentRecorder>(&journal, "game", startOrder::kFirst);
   });
   rt.frame(0.02f);
   const Journal expected{"game:create",  "camera:create", "a:create",    "game:first",  "camera:first",

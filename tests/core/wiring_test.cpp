@@ -25,7 +25,7 @@ class Wired : public ComponentOf<Wired> {
   void onCreate() override {
     if (!lookUpName.empty()) lookUp = scene().find(lookUpName);
   }
-  void checkWiring(WiringCheck& check) const override {
+  void visitFields(FieldVisitor& check) const override {
     check.require("lookUp", lookUp);
     check.require("given", given);
   }

@@ -10,50 +10,23 @@
 namespace cueless {
 namespace {
 
-// The mode table against the game's scenes as the player knows them.
-struct ModeCase {
-  int buildIndex;
-  const char* scene;
-  RuleFamily rules;
-  RackShape rack;
-  int ballsBeforeLast;
-  ModeCloth cloth;
-  ModeWood wood;
-  bool retags, chase, grow;
-};
-
-class ModeTable : public ::testing::TestWithParam<ModeCase> {};
-
-TEST_P(ModeTable, HoldsEachModesRules) {
-  const ModeCase c = GetParam();
-  const GameMode& m = gameMode(c.buildIndex);
-  EXPECT_EQ(m.buildIndex, c.buildIndex);
-  EXPECT_EQ(m.sceneName, c.scene);
-  EXPECT_EQ(m.rules, c.rules);
-  EXPECT_EQ(m.rack, c.rack);
-  EXPECT_EQ(m.ballsBeforeLast, c.ballsBeforeLast);
-  EXPECT_EQ(m.cloth, c.cloth);
-  EXPECT_EQ(m.wood, c.wood);
-  EXPECT_EQ(m.retagsNumberedBalls, c.retags);
-  EXPECT_EQ(m.redsChase, c.chase);
-  EXPECT_EQ(m.redsGrow, c.grow);
-  // A level's records end in its scene name; the menu keeps none of its own here.
-  EXPECT_EQ(m.recordSuffix, m.isLevel() ? m.sceneName : "");
+// What each record's fields must agree on. The records' own rules show in play:
+// cloth and wood in the game controller's and level manager's tests, reds that
+// chase or grow in the rules' and the contacts' tests, the retag in the ball's.
+TEST(ModeTable, EachLevelCountsTheBallsItsRackHoldsBeforeTheLast) {
+  for (const GameMode* m : levelGameModes()) {
+    const bool nine = m->rules == RuleFamily::NineBall;
+    EXPECT_EQ(m->rack, nine ? RackShape::Diamond : RackShape::Triangle) << m->sceneName;
+    // The diamond's balls 1 to 8 before the 9; the triangle's seven yellows before the black.
+    EXPECT_EQ(m->ballsBeforeLast, nine ? 8 : 7) << m->sceneName;
+    EXPECT_EQ(m->recordSuffix, m->sceneName) << "a level's records end in its scene name";
+  }
+  const GameMode& menu = gameMode(0);
+  EXPECT_EQ(menu.sceneName, "MainMenu");
+  EXPECT_EQ(menu.rules, RuleFamily::MenuTable);
+  EXPECT_EQ(menu.rack, RackShape::None);
+  EXPECT_EQ(menu.recordSuffix, "") << "the menu keeps no records of its own here";
 }
-
-using R = RuleFamily;
-using K = RackShape;
-using C = ModeCloth;
-using W = ModeWood;
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ModeTable,
-    ::testing::Values(
-        ModeCase{0, "MainMenu", R::MenuTable, K::None, 0, C::Green, W::Standard, false, false, false},
-        ModeCase{1, "UK8Ball", R::EightBall, K::Triangle, 7, C::Green, W::Standard, false, false, false},
-        ModeCase{2, "US8Ball", R::EightBall, K::Triangle, 7, C::Teal, W::Red, true, false, false},
-        ModeCase{3, "9Ball", R::NineBall, K::Diamond, 8, C::Blue, W::Dark, false, false, false},
-        ModeCase{4, "RivalReds", R::EightBall, K::Triangle, 7, C::Red, W::Red, false, true, false},
-        ModeCase{5, "Ice", R::EightBall, K::Triangle, 7, C::NeverPainted, W::Unchanged, false, false, true}));
 
 TEST(ModeTable, IsOneRecordPerSceneAndNothingForOtherIndices) {
   std::set<int> indices;

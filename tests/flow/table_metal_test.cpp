@@ -43,6 +43,8 @@ TEST(TableMetal, ALevelWithoutRecordsLeavesTheTrimAsItIs) {
     testing::buildLevel(s, level.data);
     s.find("HighScores")->setActive(false);
   });
+  level.expectedWiring = {"wiring: ScoreManager on \"ScoreManager\": highScores is not set",
+                          "wiring: LevelManager on \"LevelManager\": highScores is not set"};
   level.load("NoRecords");
   level.engine.frame();
   EXPECT_EQ(level.engine.services.surfaces.get("Metal").colour(), kUntouched);

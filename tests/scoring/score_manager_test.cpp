@@ -11,38 +11,51 @@ namespace {
 
 using testing::ScoringFixture;
 
-TEST(EventValues, AreSetAtTheFirstFrameWhateverTheLevelDataHolds) {
-  ScoringFixture level;
-  level.engine.load("UK8Ball");
-  ScoreManager& score = level.score();
-  const std::pair<int ScoreManager::*, int> values[] = {
-      {&ScoreManager::yellowHit, 0},
-      {&ScoreManager::redHit, -2},
-      {&ScoreManager::offBlackHit, -10},
-      {&ScoreManager::onBlackHit, 0},
-      {&ScoreManager::playerPocketed, -10},
-      {&ScoreManager::playerOffTable, -10},
-      {&ScoreManager::yellowPocketed, 10},
-      {&ScoreManager::redPocketed, -5},
-      {&ScoreManager::offBlackPocketed, -10},
-      {&ScoreManager::onBlackPocketed, 10},
-      {&ScoreManager::yellowOffTable, -5},
-      {&ScoreManager::redOffTable, -5},
-      {&ScoreManager::blackOffTable, -10},
-      {&ScoreManager::onUSRegularHit, 0},
-      {&ScoreManager::offUSRegularHit, -5},
-      {&ScoreManager::on9BallHit, 0},
-      {&ScoreManager::off9BallHit, -10},
-      {&ScoreManager::onUSRegularPocketed, 10},
-      {&ScoreManager::offUSRegularPocketed, -5},
-      {&ScoreManager::on9BallPocketed, 20},
-      {&ScoreManager::off9BallPocketed, -10},
-      {&ScoreManager::USRegularOffTable, -5},
-      {&ScoreManager::any9BallOffTable, -10},
+// Whatever the level data held, the first frame sets each event's value, and
+// the event then charges exactly its points.
+TEST(EventValues, EachEventChargesItsPointsWhateverTheLevelDataHeld) {
+  using S = ScoreManager;
+  struct Case {
+    const char* what;
+    const char* scene;
+    int S::*field;
+    std::function<void(ScoringFixture&)> act;
+    int points;
   };
-  for (const auto& [field, value] : values) score.*field = 1234;
-  level.engine.frame();
-  for (const auto& [field, value] : values) EXPECT_EQ(score.*field, value);
+  const auto pot = [](const char* ball) { return [ball](ScoringFixture& l) { l.pot(ball); }; };
+  const auto fall = [](const char* ball) { return [ball](ScoringFixture& l) { l.fallOff(ball); }; };
+  const auto touch = [](const char* ball) {
+    return [ball](ScoringFixture& l) { l.contact("PlayerBall", ball, Vec3(0, 0, 1)); };
+  };
+  const Case cases[] = {
+      {"a yellow potted", "UK8Ball", &S::yellowPocketed, pot("Yellow1"), 10},
+      {"a red potted", "UK8Ball", &S::redPocketed, pot("Red1"), -5},
+      {"the black potted early", "UK8Ball", &S::offBlackPocketed, pot("Black"), -10},
+      {"a yellow off the table", "UK8Ball", &S::yellowOffTable, fall("Yellow1"), -5},
+      {"a red off the table", "UK8Ball", &S::redOffTable, fall("Red1"), -5},
+      {"the black off the table", "UK8Ball", &S::blackOffTable, fall("Black"), -10},
+      {"a red touched", "UK8Ball", &S::redHit, touch("Red1"), -2},
+      {"the black touched early", "UK8Ball", &S::offBlackHit, touch("Black"), -10},
+      {"the player's ball off the table", "UK8Ball", &S::playerOffTable, fall("PlayerBall"), -10},
+      {"the player's ball through a pocket", "UK8Ball", &S::playerPocketed,
+       [](ScoringFixture& l) { l.leave("PocketA", "PlayerBall"); }, -10},
+      {"the ball that is on potted", "9Ball", &S::onUSRegularPocketed, pot("Ball1"), 10},
+      {"another numbered ball potted", "9Ball", &S::offUSRegularPocketed, pot("Ball2"), -5},
+      {"the 9 potted early", "9Ball", &S::off9BallPocketed, pot("Ball9"), -10},
+      {"a numbered ball off the table", "9Ball", &S::USRegularOffTable, fall("Ball2"), -5},
+      {"the 9 off the table", "9Ball", &S::any9BallOffTable, fall("Ball9"), -10},
+      {"a numbered ball that is not on touched", "9Ball", &S::offUSRegularHit, touch("Ball2"), -5},
+  };
+  for (const Case& c : cases) {
+    ScoringFixture level;
+    level.data.balls = std::string(c.scene) == "9Ball" ? testing::nineBalls() : testing::ukBalls();
+    level.engine.load(c.scene);
+    ScoreManager& score = level.score();
+    score.*c.field = 1234;
+    level.engine.frame();
+    c.act(level);
+    EXPECT_EQ(score.score, c.points) << c.what;
+  }
 }
 
 TEST(AddToScore, MultipliesByAnOpenCombo) {

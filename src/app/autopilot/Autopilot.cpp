@@ -9,6 +9,7 @@
 #include "core/SceneObject.h"
 #include "flow/GameController.h"
 #include "flow/GameMode.h"
+#include "flow/Rules.h"
 #include "player/PlayerController.h"
 #include "scoring/ScoreManager.h"
 
@@ -55,9 +56,6 @@ constexpr float kPressedGap = 0.3f;
 constexpr std::size_t kBallsRoom = 16;
 constexpr std::size_t kPocketsRoom = 6;
 constexpr std::size_t kBansRoom = 4;
-
-const char* const kObjectBallTags[] = {"YellowBall", "RedBall", "BlackBall", "US1Ball", "US2Ball", "US3Ball",
-                                       "US4Ball",    "US5Ball", "US6Ball",   "US7Ball", "US8Ball", "US9Ball"};
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 
@@ -127,16 +125,18 @@ void Autopilot::legalBalls(const Scene& scene, std::vector<SceneObject*>& out) {
   if (!score || !controller || !controller->mode->isLevel()) return;
   if (controller->mode->rules == RuleFamily::NineBall) {
     // The HUD's icon: the ball that is on, the 9 once it is the last.
-    if (score->onBlack) return appendOnTableWithTag(scene, "US9Ball", out);
+    if (score->onBlack) return appendOnTableWithTag(scene, rules::numberedTag(rules::kNineBall), out);
     const std::string_view on = score->ballCurrentTag;
-    return appendOnTableWithTag(scene, on.empty() ? "US1Ball" : on, out);
+    return appendOnTableWithTag(scene, on.empty() ? rules::numberedTag(1) : on, out);
   }
-  appendOnTableWithTag(scene, score->onBlack ? "BlackBall" : "YellowBall", out);
+  appendOnTableWithTag(scene, score->onBlack ? rules::tag::kBlackBall : rules::tag::kYellowBall, out);
 }
 
 void Autopilot::objectBalls(const Scene& scene, std::vector<SceneObject*>& out) {
   out.clear();
-  for (const char* tag : kObjectBallTags) appendOnTableWithTag(scene, tag, out);
+  for (std::string_view tag : {rules::tag::kYellowBall, rules::tag::kRedBall, rules::tag::kBlackBall})
+    appendOnTableWithTag(scene, tag, out);
+  for (std::string_view tag : rules::tag::kNumbered) appendOnTableWithTag(scene, tag, out);
 }
 
 Autopilot::Autopilot() {
@@ -196,7 +196,7 @@ Vec2 Autopilot::lookAtTable(const Scene& scene, const SceneObject& player) {
   // They hunt once the rack is broken; before, a red is a ball of the rack like any other.
   if (controller && controller->mode->redsChase && playerController && playerController->breakDone)
     for (const SceneObject* o : all_)
-      if (o->tag() == "RedBall") chasers_.push_back({flat(o->position()), velocityOf(o)});
+      if (o->tag() == rules::tag::kRedBall) chasers_.push_back({flat(o->position()), velocityOf(o)});
   Vec2 middle(0);
   for (const SceneObject* p : scene.objects()) {
     if (!liveWithTag(p, "Pocket")) continue;

@@ -8,7 +8,7 @@
 
 #include "app/host/GameHost.h"
 #include "content/materials/Surfaces.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
 #include "core/Ui.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -33,7 +33,7 @@ json colour(Rgba c) {
   return json::array({jsonNumber(c.r), jsonNumber(c.g), jsonNumber(c.b), jsonNumber(c.a)});
 }
 
-class JsonFields : public FieldWriter {
+class JsonFields : public FieldVisitor {
  public:
   explicit JsonFields(json& out) : out_(out) {}
   void field(std::string_view name, int value) override { out_[std::string(name)] = value; }
@@ -199,7 +199,7 @@ json state(const Scene& scene) {
       if (!isGameComponent(type)) continue;
       json fields = json::object();
       JsonFields writer(fields);
-      c->writeFields(writer);
+      c->visitFields(writer);
       if (!byClass.count(type)) order.push_back(type);
       byClass[type].push_back(std::move(fields));
     }

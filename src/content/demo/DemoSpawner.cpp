@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FieldVisitor.h"
 #include "core/Scene.h"
 #include "core/SceneObject.h"
 #include "core/Services.h"
@@ -25,10 +26,10 @@ void DemoSpawner::onZoneEnter(SceneObject& visitor) {
   if (counter_) counter_->text = "Balls caught: " + std::to_string(ballsCaught);
 }
 
-void DemoSpawner::writeFields(FieldWriter& out) const {
-  out.field("dropPoint", dropPoint);
-  out.field("dropSpread", dropSpread);
-  out.field("ballsCaught", ballsCaught);
+void DemoSpawner::visitFields(FieldVisitor& fields) const {
+  fields.field("dropPoint", dropPoint);
+  fields.field("dropSpread", dropSpread);
+  fields.field("ballsCaught", ballsCaught);
 }
 
 }  // namespace cueless

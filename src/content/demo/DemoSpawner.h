@@ -2,7 +2,7 @@
 // Puts every ball that drops into the floor zone back on top of the box, and
 // counts them on a label.
 #include "core/Component.h"
-#include "core/FieldWriter.h"
+#include "core/FieldVisitor.h"
 #include "core/Math.h"
 
 namespace cueless {
@@ -14,7 +14,7 @@ class DemoSpawner : public ComponentOf<DemoSpawner> {
   std::string_view typeName() const override { return "DemoSpawner"; }
   void onCreate() override;
   void onZoneEnter(SceneObject& visitor) override;
-  void writeFields(FieldWriter& out) const override;
+  void visitFields(FieldVisitor& fields) const override;
 
   Vec3 dropPoint{0, 2.0f, 0};
   float dropSpread = 1.5f;
