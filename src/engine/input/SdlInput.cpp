@@ -97,11 +97,6 @@ Vec2 deadZoned(Vec2 stick) {
   return stick * (scaled / length);
 }
 
-float towards(float value, float target, float maxStep) {
-  if (std::fabs(target - value) <= maxStep) return target;
-  return value + (target > value ? maxStep : -maxStep);
-}
-
 }  // namespace
 
 struct SdlInput::State {
@@ -184,7 +179,7 @@ struct SdlInput::State {
     Vec2 target{keyAxis(Key::Right, Key::Right, Key::Left, Key::Left) + right.x,
                 keyAxis(Key::Up, Key::Up, Key::Down, Key::Down) + right.y};
     target = glm::clamp(target * kMaxTilt, Vec2{-kMaxTilt}, Vec2{kMaxTilt});
-    tilt = {towards(tilt.x, target.x, kTiltRate * dt), towards(tilt.y, target.y, kTiltRate * dt)};
+    tilt = {moveTowards(tilt.x, target.x, kTiltRate * dt), moveTowards(tilt.y, target.y, kTiltRate * dt)};
     // The rest of gravity points out of the back of a device held face up.
     float z = -std::sqrt(std::max(0.0f, 1.0f - tilt.x * tilt.x - tilt.y * tilt.y));
     return {tilt.x, tilt.y, z};
