@@ -186,6 +186,7 @@ class UiToggle : public UiElementOf<UiToggle> {
   std::function<void(bool)> onValueChanged;
   bool interactable = true;
   std::string label;
+  float fontSize = 30;  // reference pixels, the label's; shrinks only where it would not fit
   Rgba colour{1, 1, 1, 1};
 
  private:
@@ -207,6 +208,9 @@ class UiDropdown : public UiElementOf<UiDropdown> {
   std::function<void(int)> onValueChanged;
   bool interactable = true;
   std::string label;
+  // Reference pixels, of every choice alike; the row's type shrinks where
+  // its longest choice would not fit a cell.
+  float fontSize = 30;
 
  private:
   int value_ = 0;

@@ -59,7 +59,10 @@ screens() {
   for want in mainPlayMenuCanvas mainHighScoresCanvas mainPlayMenuCanvas mainMenuCanvas mainExtraMenuCanvas \
     mainExtraHighScoresCanvas mainExtraMenuCanvas mainMenuCanvas mainControlsCanvas mainMenuCanvas \
     mainSettingsCanvas mainMenuCanvas; do
-    expect $k "$(shown "[\"mainInfoCanvas\",\"$want\"]")" "dump $k shows $want alone" \
+    # The settings card spans the screen: the hint steps aside under it.
+    hint='"mainInfoCanvas",'
+    [ "$want" = mainSettingsCanvas ] && hint=''
+    expect $k "$(shown "[$hint\"$want\"]")" "dump $k shows $want alone" \
       '[.ui | to_entries[] | select(.key | test("Canvas$")) | select(.value.shown) | .key]'
     k=$((k + 1))
   done

@@ -42,8 +42,8 @@ shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "
   "colour:blue:0,0.5,0.1,0.95:0.6"
 
 # Each level half a second in, from above: the cloth (of whatever colour) in the
-# middle of the table, the deck beside it, the clock at the top, the record
-# panel's title left of the middle and the joystick's knob at the bottom left, above the shots.
+# middle of the table, the deck left of it, the clock at the top, the record
+# panel's title at the right edge and the joystick's knob at the bottom left, above the shots.
 # Every HUD text and the knob read at 4.5:1 against their backing, whatever
 # the bed and the sky behind: the score's caption and figure, the clock, the
 # shots, the pause button, the knob on the stick's base and, but in 9 Ball,
@@ -57,8 +57,8 @@ noWhitePlate=("few:white:0.368,0.852,0.41,0.925:0.1" "few:white:0.59,0.852,0.632
 for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
   ballsLeft="contrast:0.9,0.9,0.985,0.98:4.5"
   [ "$level" = 9Ball ] && ballsLeft="text:0.44,0.02,0.56,0.13"
-  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.64,0.3,0.7,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
-    "text:0.22,0.18,0.46,0.34" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft" \
+  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.29,0.3,0.35,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
+    "text:0.72,0.34,0.92,0.42" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft" \
     "${noWhitePlate[@]}"
 done
 
@@ -74,6 +74,23 @@ else
   cat "$out/Portrait.log"
   failed=1
 fi
+
+# The level's opening, landscape: at 2 s beside the record panel and at 7 s
+# beside the countdown's disc, the rack of yellows and reds at the table's far
+# end stays in view.
+for at in 2 7; do
+  printf 'load UK8Ball\nseconds %s\n' "$at" >"$out/opening$at.sim"
+  if onScreen "$out" 1280x720 "$game" --script "$out/opening$at.sim" --screenshot "$out/Opening$at.png" \
+    --size 1280x720 --prefs "$out/opening-prefs.json" --mute >"$out/Opening$at.log" 2>&1; then
+    echo "-- Opening at $at s"
+    rack="0.45,0.13,0.55,0.28"
+    "$check" "$out/Opening$at.png" --size 1280x720 "colour:yellow:$rack:0.05" "colour:red:$rack:0.03" || failed=1
+  else
+    echo "FAIL Opening at $at s: the game did not play its script to the screenshot"
+    cat "$out/Opening$at.log"
+    failed=1
+  fi
+done
 
 # A phone held upright, 1080 px wide: the countdown's records card leaves the
 # ball clear, and the controls a thumb uses span at least 48 px: the pause
@@ -132,7 +149,7 @@ printf 'frames 2\ntap toggleMainMenuButton\nframes 3\n' >"$out/table.sim"
 if onScreen "$out" 1280x720 "$game" --script "$out/table.sim" --screenshot "$out/MenuTable.png" \
   --size 1280x720 --prefs "$out/table-prefs.json" --mute >"$out/MenuTable.log" 2>&1; then
   echo "-- MenuTable"
-  "$check" "$out/MenuTable.png" --size 1280x720 "colour:green:0.42,0.55,0.58,0.8:0.85" "text:0.02,0.03,0.3,0.1" \
+  "$check" "$out/MenuTable.png" --size 1280x720 "colour:green:0.42,0.55,0.58,0.8:0.85" "text:0.02,0.04,0.16,0.16" \
     "text:0.3,0.91,0.7,0.98" || failed=1
 else
   echo "FAIL MenuTable: the game did not play its script to the screenshot"

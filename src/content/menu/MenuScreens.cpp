@@ -27,7 +27,10 @@ constexpr Vec2 kRecordBlock{580, 470};
 constexpr float kRecordStack = kRecordBlock.y + 10;  // between two blocks' tops, upright
 constexpr float kRecordRows = 110;                   // below a block's top, under the mode's name
 constexpr Vec2 kControlsCard{1240, 900};
-constexpr Vec2 kRunPanel{760, 96};
+// Two lines, the time over the best, narrow enough to stand left of the
+// table's corner pocket on a 4:3 screen too.
+constexpr Vec2 kRunPanel{300, 150};
+constexpr float kRunLine = 60;
 constexpr float kInfoTextSize = 30;
 
 using Method = void (MainMenu::*)();
@@ -58,6 +61,7 @@ void musicToggle(Scene& scene, SceneObject& card, MainMenu& menu) {
       panel(scene, "musicRow", card, at({0.5f, 0}, {0, 40}, {kColumnButton, 96}), style::kCard, 20);
   UiToggle& toggle = element<UiToggle>(scene, "musicToggle", row.object(), at({0, 0.5f}, {24, 0}, {300, 72}));
   toggle.label = "Music";
+  toggle.fontSize = style::kChoiceTextSize;
   toggle.setIsOnWithoutNotify(true);
   toggle.onValueChanged = [&menu](bool) { menu.MainMenuMusicSettings(); };
   menu.musicToggle = &toggle;
@@ -67,13 +71,40 @@ void musicToggle(Scene& scene, SceneObject& card, MainMenu& menu) {
   menu.musicToggleImg = &icon;
 }
 
+// The settings card spans the screen, the hide button's corner and the
+// hint's foot too: both step aside while it is up, and Back leads out of it.
+void hideButtonFollowsSettings(const MainMenu& menu) {
+  if (!menu.mainSettingsCanvas) return;
+  const bool away = menu.mainSettingsCanvas->enabled;
+  if (UiElement* hide = menu.mainMenuHideIcon ? menu.mainMenuHideIcon->parentElement() : nullptr)
+    hide->enabled = !away;
+  // The menu shows the hint itself whenever a screen is up: what steps aside is its holder.
+  if (UiElement* holder = menu.mainInfoCanvas ? menu.mainInfoCanvas->parentElement() : nullptr)
+    holder->enabled = !away;
+}
+
+void infoPanel(Scene& scene, SceneObject& canvas, MainMenu& menu) {
+  // Low enough to clear the bottom of every screen's card but the settings'.
+  SceneObject& holder = panel(scene, "mainInfoHolder", canvas, fill()).object();
+  UiPanel& info =
+      panel(scene, "mainInfoCanvas", holder, at({0.5f, 0}, {0, 12}, {1200, 60}), style::kHudPill, 30);
+  label(scene, "mainInfoText", info.object(), fill(),
+        "Hide the menu with the eye button to play the tilt table", kInfoTextSize, false, TextAlign::Centre,
+        style::kText);
+  menu.mainInfoCanvas = &info;
+}
+
 UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   const Screen s = screen(scene, "mainMenuCanvas", canvas, kMenuCardAt, kMenuCard, "Cueless");
   buttonColumn(scene, *s.card, kFirstButton, kColumnButton,
                {call(menu, "playButton", "Play", &MainMenu::Play, style::kPrimary),
                 call(menu, "extraButton", "Extra modes", &MainMenu::Extra),
                 call(menu, "controlsButton", "Controls", &MainMenu::Controls),
-                call(menu, "settingsButton", "Settings", &MainMenu::Settings),
+                {"settingsButton", "Settings",
+                 [&menu] {
+                   menu.Settings();
+                   hideButtonFollowsSettings(menu);
+                 }},
                 call(menu, "quitGameButton", "Quit", &MainMenu::QuitGame, style::kDanger)});
   musicToggle(scene, *s.card, menu);
   return *s.panel;
@@ -138,16 +169,6 @@ void hideButton(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   menu.mainMenuHideIcon = &icon;
 }
 
-void infoPanel(Scene& scene, SceneObject& canvas, MainMenu& menu) {
-  // Low enough to clear the bottom of every screen's card.
-  UiPanel& info =
-      panel(scene, "mainInfoCanvas", canvas, at({0.5f, 0}, {0, 12}, {1200, 60}), style::kHudPill, 30);
-  label(scene, "mainInfoText", info.object(), fill(),
-        "Hide the menu with the eye button to play the tilt table", kInfoTextSize, false, TextAlign::Centre,
-        style::kText);
-  menu.mainInfoCanvas = &info;
-}
-
 // While the table is played: what to do at the bottom, the times at the top.
 void tablePanels(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   // A bare text: a backdrop would stay behind when MainMenu hides it.
@@ -157,17 +178,19 @@ void tablePanels(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   UiPanel& run =
       panel(scene, "mainMenuHighScoreCanvas", canvas, at({0, 1}, {32, -32}, kRunPanel), style::kHudPill, 36);
   menu.mainMenuHighScoreCanvas = &run;
-  const float half = kRunPanel.x / 2;
-  label(scene, "mainMenuFinishTimeCaption", run.object(), at({0, 0.5f}, {30, 0}, {160, 80}), "Time",
-        style::kBodySize, false, TextAlign::Left, style::kMuted);
+  constexpr float kSide = 28, kCaption = 100;
+  const Vec2 value{kRunPanel.x - 2 * kSide - kCaption, kRunLine};
+  const float first = kRunPanel.y / 2 - kRunLine / 2 - 10, second = -first;  // above and below the middle
+  label(scene, "mainMenuFinishTimeCaption", run.object(), at({0, 0.5f}, {kSide, first}, {kCaption, kRunLine}),
+        "Time", style::kBodySize, false, TextAlign::Left, style::kMuted);
   menu.mainMenuFinishTimeText =
-      &label(scene, "mainMenuFinishTimeText", run.object(), at({0, 0.5f}, {190, 0}, {half - 220, 80}), "-",
-             style::kBodySize, true, TextAlign::Left);
-  label(scene, "mainMenuBestTimeCaption", run.object(), at({0, 0.5f}, {half + 30, 0}, {160, 80}), "Best",
-        style::kBodySize, false, TextAlign::Left, style::kGold);
+      &label(scene, "mainMenuFinishTimeText", run.object(), at({1, 0.5f}, {-kSide, first}, value), "-",
+             style::kBodySize, true, TextAlign::Right);
+  label(scene, "mainMenuBestTimeCaption", run.object(), at({0, 0.5f}, {kSide, second}, {kCaption, kRunLine}),
+        "Best", style::kBodySize, false, TextAlign::Left, style::kGold);
   menu.mainMenuBestTimeText =
-      &label(scene, "mainMenuBestTimeText", run.object(), at({0, 0.5f}, {half + 190, 0}, {half - 220, 80}),
-             "-", style::kBodySize, true, TextAlign::Left);
+      &label(scene, "mainMenuBestTimeText", run.object(), at({1, 0.5f}, {-kSide, second}, value), "-",
+             style::kBodySize, true, TextAlign::Right);
 }
 
 }  // namespace
@@ -198,7 +221,10 @@ void buildMenuScreens(Scene& scene, SceneObject& canvas, MainMenu& menu, Setting
                      "extraHighScoresBackButton", menu, &MainMenu::ExtraHighScores);
   menu.mainControlsCanvas = &controlsScreen(scene, canvas, menu);
   menu.mainSettingsCanvas =
-      &buildSettingsScreen(scene, canvas, "mainSettingsCanvas", settings, game, [&menu] { menu.Settings(); });
+      &buildSettingsScreen(scene, canvas, "mainSettingsCanvas", settings, game, [&menu] {
+        menu.Settings();
+        hideButtonFollowsSettings(menu);
+      });
   // The scene opens as the first frame leaves it: the main screen alone, so
   // nothing stacked flashes up and a tap before that frame hits what it sees.
   for (UiPanel* other : {menu.mainPlayMenuCanvas, menu.mainExtraMenuCanvas, menu.mainHighScoresCanvas,

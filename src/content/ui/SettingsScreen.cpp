@@ -47,7 +47,7 @@ constexpr float kFpsTextSize = 22;
 // The colour column: headings, then rows of toggle tiles, each a box to tick
 // with its ball or cloth colour beside it and the colour's name below.
 constexpr float kColoursLeft = 1080;
-constexpr float kPortraitWidth = kControlLeft + kControlWidth + 2 * kSide;
+constexpr float kUprightCardWidth = kControlLeft + kControlWidth + 2 * kSide;
 constexpr float kHeadingHeight = 60;
 constexpr Vec2 kTile{166, 96};  // the toggle: well above the 48 px a finger needs
 constexpr float kTileStep = 178;
@@ -84,6 +84,7 @@ UiToggle& rowToggle(Scene& scene, SceneObject& card, const std::string& name, fl
       scene, name, card,
       at({0, 1}, {kControlLeft + kControlWidth - kToggleWidth, -top}, {kToggleWidth, kRowHeight}));
   t.label = text;
+  t.fontSize = style::kChoiceTextSize;
   return t;
 }
 
@@ -357,8 +358,8 @@ UiPanel& buildSettingsScreen(Scene& scene, SceneObject& parent, const std::strin
   const float coloursEnd = clothColourGrid(scene, colours.object(), settings, ballsEnd + 10);
   const float rowsEnd = top + kRowStep;
   colours.portraitRect = at({0.5f, 1}, {0, -rowsEnd}, {kTilesPerRow * kTileStep, 0});
-  s.card->ui()->portraitRect =
-      centred({0, 0}, {kPortraitWidth, rowsEnd + coloursEnd + 2 * style::kGap + style::kButtonHeight + 40});
+  s.card->ui()->portraitRect = centred(
+      {0, 0}, {kUprightCardWidth, rowsEnd + coloursEnd + 2 * style::kGap + style::kButtonHeight + 40});
   button(scene, "settingsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
          [erase, back = std::move(back)] {
            erase.reset(kAsk);

@@ -88,7 +88,7 @@ void UiRenderer::drawElement(const UiElement& element, Vec2 screen) {
   if (const auto* e = dynamic_cast<const TextLabel*>(&element)) return label(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiImage*>(&element)) return image(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiButton*>(&element)) return button(*e, r, scale, alpha);
-  if (const auto* e = dynamic_cast<const UiToggle*>(&element)) return toggle(*e, r, alpha);
+  if (const auto* e = dynamic_cast<const UiToggle*>(&element)) return toggle(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiDropdown*>(&element)) return dropdown(*e, r, scale, alpha);
 }
 
@@ -160,7 +160,7 @@ void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale
                 true, TextAlign::Centre, ink);
 }
 
-void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float alpha) {
+void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float scale, float alpha) {
   const float side = r.height * 0.8f;
   const ScreenRect box{r.x, r.y + (r.height - side) / 2, side, side};
   const Rgba colour = dimmed(toggle.colour, toggle.interactable);
@@ -174,7 +174,8 @@ void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float alpha
     painter_.icon("check", inset(box, side * 0.12f), paintOf(faded(colour, alpha)));
   }
   const ScreenRect text{box.x + side * 1.35f, r.y, std::max(r.width - side * 1.35f, 0.0f), r.height};
-  painter_.text(toggle.label, text, r.height * 0.5f, false, TextAlign::Left, paintOf(faded(colour, alpha)));
+  const float size = painter_.fitted(toggle.label, toggle.fontSize * scale, false, text.width);
+  painter_.text(toggle.label, text, size, false, TextAlign::Left, paintOf(faded(colour, alpha)));
 }
 
 // A row of its choices, left to right in equal widths, the selected one lit.
@@ -182,6 +183,12 @@ void UiRenderer::dropdown(const UiDropdown& dropdown, const ScreenRect& r, float
   if (dropdown.options.empty()) return;
   const float width = r.width / dropdown.options.size();
   const float gap = std::min(width * 0.04f, 6 * scale);
+  // One size for every choice of the row: a long choice that would not fit
+  // its cell shrinks the row's type rather than its own alone.
+  const float margin = r.height * 0.1f;
+  float size = dropdown.fontSize * scale;
+  for (const std::string& option : dropdown.options)
+    size = std::min(size, painter_.fitted(option, size, true, std::max(width - gap - 2 * margin, 0.0f)));
   for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
     const ScreenRect cell{r.x + i * width + gap / 2, r.y, std::max(width - gap, 0.0f), r.height};
     const bool selected = static_cast<int>(i) == dropdown.value();
@@ -190,9 +197,7 @@ void UiRenderer::dropdown(const UiDropdown& dropdown, const ScreenRect& r, float
     const Rgba back = dimmed(selected ? kAccent : lit(kChoice, lift), dropdown.interactable);
     painter_.batch().box(cell, std::min(cell.height * 0.25f, 14 * scale), 0, paintOf(faded(back, alpha)));
     const Rgba ink = dimmed(selected ? Rgba{1, 1, 1, 1} : Rgba{0.8f, 0.8f, 0.85f, 1}, dropdown.interactable);
-    const ScreenRect inner = inset(cell, cell.height * 0.1f);
-    // A long choice shrinks to fit its cell rather than spill into the next.
-    const float size = painter_.fitted(dropdown.options[i], r.height * 0.42f, selected, inner.width);
+    const ScreenRect inner = inset(cell, margin);
     painter_.text(dropdown.options[i], inner, size, selected, TextAlign::Centre, paintOf(faded(ink, alpha)));
   }
 }
