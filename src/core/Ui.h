@@ -136,6 +136,14 @@ class TextLabel : public UiElementOf<TextLabel> {
   float alpha = 1;          // multiplies the face colour's alpha
   TextAlign align = TextAlign::Centre;
   bool bold = false;
+  // A pill under the text, as wide as the text and as high as the label,
+  // for a colour chosen elsewhere that must read on any sky: of the two, the
+  // one the face colour stands out from more. Transparent draws none.
+  Rgba backing{0, 0, 0, 0};
+  Rgba lightBacking{0, 0, 0, 0};
+  // The pill drawn: backing or lightBacking, whichever sets the face colour
+  // off at the higher contrast ratio (lightBacking only when it is given).
+  Rgba backingFor() const;
 };
 
 enum class ImageShape { Rect, RoundedRect, Circle, Ring, Icon };

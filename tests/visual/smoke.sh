@@ -46,8 +46,8 @@ shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "
 # panel's title at the right edge and the joystick's knob at the bottom left, above the shots.
 # Every HUD text and the knob read at 4.5:1 against their backing, whatever
 # the bed and the sky behind: the score's caption and figure, the clock, the
-# shots, the pause button, the knob on the stick's base and, but in 9 Ball,
-# which counts none, the balls left.
+# shots, the pause button, the knob on the stick's base and the balls left
+# (in 9 Ball, which counts none, the caption of the next ball).
 hudContrast=("contrast:0.028,0.025,0.087,0.058:4.5" "contrast:0.06,0.085,0.15,0.17:4.5"
   "contrast:0.45,0.04,0.55,0.11:4.5" "contrast:0.015,0.9,0.15,0.98:4.5" "contrast:0.93,0.04,0.98,0.12:4.5"
   "contrast:0.056,0.6,0.16,0.79:4.5")
@@ -56,7 +56,6 @@ noWhitePlate=("few:white:0.368,0.852,0.41,0.925:0.1" "few:white:0.59,0.852,0.632
   "few:white:0.61,0.47,0.632,0.53:0.1" "few:white:0.59,0.08,0.632,0.15:0.1")
 for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
   ballsLeft="contrast:0.9,0.9,0.985,0.98:4.5"
-  [ "$level" = 9Ball ] && ballsLeft="text:0.44,0.02,0.56,0.13"
   shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.29,0.3,0.35,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
     "text:0.72,0.34,0.92,0.42" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft" \
     "${noWhitePlate[@]}"
@@ -91,6 +90,19 @@ for at in 2 7; do
     failed=1
   fi
 done
+
+# A foul under 9 Ball's night sky: the rules paint its figure black, and its
+# pill, light under a dark colour, lets it read.
+printf 'load 9Ball\nseconds 9\nplace PlayerBall 4.85 -0.9 7.5\nseconds 0.7\n' >"$out/foul.sim"
+if onScreen "$out" 1280x720 "$game" --script "$out/foul.sim" --screenshot "$out/Foul.png" --size 1280x720 \
+  --prefs "$out/foul-prefs.json" --mute >"$out/Foul.log" 2>&1; then
+  echo "-- Foul"
+  "$check" "$out/Foul.png" --size 1280x720 "contrast:0.025,0.265,0.1,0.32:4.5" || failed=1
+else
+  echo "FAIL Foul: the game did not play its script to the screenshot"
+  cat "$out/Foul.log"
+  failed=1
+fi
 
 # A phone held upright, 1080 px wide: the countdown's records card leaves the
 # ball clear, and the controls a thumb uses span at least 48 px: the pause
@@ -136,7 +148,7 @@ if onScreen "$out" 1280x720 "$game" --script "$out/results.sim" --screenshot "$o
   --size 1280x720 --prefs "$out/results-prefs.json" --mute >"$out/Results.log" 2>&1; then
   echo "-- Results"
   "$check" "$out/Results.png" --size 1280x720 "text:0.42,0.16,0.58,0.24" "text:0.4,0.25,0.49,0.55" \
-    "text:0.7,0.25,0.76,0.49" "text:0.465,0.6,0.535,0.67" || failed=1
+    "text:0.7,0.25,0.76,0.49" "text:0.525,0.595,0.645,0.675" || failed=1
 else
   echo "FAIL Results: the game did not play its script to the screenshot"
   cat "$out/Results.log"

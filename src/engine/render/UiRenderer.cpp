@@ -12,6 +12,7 @@ namespace {
 constexpr Rgba kAccent{0.25f, 0.62f, 1.0f, 1.0f};
 constexpr Rgba kChoice{0.12f, 0.12f, 0.15f, 0.85f};
 constexpr Rgba kHover{1, 1, 1, 0.16f};  // a soft light behind a control under the mouse
+constexpr float kBackingPad = 0.5f;     // a text's pill beyond each end of the text, in font sizes
 constexpr float kDimmed = 0.45f;        // colour and alpha of a control that is not interactable
 
 Rgba faded(Rgba c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
@@ -112,8 +113,22 @@ void UiRenderer::panel(const UiPanel& panel, const ScreenRect& r, float scale, f
 }
 
 void UiRenderer::label(const TextLabel& label, const ScreenRect& r, float scale, float alpha) {
-  painter_.text(wording(label.text, label.mouseText), r, label.fontSize * scale, label.bold, label.align,
-                paintOf(faded(label.colour, label.alpha * alpha)));
+  const std::string& text = wording(label.text, label.mouseText);
+  const float size = label.fontSize * scale;
+  if (label.backing.a > 0 && !text.empty()) backing(label, text, r, size, label.alpha * alpha);
+  painter_.text(text, r, size, label.bold, label.align, paintOf(faded(label.colour, label.alpha * alpha)));
+}
+
+// A pill just wider than the text, reaching past each of its ends.
+void UiRenderer::backing(const TextLabel& label, const std::string& text, const ScreenRect& r, float size,
+                         float alpha) {
+  const float pad = size * kBackingPad;
+  const float width = painter_.textWidth(text, size, label.bold) + 2 * pad;
+  float x = r.x + (r.width - width) / 2;
+  if (label.align == TextAlign::Left) x = r.x - pad;
+  if (label.align == TextAlign::Right) x = r.x + r.width + pad - width;
+  const ScreenRect pill{x, r.y, width, r.height};
+  painter_.batch().box(pill, r.height / 2, 0, paintOf(faded(label.backingFor(), alpha)));
 }
 
 void UiRenderer::image(const UiImage& image, const ScreenRect& r, float scale, float alpha) {

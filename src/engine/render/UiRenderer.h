@@ -25,6 +25,7 @@ class UiRenderer {
   void label(const TextLabel& label, const ScreenRect& r, float scale, float alpha);
   void image(const UiImage& image, const ScreenRect& r, float scale, float alpha);
   void button(const UiButton& button, const ScreenRect& r, float scale, float alpha);
+  void backing(const TextLabel& label, const std::string& text, const ScreenRect& r, float size, float alpha);
   void toggle(const UiToggle& toggle, const ScreenRect& r, float scale, float alpha);
   void dropdown(const UiDropdown& dropdown, const ScreenRect& r, float scale, float alpha);
   // The text for the player's pointer: the mouse wording without a touch screen.

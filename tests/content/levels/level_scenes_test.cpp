@@ -225,6 +225,23 @@ TEST_P(LevelScenes, PausedTheRecordPanelAndThePauseMenuPairUp) {
   }
 }
 
+// The results' final score and its caption stand as a pair centred on the
+// card, and the badge's face holds a six-character score ("-12345") at some
+// 0.7 of the type size a figure.
+TEST_P(LevelScenes, TheFinalScoreIsCentredAndRoomyOnTheResults) {
+  Scene& s = load();
+  for (const Vec2 screen : kFiveScreens) {
+    const ScreenRect card = element(s, "finishResultsCanvasCard").screenRect(screen);
+    const ScreenRect caption = element(s, "finishFinalScoreCaption").screenRect(screen);
+    const ScreenRect badge = element(s, "finishBadgeIcon").screenRect(screen);
+    EXPECT_NEAR((caption.x + badge.x + badge.width) / 2, card.centre().x, 1) << screen.x;
+    EXPECT_LT(caption.x + caption.width, badge.x) << screen.x;
+    const auto& figure = *s.find("finishFinalScoreText")->uiAs<TextLabel>();
+    const float fontPixels = figure.fontSize * figure.canvasScale(screen);
+    EXPECT_GE(element(s, "finishBadgeFace").screenRect(screen).width, 6 * 0.7f * fontPixels) << screen.x;
+  }
+}
+
 // After the finish only the results, their hide button, retry and the way out
 // are offered: the pause button and the joystick go with the in-play
 // displays, and neither the button's Escape nor a call opens the pause menu.
