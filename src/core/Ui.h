@@ -131,6 +131,9 @@ class TextLabel : public UiElementOf<TextLabel> {
   // Drawn in place of text when the player has no touch screen ("Click"
   // where text says "Tap"); empty draws text.
   std::string mouseText;
+  // Drawn in place of text while the player plays with a gamepad ("Press A"
+  // where text says "Tap"); empty draws text or mouseText.
+  std::string padText;
   float fontSize = 36;      // reference pixels
   Rgba colour{1, 1, 1, 1};  // the face colour
   float alpha = 1;          // multiplies the face colour's alpha
@@ -168,6 +171,7 @@ class UiButton : public UiElementOf<UiButton> {
   bool interactable = true;
   std::string label;
   std::string mouseLabel;  // as TextLabel::mouseText
+  std::string padLabel;    // as TextLabel::padText
   float fontSize = 36;
   Rgba colour{0.15f, 0.15f, 0.18f, 0.9f};
   Rgba labelColour{1, 1, 1, 1};

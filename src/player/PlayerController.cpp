@@ -160,6 +160,7 @@ void PlayerController::colouredBallContact(const std::string& tag, float speed) 
   } else if (tag == g.RedBall) {
     foul(ScoreEvent::redHit);
     if (g.mode->redsGrow) {
+      rumble(speed);
       if (!soundOn() || !source) return;
       source->setPitch(kIceRedPitch);
       if (ballHit) source->playOneShot(*ballHit, speed / kIceRedDivisor);
@@ -195,7 +196,12 @@ void PlayerController::shotTaken() {
 }
 
 void PlayerController::contactSound(const SoundClip* clip, float speed) {
+  rumble(speed);
   if (soundOn()) playContactSound(services().random, source, clip, speed, lowPitchRange, highPitchRange);
+}
+
+void PlayerController::rumble(float speed) {
+  if (Settings::rumbleOn(services().prefs)) services().input.requestRumble(speed / kContactDivisor);
 }
 
 void PlayerController::playContactSound(Random& random, SoundSource* source, const SoundClip* clip,

@@ -108,6 +108,8 @@ class PlayerController : public ComponentOf<PlayerController> {
   void foul(ScoreEvent event);
   void shotTaken();
   void contactSound(const SoundClip* clip, float speed);
+  // A pad's rumble for a contact at that speed, as loud as its sound, where the player wants one.
+  void rumble(float speed);
   bool isObjectBallTag(const std::string& tag) const;
   // 1 to 9 for "US1Ball" … "US9Ball", else 0.
   bool onBlack() const;

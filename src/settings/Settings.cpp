@@ -283,4 +283,6 @@ void Settings::writeFields(FieldWriter& out) const {
   out.field("tableClothPlayerPrefs", tableClothPlayerPrefs);
 }
 
+bool Settings::rumbleOn(const PreferenceStore* prefs) { return !prefs || prefs->getInt(kRumbleOffKey) != 1; }
+
 }  // namespace cueless

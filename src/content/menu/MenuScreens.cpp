@@ -90,7 +90,8 @@ void infoPanel(Scene& scene, SceneObject& canvas, MainMenu& menu) {
       panel(scene, "mainInfoCanvas", holder, at({0.5f, 0}, {0, 12}, {1200, 60}), style::kHudPill, 30);
   label(scene, "mainInfoText", info.object(), fill(),
         "Hide the menu with the eye button to play the tilt table", kInfoTextSize, false, TextAlign::Centre,
-        style::kText);
+        style::kText)
+      .padText = "Press B to hide the menu and play the tilt table";
   menu.mainInfoCanvas = &info;
 }
 
@@ -141,15 +142,17 @@ UiPanel& recordsScreen(Scene& scene, SceneObject& canvas, const std::string& nam
 UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   const Screen s = screen(scene, "mainControlsCanvas", canvas, {0, 0}, kControlsCard, "Controls");
   constexpr float kSide = 50;
-  controlRows(scene, *s.card, "mainControlsRow", kFirstButton, kControlsCard.x - 2 * kSide,
-              {
-                  {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)"},
-                  {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
-                  {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-                  {"Jump", "Space, or tap the joystick\ntwice quickly",
-                   "Space, or click the joystick\ntwice quickly"},
-                  {"Pause", "Esc, or the pause button"},
-              });
+  controlRows(
+      scene, *s.card, "mainControlsRow", kFirstButton, kControlsCard.x - 2 * kSide,
+      {
+          {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)", "",
+           "Hide the menu (B), then tilt\nthe table with the right stick"},
+          {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
+          {"Move", "W A S D or the arrow keys,\nor drag the joystick", "", "The left stick or the D-pad"},
+          {"Jump", "Space, or tap the joystick\ntwice quickly", "Space, or click the joystick\ntwice quickly",
+           "Press A"},
+          {"Pause", "Esc, or the pause button", "", "Press Start"},
+      });
   backButton(scene, *s.card, "controlsBackButton", menu, &MainMenu::Controls);
   return *s.panel;
 }

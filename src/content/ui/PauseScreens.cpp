@@ -74,16 +74,17 @@ UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
 UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) {
   const Screen s = screen(scene, "controlsCanvas", canvas, kControlsAt, kControlsSize, "Controls");
   constexpr float kSide = 50;
-  controlRows(scene, *s.card, "controlsRow", 150, kControlsSize.x - 2 * kSide,
-              {
-                  {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-                  {"Jump", "Space, or tap the joystick\ntwice quickly",
-                   "Space, or click the joystick\ntwice quickly"},
-                  {"Pause", "Esc, or the pause button"},
-                  {"Look around", "Drag on the table", "Drag the mouse on the table"},
-                  {"Turn round", "Double tap the table,\nor the camera button",
-                   "Double-click the table,\nor the camera button"},
-              });
+  controlRows(
+      scene, *s.card, "controlsRow", 150, kControlsSize.x - 2 * kSide,
+      {
+          {"Move", "W A S D or the arrow keys,\nor drag the joystick", "", "The left stick or the D-pad"},
+          {"Jump", "Space, or tap the joystick\ntwice quickly", "Space, or click the joystick\ntwice quickly",
+           "Press A"},
+          {"Pause", "Esc, or the pause button", "", "Press Start"},
+          {"Look around", "Drag on the table", "Drag the mouse on the table"},
+          {"Turn round", "Double tap the table,\nor the camera button",
+           "Double-click the table,\nor the camera button"},
+      });
   button(scene, "controlsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
          [&level] { level.Controls(); })
       .shortcut = Key::Escape;

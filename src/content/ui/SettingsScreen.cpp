@@ -123,6 +123,18 @@ void frameRateDisplaysToggle(Scene& scene, SceneObject& card, SceneObject& displ
   };
 }
 
+// The toggle of a gamepad's rumble beside the sound; stored at once.
+void rumbleToggle(Scene& scene, SceneObject& card, float top) {
+  PreferenceStore* prefs = scene.services().prefs;
+  UiToggle& toggle = rowToggle(scene, card, "rumbleToggle", top, "Rumble");
+  toggle.setIsOnWithoutNotify(Settings::rumbleOn(prefs));
+  toggle.onValueChanged = [prefs](bool on) {
+    if (!prefs || Settings::rumbleOn(prefs) == on) return;
+    prefs->setInt(Settings::kRumbleOffKey, on ? 0 : 1);
+    prefs->save();
+  };
+}
+
 float dropdownRows(Scene& scene, SceneObject& card, Settings& settings, SceneObject& fpsDisplays) {
   const std::vector<Row> rows = {
       {"joystickAlignmentToggle",
@@ -146,12 +158,14 @@ float dropdownRows(Scene& scene, SceneObject& card, Settings& settings, SceneObj
   float top = kFirstRow;
   for (const Row& row : rows) {
     rowTitle(scene, card, row.name, top, row.title);
-    // The frame rate shares its row with the toggle of its displays.
-    const bool frameRate = row.field == &Settings::fpsToggle;
-    UiDropdown& d =
-        dropdown(scene, row.name, card, controlRect(top, frameRate ? kSharedChoiceWidth : kControlWidth),
-                 row.options, [&settings, apply = row.apply] { (settings.*apply)(); });
+    // The frame rate shares its row with the toggle of its displays, the
+    // sound with the pad's rumble.
+    const bool frameRate = row.field == &Settings::fpsToggle, sound = row.field == &Settings::soundToggle;
+    UiDropdown& d = dropdown(scene, row.name, card,
+                             controlRect(top, frameRate || sound ? kSharedChoiceWidth : kControlWidth),
+                             row.options, [&settings, apply = row.apply] { (settings.*apply)(); });
     if (frameRate) frameRateDisplaysToggle(scene, card, fpsDisplays, top);
+    if (sound) rumbleToggle(scene, card, top);
     settings.*row.field = &d;
     top += kRowStep;
   }
@@ -207,6 +221,7 @@ EraseRecords eraseRecordsRow(Scene& scene, SceneObject& parent, float top, GameC
       button(scene, "resetPlayerPrefsButton", box, at({0, 0.5f}, {0, 0}, {kControlWidth - 124, kRowHeight}),
              "Tap again to erase all records", {}, style::kDanger);
   confirm.mouseLabel = "Click again to erase all records";
+  confirm.padLabel = "Press A again to erase all records";
   confirm.fontSize = kConfirmTextSize;
   confirm.onClick = [erase, &game] {
     game.ResetPlayerPrefs();

@@ -109,9 +109,11 @@ void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, flo
     UiPanel& row = panel(scene, name, card, at({0.5f, 1}, {0, -top}, {width, kRowHeight}), style::kCard, 20);
     label(scene, name + "Action", row.object(), at({0, 0.5f}, {30, 0}, {320, kRowHeight}), r.action,
           style::kBodySize, true, TextAlign::Left, style::kGold);
-    label(scene, name + "How", row.object(), at({0, 0.5f}, {kHowAt, 0}, {width - kHowAt - 30, kRowHeight}),
-          r.how, style::kBodySize, false, TextAlign::Left)
-        .mouseText = r.mouseHow;
+    TextLabel& how = label(scene, name + "How", row.object(),
+                           at({0, 0.5f}, {kHowAt, 0}, {width - kHowAt - 30, kRowHeight}), r.how,
+                           style::kBodySize, false, TextAlign::Left);
+    how.mouseText = r.mouseHow;
+    how.padText = r.padHow;
     top += kRowStep;
   }
 }

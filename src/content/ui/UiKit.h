@@ -99,6 +99,7 @@ void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
 struct ControlRow {
   std::string action, how;
   std::string mouseHow = {};  // how, said for a mouse, where it differs
+  std::string padHow = {};    // how, said for a gamepad, where it differs
 };
 void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, float top, float width,
                  const std::vector<ControlRow>& rows);

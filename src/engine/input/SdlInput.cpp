@@ -55,9 +55,18 @@ std::optional<Key> keyFor(SDL_Scancode code) {
 std::optional<Key> keyFor(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return Key::Space;  // the south button jumps
+      return Key::Space;  // the south button jumps, and presses the focus on a screen
+    case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_START:
-      return Key::Escape;
+      return Key::Escape;  // back on a screen; in play, the pause
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
     default:
       return std::nullopt;
   }
@@ -85,7 +94,15 @@ struct Pad {
   SDL_GameController* handle = nullptr;  // null for a pad only seen through its events
   std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
   std::array<bool, kKeyCount> held{};
+  std::optional<Key> stickStep;  // the arrow the left stick last stepped the focus by, while still pushed
 };
+
+// The arrow a stick pushed past the step reads as, by its stronger axis (y up).
+std::optional<Key> stepOf(Vec2 stick) {
+  if (std::max(std::fabs(stick.x), std::fabs(stick.y)) < SdlInput::kStickStep) return std::nullopt;
+  if (std::fabs(stick.x) > std::fabs(stick.y)) return stick.x > 0 ? Key::Right : Key::Left;
+  return stick.y > 0 ? Key::Up : Key::Down;
+}
 
 float axisValue(Sint16 raw) { return std::clamp(raw / 32767.0f, -1.0f, 1.0f); }
 
@@ -110,6 +127,8 @@ struct SdlInput::State {
   std::optional<Vec2> mouse;  // window points, y down: where the mouse rests
   bool pressed = false;
   bool blocked = false;
+  bool fromPad = false;
+  bool padRemoved = false;
   Uint32 subsystems = 0;
 
   bool held(Key k) const {
@@ -223,9 +242,27 @@ struct SdlInput::State {
     if (it == pads.end()) return;
     if (it->second.handle) SDL_GameControllerClose(it->second.handle);
     pads.erase(it);
+    padRemoved = true;
+  }
+  void padAxis(SDL_JoystickID id, Uint8 axis, Sint16 value) {
+    if (axis >= SDL_CONTROLLER_AXIS_MAX) return;
+    Pad& pad = pads[id];
+    pad.axes[axis] = axisValue(value);
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    // The left stick steps the focus once each time it is pushed a new way.
+    const std::optional<Key> step =
+        stepOf(deadZoned({pad.axes[SDL_CONTROLLER_AXIS_LEFTX], -pad.axes[SDL_CONTROLLER_AXIS_LEFTY]}));
+    if (step && step != pad.stickStep) {
+      wentDown[slot(*step)] = true;
+      fromPad = true;
+    }
+    pad.stickStep = step;
   }
   void padButton(SDL_JoystickID id, Uint8 button, bool down) {
-    if (down) pressed = true;
+    if (down) {
+      pressed = true;
+      fromPad = true;
+    }
     std::optional<Key> key = keyFor(static_cast<SDL_GameControllerButton>(button));
     if (!key) return;
     pads[id].held[slot(*key)] = down;
@@ -234,7 +271,10 @@ struct SdlInput::State {
   void keyboard(const SDL_KeyboardEvent& e) {
     bool down = e.type == SDL_KEYDOWN;
     if (down && e.repeat) return;
-    if (down) pressed = true;
+    if (down) {
+      pressed = true;
+      fromPad = false;
+    }
     std::optional<Key> key = keyFor(e.keysym.scancode);
     if (!key) return;
     keyHeld[slot(*key)] = down;
@@ -268,6 +308,7 @@ void SdlInput::handle(const SDL_Event& e) {
       // Touches arrive as touches; SDL's mouse copies of them would count twice.
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
       s.pressed = true;
+      s.fromPad = false;
       s.mouse = Vec2{e.button.x, e.button.y};
       if (e.button.button == SDL_BUTTON_LEFT) s.press(kMouseFinger, {e.button.x, e.button.y}, false);
       return;
@@ -290,7 +331,10 @@ void SdlInput::handle(const SDL_Event& e) {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse already is finger 0
       int id = static_cast<int>(e.tfinger.fingerId) + kTouchIdOffset;
       Vec2 at{e.tfinger.x, e.tfinger.y};
-      if (e.type == SDL_FINGERDOWN) s.press(id, at, true);
+      if (e.type == SDL_FINGERDOWN) {
+        s.press(id, at, true);
+        s.fromPad = false;
+      }
       if (e.type == SDL_FINGERMOTION) s.move(id, at);
       if (e.type == SDL_FINGERUP) s.lift(id, at);
       return;
@@ -306,8 +350,7 @@ void SdlInput::handle(const SDL_Event& e) {
       s.padButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
-        s.pads[e.caxis.which].axes[e.caxis.axis] = axisValue(e.caxis.value);
+      s.padAxis(e.caxis.which, e.caxis.axis, e.caxis.value);
       return;
     default:
       return;
@@ -320,6 +363,9 @@ void SdlInput::sample(InputState& input, float dt, Vec2 windowSize, Vec2 drawabl
   bool wide = drawableSize.x > drawableSize.y;
   input.setDeviceOrientation(wide ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait);
   input.setTouchScreen(SDL_GetNumTouchDevices() > 0);
+  input.setFromPad(s.fromPad);
+  input.setPadRemoved(s.padRemoved);
+  s.padRemoved = false;
   input.setPointer(std::nullopt);
   if (s.mouse && !s.blocked) input.setPointer(toPixels(Finger{*s.mouse}, windowSize, drawableSize));
   if (s.blocked) {
@@ -341,6 +387,13 @@ void SdlInput::sample(InputState& input, float dt, Vec2 windowSize, Vec2 drawabl
 }
 
 bool SdlInput::pressedThisFrame() const { return state_->pressed; }
+
+void SdlInput::rumble(float strength) {
+  if (strength <= 0) return;
+  const auto motor = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+  for (auto& [id, pad] : state_->pads)
+    if (pad.handle) SDL_GameControllerRumble(pad.handle, motor, motor, static_cast<Uint32>(kRumbleMs));
+}
 
 void SdlInput::setBlocked(bool blocked) { state_->blocked = blocked; }
 

@@ -58,6 +58,7 @@ ScreenRect inset(const ScreenRect& r, float by) {
 
 void UiRenderer::draw(const Scene& scene, Vec2 screenSize) {
   touchScreen_ = scene.services().input.touchScreen();
+  fromPad_ = scene.services().input.fromPad();
   // Each canvas goes in after those of its sort order or lower: scene order within an order.
   const auto before = [](int order, const SceneObject* c) { return order < c->uiAs<UiCanvas>()->sortOrder; };
   canvases_.clear();
@@ -104,7 +105,9 @@ void UiRenderer::focusRing(const UiElement& element, const ScreenRect& r, float 
   painter_.batch().box(ring, round, std::max(kRingWidth * scale, 2.0f), paintOf(faded(kFocusRing, alpha)));
 }
 
-const std::string& UiRenderer::wording(const std::string& touch, const std::string& mouse) const {
+const std::string& UiRenderer::wording(const std::string& touch, const std::string& mouse,
+                                       const std::string& pad) const {
+  if (fromPad_ && !pad.empty()) return pad;
   return touchScreen_ || mouse.empty() ? touch : mouse;
 }
 
@@ -113,7 +116,7 @@ void UiRenderer::panel(const UiPanel& panel, const ScreenRect& r, float scale, f
 }
 
 void UiRenderer::label(const TextLabel& label, const ScreenRect& r, float scale, float alpha) {
-  const std::string& text = wording(label.text, label.mouseText);
+  const std::string& text = wording(label.text, label.mouseText, label.padText);
   const float size = label.fontSize * scale;
   if (label.backing.a > 0 && !text.empty()) backing(label, text, r, size, label.alpha * alpha);
   painter_.text(text, r, size, label.bold, label.align, paintOf(faded(label.colour, label.alpha * alpha)));
@@ -160,8 +163,8 @@ void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale
   const UiPaint ink = paintOf(faded(dimmed(button.labelColour, button.interactable), alpha));
   const ScreenRect content = inset(r, std::min(r.width, r.height) * 0.15f);
   if (button.icon.empty()) {
-    painter_.text(wording(button.label, button.mouseLabel), content, button.fontSize * scale, true,
-                  TextAlign::Centre, ink);
+    painter_.text(wording(button.label, button.mouseLabel, button.padLabel), content, button.fontSize * scale,
+                  true, TextAlign::Centre, ink);
     return;
   }
   if (button.label.empty()) {
@@ -170,7 +173,7 @@ void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale
   }
   const float side = content.height;
   painter_.icon(button.icon, {content.x, content.y, side, side}, ink);
-  painter_.text(wording(button.label, button.mouseLabel),
+  painter_.text(wording(button.label, button.mouseLabel, button.padLabel),
                 {content.x + side, content.y, content.width - side, content.height}, button.fontSize * scale,
                 true, TextAlign::Centre, ink);
 }

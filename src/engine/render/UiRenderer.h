@@ -28,10 +28,13 @@ class UiRenderer {
   void backing(const TextLabel& label, const std::string& text, const ScreenRect& r, float size, float alpha);
   void toggle(const UiToggle& toggle, const ScreenRect& r, float scale, float alpha);
   void dropdown(const UiDropdown& dropdown, const ScreenRect& r, float scale, float alpha);
-  // The text for the player's pointer: the mouse wording without a touch screen.
-  const std::string& wording(const std::string& touch, const std::string& mouse) const;
+  // The text for the player's pointer: the pad wording while a pad is played,
+  // the mouse wording without a touch screen.
+  const std::string& wording(const std::string& touch, const std::string& mouse,
+                             const std::string& pad) const;
   UiPainter& painter_;
   bool touchScreen_ = true;
+  bool fromPad_ = false;
   std::vector<const SceneObject*> canvases_;  // this frame's, in drawing order; kept for the next
 };
 
