@@ -112,4 +112,20 @@ class AxisSmoother {
   float value_ = 0;
 };
 
+// The tilt the arrow keys and a stick stand for on a device without an
+// accelerometer (the desktop, the scenario runner): Right and Up tilt the
+// device towards +x and +y, at most kMaxTilt g each way, followed at
+// kTiltRate g per second; the rest of gravity points out of its back.
+class KeyTilt {
+ public:
+  static constexpr float kMaxTilt = 0.5f;   // g
+  static constexpr float kTiltRate = 2.0f;  // g per second
+  // From the arrows input holds this frame and a stick's deflection (-1..1 each way).
+  Vec3 update(const InputState& input, Vec2 stick, float dt);
+  void reset() { tilt_ = Vec2{0}; }
+
+ private:
+  Vec2 tilt_{0};
+};
+
 }  // namespace cueless

@@ -123,7 +123,7 @@ struct SdlInput::State {
   std::map<SDL_JoystickID, Pad> pads;
   SDL_Sensor* accelerometer = nullptr;
   AxisSmoother horizontal, vertical;
-  Vec2 tilt{0};
+  KeyTilt tilt;
   std::optional<Vec2> mouse;  // window points, y down: where the mouse rests
   bool pressed = false;
   bool blocked = false;
@@ -192,16 +192,10 @@ struct SdlInput::State {
     return f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
   }
 
-  Vec3 acceleration(float dt) {
+  // The input's keys of this frame are already written.
+  Vec3 acceleration(const InputState& input, float dt) {
     if (accelerometer) return sensorAcceleration();
-    Vec2 right = stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY);
-    Vec2 target{keyAxis(Key::Right, Key::Right, Key::Left, Key::Left) + right.x,
-                keyAxis(Key::Up, Key::Up, Key::Down, Key::Down) + right.y};
-    target = glm::clamp(target * kMaxTilt, Vec2{-kMaxTilt}, Vec2{kMaxTilt});
-    tilt = {moveTowards(tilt.x, target.x, kTiltRate * dt), moveTowards(tilt.y, target.y, kTiltRate * dt)};
-    // The rest of gravity points out of the back of a device held face up.
-    float z = -std::sqrt(std::max(0.0f, 1.0f - tilt.x * tilt.x - tilt.y * tilt.y));
-    return {tilt.x, tilt.y, z};
+    return tilt.update(input, stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY), dt);
   }
   // SDL reports m/s² with gravity pointing up out of a device at rest; the
   // game wants g with gravity itself, so the sign turns.
@@ -217,7 +211,7 @@ struct SdlInput::State {
     for (std::size_t k = 0; k < kKeyCount; ++k) input.setKey(static_cast<Key>(k), false, false);
     horizontal = AxisSmoother{};
     vertical = AxisSmoother{};
-    tilt = Vec2{0};
+    tilt.reset();
     input.setAxes(0, 0);
     input.setAcceleration(accelerometer ? sensorAcceleration() : Vec3{0, 0, -1});
   }
@@ -380,7 +374,7 @@ void SdlInput::sample(InputState& input, float dt, Vec2 windowSize, Vec2 drawabl
     float h = std::clamp(s.keyAxis(Key::D, Key::Right, Key::A, Key::Left) + left.x, -1.0f, 1.0f);
     float v = std::clamp(s.keyAxis(Key::W, Key::Up, Key::S, Key::Down) + left.y, -1.0f, 1.0f);
     input.setAxes(s.horizontal.update(h, dt), s.vertical.update(v, dt));
-    input.setAcceleration(s.acceleration(dt));
+    input.setAcceleration(s.acceleration(input, dt));
   }
   s.wentDown.fill(false);
   s.pressed = false;

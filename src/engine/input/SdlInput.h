@@ -36,9 +36,6 @@ class SdlInput {
   // A left stick pushed this far (after the dead zone) steps a screen's focus.
   static constexpr float kStickStep = 0.5f;
   static constexpr int kRumbleMs = 90;  // one contact's rumble
-  // Emulated tilt: the largest tilt in g, and how fast it follows the keys.
-  static constexpr float kMaxTilt = 0.5f;
-  static constexpr float kTiltRate = 2.0f;  // g per second
   // Real touch ids are shifted past the mouse's finger 0.
   static constexpr int kTouchIdOffset = 1;
 
