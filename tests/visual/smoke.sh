@@ -48,7 +48,7 @@ shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "
 # the bed and the sky behind: the score's caption and figure, the clock, the
 # shots, the pause button, the knob on the stick's base and the balls left
 # (in 9 Ball, which counts none, the caption of the next ball).
-hudContrast=("contrast:0.028,0.025,0.087,0.058:4.5" "contrast:0.06,0.085,0.15,0.17:4.5"
+hudContrast=("contrast:0.028,0.047,0.087,0.08:4.5" "contrast:0.06,0.11,0.15,0.19:4.5"
   "contrast:0.45,0.04,0.55,0.11:4.5" "contrast:0.015,0.9,0.15,0.98:4.5" "contrast:0.93,0.04,0.98,0.12:4.5"
   "contrast:0.056,0.6,0.16,0.79:4.5")
 # The pocket plates under the sun from above: metal shows a highlight, never a white face.
@@ -101,6 +101,19 @@ if onScreen "$out" 1280x720 "$game" --script "$out/foul.sim" --screenshot "$out/
 else
   echo "FAIL Foul: the game did not play its script to the screenshot"
   cat "$out/Foul.log"
+  failed=1
+fi
+
+# The frame-rate counter, switched on: its dark blue line reads on its light
+# pill in the top-left corner, above the score's caption, which reads too.
+printf 'pref set ShowFPS int 1\nload UK8Ball\nseconds 1\n' >"$out/counter.sim"
+if onScreen "$out" 1280x720 "$game" --script "$out/counter.sim" --screenshot "$out/Counter.png" --size 1280x720 \
+  --prefs "$out/counter-prefs.json" --mute >"$out/Counter.log" 2>&1; then
+  echo "-- Counter"
+  "$check" "$out/Counter.png" --size 1280x720 "contrast:0,0,0.13,0.022:4.5" "${hudContrast[0]}" || failed=1
+else
+  echo "FAIL Counter: the game did not play its script to the screenshot"
+  cat "$out/Counter.log"
   failed=1
 fi
 

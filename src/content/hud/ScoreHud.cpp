@@ -26,7 +26,7 @@ constexpr Rgba kIconRest = Rgba::bytes(255, 255, 255, 60);  // until the first c
 // The score over its badge, and under it the points and the foul, each shown
 // for a while after a pot.
 void scoreGroup(Scene& scene, SceneObject& canvas, ScoreManager& score) {
-  UiPanel& group = panel(scene, "scoreCanvas", canvas, at({0, 1}, {kEdge, -kEdge - 44}, kScoreBox));
+  UiPanel& group = panel(scene, "scoreCanvas", canvas, at({0, 1}, {kEdge, -style::kHudTop - 44}, kScoreBox));
   score.scoreCanvas = &group;
   UiImage& badge = element<UiImage>(scene, "badgeIcon", group.object(), fill());
   badge.shape = ImageShape::RoundedRect;
@@ -57,9 +57,13 @@ void staticGroup(Scene& scene, SceneObject& canvas, ScoreManager& score, UiPanel
   UiPanel& group = given ? *given : panel(scene, "staticCanvas", canvas, fill());
   score.staticCanvas = &group;
   // On its own dark pill, like every other HUD text: bare, it sat on the sky.
-  UiPanel& pill =
-      panel(scene, "scoreCaptionPill", group.object(), at({0, 1}, {kEdge + 12, -kEdge + 10}, kCaptionPill),
-            style::kHudPill, kCaptionPill.y / 2);
+  UiPanel& pill = panel(scene, "scoreCaptionPill", group.object(),
+                        at({0, 1}, {kEdge + 12, -style::kHudTop + 10}, kCaptionPill), style::kHudPill,
+                        kCaptionPill.y / 2);
+  // Upright the frame-rate pill reaches lower: the caption stands beside the score instead.
+  pill.portraitRect =
+      at({0, 1}, {kEdge + kScoreBox.x + 12, -style::kHudTop - 44 - (kScoreBox.y - kCaptionPill.y) / 2},
+         kCaptionPill);
   label(scene, "scoreCaption", pill.object(), fill(), "Score", style::kBodySize, false, TextAlign::Centre,
         style::kMuted);
 }

@@ -178,8 +178,9 @@ void tablePanels(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   menu.accelerometerText = &label(scene, "accelerometerText", canvas, at({0.5f, 0}, {0, 24}, {1300, 72}),
                                   "Tilt to roll: pot the yellows, then the black", style::kBodySize, true);
   // In the corner, clear of the table's far end in landscape too.
-  UiPanel& run =
-      panel(scene, "mainMenuHighScoreCanvas", canvas, at({0, 1}, {32, -32}, kRunPanel), style::kHudPill, 36);
+  UiPanel& run = panel(scene, "mainMenuHighScoreCanvas", canvas, at({0, 1}, {32, -style::kHudTop}, kRunPanel),
+                       style::kHudPill, 36);
+  run.portraitRect = at({0, 1}, {32, -style::kUprightHudTop}, kRunPanel);
   menu.mainMenuHighScoreCanvas = &run;
   constexpr float kSide = 28, kCaption = 100;
   const Vec2 value{kRunPanel.x - 2 * kSide - kCaption, kRunLine};

@@ -22,7 +22,7 @@ constexpr float kPairGap = 40;
 constexpr Rgba kRecordBackdrop = Rgba::bytes(14, 18, 28, 250);  // nothing behind it shows through
 // Upright, the record panel hangs under the score and the clock, above the
 // rack, and the pause menu stands below it, in reach of a thumb.
-constexpr Vec2 kUprightRecordAt{0, -210};
+constexpr Vec2 kUprightRecordAt{0, -230};
 constexpr Vec2 kUprightPauseAt{0, -150};
 // The pause menu's buttons, two to a row below its title.
 constexpr float kGridTop = 140;

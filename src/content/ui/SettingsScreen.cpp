@@ -37,10 +37,18 @@ constexpr float kSharedChoiceWidth = kControlWidth - kToggleWidth - 20;
 
 // Whether the frame-rate displays show: 0 hidden (also when absent), 1 shown.
 constexpr const char* kShowFpsKey = "ShowFPS";
-// The bar across the top of the screen that backs the frame-rate line the
-// overlay draws there (2% of the screen's height) and holds the average.
+// A light pill in the screen's top-left corner, as round as the HUD's, that
+// backs the frame-rate line the overlay draws there (dark blue, across the top
+// 2% of the screen's height) and holds the average beside it. The HUD's
+// top-left displays keep below it (style::kHudTop).
 constexpr float kFpsBarShare = 0.026f;
-constexpr Rgba kFpsBar = Rgba::bytes(236, 240, 248, 215);
+constexpr float kFpsPillWidth = 560;  // room for the line and the average
+// Upright the line takes most of the room left of the clock: the average
+// stands right of the clock, on pills of its own.
+constexpr float kUprightFpsPillWidth = 500;
+constexpr Vec2 kUprightAverageAt{560, 0};  // from where it stands on the pill
+constexpr float kFpsRound = 20;
+constexpr Rgba kFpsBar = Rgba::bytes(236, 240, 248, 225);
 constexpr Rgba kFpsInk = Rgba::bytes(0, 0, 128);  // the overlay line's dark blue
 constexpr float kFpsTextSize = 22;
 
@@ -88,22 +96,39 @@ UiToggle& rowToggle(Scene& scene, SceneObject& card, const std::string& name, fl
   return t;
 }
 
-// The frame-rate displays: the bar across the top, the average in it and the
+UiRect frameRatePill(float width) {
+  UiRect r;
+  r.anchorMin = {0, 1 - kFpsBarShare};
+  r.anchorMax = r.pivot = {0, 1};
+  // Past the screen's top and left edges by its rounding: only the corner
+  // that faces the game is round.
+  r.anchoredPosition = {-kFpsRound, kFpsRound};
+  r.sizeDelta = {width + kFpsRound, kFpsRound};
+  return r;
+}
+
+// The frame-rate displays: the pill in the corner, the average in it and the
 // line the overlay draws over it. One object carries both displays, so that
 // switching it off hides and stops them together.
 SceneObject& frameRateDisplays(Scene& scene, SceneObject& parent) {
-  UiRect strip;
-  strip.anchorMin = {0, 1 - kFpsBarShare};
-  strip.anchorMax = {1, 1};
-  strip.sizeDelta = {0, 0};
-  UiPanel& bar = panel(scene, "frameRateDisplays", parent, strip, kFpsBar, 0);
+  UiPanel& bar = panel(scene, "frameRateDisplays", parent, frameRatePill(kFpsPillWidth), kFpsBar, kFpsRound);
+  bar.portraitRect = frameRatePill(kUprightFpsPillWidth);
   FPSAverageDisplay& average = bar.object().add<FPSAverageDisplay>();
   bar.object().add<FPSDisplay>();
-  // In the middle of the bar, clear of the buttons in the screen's top corners.
-  label(scene, "FPSAverageCaption", bar.object(), at({0.5f, 0.5f}, {80, 0}, {150, 30}), "average fps",
-        kFpsTextSize, false, TextAlign::Left, kFpsInk);
-  average.FPSAverage = &label(scene, "FPSAverage", bar.object(), at({0.5f, 0.5f}, {-85, 0}, {160, 30}), "",
-                              kFpsTextSize, true, TextAlign::Right, kFpsInk);
+  // At the pill's right end, clear of the line at its left.
+  TextLabel& caption =
+      label(scene, "FPSAverageCaption", bar.object(), at({1, 0.5f}, {-24, -kFpsRound / 2}, {130, 30}),
+            "average fps", kFpsTextSize, false, TextAlign::Right, kFpsInk);
+  average.FPSAverage =
+      &label(scene, "FPSAverage", bar.object(), at({1, 0.5f}, {-164, -kFpsRound / 2}, {110, 30}), "",
+             kFpsTextSize, true, TextAlign::Right, kFpsInk);
+  for (TextLabel* t : {&caption, average.FPSAverage}) {
+    t->portraitRect = t->rect;
+    t->portraitRect->anchoredPosition += kUprightAverageAt;
+    t->portraitRect->anchorMin.x = t->portraitRect->anchorMax.x = t->portraitRect->pivot.x = 1;
+  }
+  // Off the pill, upright, each text carries its own.
+  caption.backing = average.FPSAverage->backing = kFpsBar;
   return bar.object();
 }
 

@@ -36,6 +36,10 @@ inline constexpr float kButtonTextSize = 40;
 inline constexpr float kChoiceTextSize = 26;
 inline constexpr float kButtonHeight = 104;  // well above the 48 px a finger needs
 inline constexpr float kGap = 24;
+// The top edge of the HUD's top-left displays below the screen's top: clear
+// of the frame-rate pill in that corner.
+inline constexpr float kHudTop = 56;
+inline constexpr float kUprightHudTop = 100;  // upright the pill reaches lower
 // The reference width a phone held upright spans: every card of a screen fits
 // it, and a 104 px button stays near 90 px on a 1080 px wide screen.
 inline constexpr float kPortraitWidth = 1280;

@@ -342,5 +342,27 @@ TEST(SceneScreens, TheMenuCardsKeepClearOfTheHideButtonAndTheHint) {
   EXPECT_TRUE(hint.shown());
 }
 
+// The frame-rate pill in the top-left corner keeps clear of the HUD's
+// displays there, in the levels and on the menu's table, at every size.
+TEST(SceneScreens, TheFrameRatePillKeepsClearOfTheHud) {
+  testing::FakeEngine engine;
+  registerScenes(engine.loader);
+  const struct {
+    const char* scene;
+    std::vector<const char*> hud;
+  } scenes[] = {{"UK8Ball", {"scoreCaptionPill", "scoreCanvas", "timerCanvas", "togglePauseMenuButton"}},
+                {"MainMenu", {"mainMenuHighScoreCanvas", "toggleMainMenuButton"}}};
+  for (const auto& c : scenes) {
+    Scene& s = engine.load(c.scene);
+    engine.frame();
+    for (const Vec2 screen : kFiveScreens) {
+      for (const char* counter : {"frameRateDisplays", "FPSAverage", "FPSAverageCaption"})
+        for (const char* hud : c.hud)
+          EXPECT_FALSE(overlap(element(s, counter).screenRect(screen), element(s, hud).screenRect(screen)))
+              << c.scene << " " << counter << " over " << hud << " at " << screen.x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cueless
