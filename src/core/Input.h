@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,14 @@ class InputState {
   bool fromPad() const { return fromPad_; }
   // A gamepad was pulled out since the last frame.
   bool padRemoved() const { return padRemoved_; }
+  // Of a text's wordings, the one for how the player plays: the pad's while
+  // a pad is played, the mouse's without a touch screen, else the touch's;
+  // an empty wording gives way to the next.
+  const std::string& wording(const std::string& touch, const std::string& mouse,
+                             const std::string& pad) const {
+    if (fromPad_ && !pad.empty()) return pad;
+    return touchScreen_ || mouse.empty() ? touch : mouse;
+  }
 
   // Game side: a short rumble of the pads, 0..1, the strongest asked for
   // this frame; the host plays it and clears it.

@@ -15,11 +15,6 @@ float luminance(const Rgba& c) {
   return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
 }
 
-float contrastRatio(const Rgba& a, const Rgba& b) {
-  const float la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
-
 // A canvas scaler that matches width or height: the geometric blend of the
 // width ratio and the height ratio. 0 for a screen with no area.
 float scaleFor(const UiCanvas& canvas, Vec2 screenSize) {
@@ -118,6 +113,11 @@ int UiDropdown::choiceAt(Vec2 screenPoint, Vec2 screenSize) const {
   const int choice =
       static_cast<int>(std::floor((screenPoint.x - r.x) / r.width * static_cast<float>(count)));
   return choice < 0 ? 0 : choice >= count ? count - 1 : choice;
+}
+
+float contrastRatio(const Rgba& a, const Rgba& b) {
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 Rgba TextLabel::backingFor() const {

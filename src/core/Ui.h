@@ -32,6 +32,10 @@ struct ScreenRect {
   Vec2 centre() const { return {x + width / 2, y + height / 2}; }
 };
 
+// The contrast ratio of two colours' relative luminances, 1 to 21 (their
+// alphas aside).
+float contrastRatio(const Rgba& a, const Rgba& b);
+
 class UiElement {
  public:
   virtual ~UiElement() = default;

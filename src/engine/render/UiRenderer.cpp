@@ -57,8 +57,7 @@ ScreenRect inset(const ScreenRect& r, float by) {
 }  // namespace
 
 void UiRenderer::draw(const Scene& scene, Vec2 screenSize) {
-  touchScreen_ = scene.services().input.touchScreen();
-  fromPad_ = scene.services().input.fromPad();
+  input_ = &scene.services().input;
   // Each canvas goes in after those of its sort order or lower: scene order within an order.
   const auto before = [](int order, const SceneObject* c) { return order < c->uiAs<UiCanvas>()->sortOrder; };
   canvases_.clear();
@@ -107,8 +106,7 @@ void UiRenderer::focusRing(const UiElement& element, const ScreenRect& r, float 
 
 const std::string& UiRenderer::wording(const std::string& touch, const std::string& mouse,
                                        const std::string& pad) const {
-  if (fromPad_ && !pad.empty()) return pad;
-  return touchScreen_ || mouse.empty() ? touch : mouse;
+  return input_->wording(touch, mouse, pad);
 }
 
 void UiRenderer::panel(const UiPanel& panel, const ScreenRect& r, float scale, float alpha) {

@@ -33,8 +33,7 @@ class UiRenderer {
   const std::string& wording(const std::string& touch, const std::string& mouse,
                              const std::string& pad) const;
   UiPainter& painter_;
-  bool touchScreen_ = true;
-  bool fromPad_ = false;
+  const InputState* input_ = nullptr;         // the drawn scene's, during draw()
   std::vector<const SceneObject*> canvases_;  // this frame's, in drawing order; kept for the next
 };
 
