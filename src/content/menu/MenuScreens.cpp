@@ -31,6 +31,7 @@ constexpr Vec2 kControlsCard{1240, 900};
 // table's corner pocket on a 4:3 screen too.
 constexpr Vec2 kRunPanel{300, 150};
 constexpr float kRunLine = 60;
+constexpr Vec2 kUprightRunPanel{620, 84};
 constexpr float kInfoTextSize = 30;
 
 using Method = void (MainMenu::*)();
@@ -177,24 +178,40 @@ void tablePanels(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   // A bare text: a backdrop would stay behind when MainMenu hides it.
   menu.accelerometerText = &label(scene, "accelerometerText", canvas, at({0.5f, 0}, {0, 24}, {1300, 72}),
                                   "Tilt to roll: pot the yellows, then the black", style::kBodySize, true);
-  // In the corner, clear of the table's far end in landscape too.
+  // In the corner, left of the table's corner pocket in landscape; upright,
+  // one line in the band above the table.
   UiPanel& run = panel(scene, "mainMenuHighScoreCanvas", canvas, at({0, 1}, {32, -style::kHudTop}, kRunPanel),
                        style::kHudPill, 36);
-  run.portraitRect = at({0, 1}, {32, -style::kUprightHudTop}, kRunPanel);
+  run.portraitRect = at({0, 1}, {32, -style::kUprightHudTop}, kUprightRunPanel);
   menu.mainMenuHighScoreCanvas = &run;
   constexpr float kSide = 28, kCaption = 100;
   const Vec2 value{kRunPanel.x - 2 * kSide - kCaption, kRunLine};
   const float first = kRunPanel.y / 2 - kRunLine / 2 - 10, second = -first;  // above and below the middle
-  label(scene, "mainMenuFinishTimeCaption", run.object(), at({0, 0.5f}, {kSide, first}, {kCaption, kRunLine}),
-        "Time", style::kBodySize, false, TextAlign::Left, style::kMuted);
-  menu.mainMenuFinishTimeText =
-      &label(scene, "mainMenuFinishTimeText", run.object(), at({1, 0.5f}, {-kSide, first}, value), "-",
-             style::kBodySize, true, TextAlign::Right);
-  label(scene, "mainMenuBestTimeCaption", run.object(), at({0, 0.5f}, {kSide, second}, {kCaption, kRunLine}),
-        "Best", style::kBodySize, false, TextAlign::Left, style::kGold);
-  menu.mainMenuBestTimeText =
-      &label(scene, "mainMenuBestTimeText", run.object(), at({1, 0.5f}, {-kSide, second}, value), "-",
-             style::kBodySize, true, TextAlign::Right);
+  const float half = kUprightRunPanel.x / 2;
+  const struct {
+    const char* name;
+    const char* text;
+    bool caption;
+    float line;    // landscape: above or below the middle
+    float column;  // upright: the left or the right half
+    Rgba colour;
+    TextLabel* MainMenu::*field;
+  } texts[] = {
+      {"mainMenuFinishTimeCaption", "Time", true, first, 0, style::kMuted, nullptr},
+      {"mainMenuFinishTimeText", "-", false, first, 0, style::kText, &MainMenu::mainMenuFinishTimeText},
+      {"mainMenuBestTimeCaption", "Best", true, second, half, style::kGold, nullptr},
+      {"mainMenuBestTimeText", "-", false, second, half, style::kText, &MainMenu::mainMenuBestTimeText},
+  };
+  for (const auto& t : texts) {
+    const UiRect rect = t.caption ? at({0, 0.5f}, {kSide, t.line}, {kCaption, kRunLine})
+                                  : at({1, 0.5f}, {-kSide, t.line}, value);
+    TextLabel& l = label(scene, t.name, run.object(), rect, t.text, style::kBodySize, !t.caption,
+                         t.caption ? TextAlign::Left : TextAlign::Right, t.colour);
+    l.portraitRect =
+        t.caption ? at({0, 0.5f}, {t.column + kSide, 0}, {kCaption, kRunLine})
+                  : at({0, 0.5f}, {t.column + kSide + kCaption, 0}, {half - 2 * kSide - kCaption, kRunLine});
+    if (t.field) menu.*t.field = &l;
+  }
 }
 
 }  // namespace
