@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,8 +64,7 @@ class InputState {
   // Of a text's wordings, the one for how the player plays: the pad's while
   // a pad is played, the mouse's without a touch screen, else the touch's;
   // an empty wording gives way to the next.
-  const std::string& wording(const std::string& touch, const std::string& mouse,
-                             const std::string& pad) const {
+  std::string_view wording(std::string_view touch, std::string_view mouse, std::string_view pad) const {
     if (fromPad_ && !pad.empty()) return pad;
     return touchScreen_ || mouse.empty() ? touch : mouse;
   }

@@ -188,14 +188,13 @@ void GlRenderer::drawAdCard(const HouseAdService& ads, const InputState& input, 
                             band.y - body.y - body.height * 0.26f};
   painter_->text(pitch, pitchBox, painter_->fitted(pitch, unit * 0.055f, false, room), false,
                  TextAlign::Centre, faded(light));
-  static const std::string kWhere = "One of the game's own modes: play it from the menu";
+  constexpr std::string_view kWhere = "One of the game's own modes: play it from the menu";
   const ScreenRect where{body.x, body.y + body.height * 0.06f, body.width, body.height * 0.14f};
   painter_->text(kWhere, where, painter_->fitted(kWhere, unit * 0.036f, false, room), false,
                  TextAlign::Centre, faded(kAdMuted));
   if (!ads.canDismiss()) return;
-  static const std::string kTap = "Tap to continue", kClick = "Click to continue",
-                           kPad = "Press A to continue";
-  const std::string& prompt = input.wording(kTap, kClick, kPad);
+  const std::string_view prompt =
+      input.wording("Tap to continue", "Click to continue", "Press A to continue");
   const float pillHeight = unit * 0.085f;
   const float textSize = pillHeight * 0.42f;
   const float pillWidth = painter_->textWidth(prompt, textSize, true) + pillHeight * 1.4f;

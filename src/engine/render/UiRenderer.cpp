@@ -104,8 +104,8 @@ void UiRenderer::focusRing(const UiElement& element, const ScreenRect& r, float 
   painter_.batch().box(ring, round, std::max(kRingWidth * scale, 2.0f), paintOf(faded(kFocusRing, alpha)));
 }
 
-const std::string& UiRenderer::wording(const std::string& touch, const std::string& mouse,
-                                       const std::string& pad) const {
+std::string_view UiRenderer::wording(const std::string& touch, const std::string& mouse,
+                                     const std::string& pad) const {
   return input_->wording(touch, mouse, pad);
 }
 
@@ -114,14 +114,14 @@ void UiRenderer::panel(const UiPanel& panel, const ScreenRect& r, float scale, f
 }
 
 void UiRenderer::label(const TextLabel& label, const ScreenRect& r, float scale, float alpha) {
-  const std::string& text = wording(label.text, label.mouseText, label.padText);
+  const std::string_view text = wording(label.text, label.mouseText, label.padText);
   const float size = label.fontSize * scale;
   if (label.backing.a > 0 && !text.empty()) backing(label, text, r, size, label.alpha * alpha);
   painter_.text(text, r, size, label.bold, label.align, paintOf(faded(label.colour, label.alpha * alpha)));
 }
 
 // A pill just wider than the text, reaching past each of its ends.
-void UiRenderer::backing(const TextLabel& label, const std::string& text, const ScreenRect& r, float size,
+void UiRenderer::backing(const TextLabel& label, std::string_view text, const ScreenRect& r, float size,
                          float alpha) {
   const float pad = size * kBackingPad;
   const float width = painter_.textWidth(text, size, label.bold) + 2 * pad;
