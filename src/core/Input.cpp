@@ -1,5 +1,7 @@
 #include "core/Input.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace cueless {
@@ -15,6 +17,18 @@ float AxisSmoother::update(float target, float dt) {
   if (target * value_ < 0) value_ = 0;
   value_ = moveTowards(value_, target, kUnitsPerSecond * std::max(dt, 0.0f));
   return value_;
+}
+
+Vec3 KeyTilt::update(const InputState& input, Vec2 stick, float dt) {
+  auto axis = [&input](Key plus, Key minus) {
+    return (input.key(plus) ? 1.0f : 0.0f) - (input.key(minus) ? 1.0f : 0.0f);
+  };
+  Vec2 target = Vec2{axis(Key::Right, Key::Left), axis(Key::Up, Key::Down)} + stick;
+  target = glm::clamp(target * kMaxTilt, Vec2{-kMaxTilt}, Vec2{kMaxTilt});
+  const float step = kTiltRate * std::max(dt, 0.0f);
+  tilt_ = {moveTowards(tilt_.x, target.x, step), moveTowards(tilt_.y, target.y, step)};
+  const float z = -std::sqrt(std::max(0.0f, 1.0f - tilt_.x * tilt_.x - tilt_.y * tilt_.y));
+  return {tilt_.x, tilt_.y, z};
 }
 
 }  // namespace cueless

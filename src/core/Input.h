@@ -1,7 +1,10 @@
 #pragma once
 // The input of one frame, sampled by the host before the frame runs.
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Math.h"
@@ -53,6 +56,23 @@ class InputState {
   const std::optional<Vec2>& pointer() const { return pointer_; }
   // Whether the player has a touch screen; without one the texts say "Click".
   bool touchScreen() const { return touchScreen_; }
+  // The last input came from a gamepad: the screens show their focus at
+  // once and the texts say "Press A".
+  bool fromPad() const { return fromPad_; }
+  // A gamepad was pulled out since the last frame.
+  bool padRemoved() const { return padRemoved_; }
+  // Of a text's wordings, the one for how the player plays: the pad's while
+  // a pad is played, the mouse's without a touch screen, else the touch's;
+  // an empty wording gives way to the next.
+  std::string_view wording(std::string_view touch, std::string_view mouse, std::string_view pad) const {
+    if (fromPad_ && !pad.empty()) return pad;
+    return touchScreen_ || mouse.empty() ? touch : mouse;
+  }
+
+  // Game side: a short rumble of the pads, 0..1, the strongest asked for
+  // this frame; the host plays it and clears it.
+  void requestRumble(float strength) { rumble_ = std::max(rumble_, std::clamp(strength, 0.0f, 1.0f)); }
+  float takeRumble() { return std::exchange(rumble_, 0.0f); }
 
   // Host side: what this frame saw.
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
@@ -69,6 +89,8 @@ class InputState {
   void setScreenSize(Vec2 size) { screenSize_ = size; }
   void setPointer(std::optional<Vec2> at) { pointer_ = at; }
   void setTouchScreen(bool present) { touchScreen_ = present; }
+  void setFromPad(bool fromPad) { fromPad_ = fromPad; }
+  void setPadRemoved(bool removed) { padRemoved_ = removed; }
 
  private:
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
@@ -82,6 +104,9 @@ class InputState {
   Vec2 screenSize_{1920, 1080};
   std::optional<Vec2> pointer_;
   bool touchScreen_ = true;
+  bool fromPad_ = false;
+  bool padRemoved_ = false;
+  float rumble_ = 0;
 };
 
 // Smooths a raw axis toward its target at 3 units per second, snapping
@@ -93,6 +118,22 @@ class AxisSmoother {
 
  private:
   float value_ = 0;
+};
+
+// The tilt the arrow keys and a stick stand for on a device without an
+// accelerometer (the desktop, the scenario runner): Right and Up tilt the
+// device towards +x and +y, at most kMaxTilt g each way, followed at
+// kTiltRate g per second; the rest of gravity points out of its back.
+class KeyTilt {
+ public:
+  static constexpr float kMaxTilt = 0.5f;   // g
+  static constexpr float kTiltRate = 2.0f;  // g per second
+  // From the arrows input holds this frame and a stick's deflection (-1..1 each way).
+  Vec3 update(const InputState& input, Vec2 stick, float dt);
+  void reset() { tilt_ = Vec2{0}; }
+
+ private:
+  Vec2 tilt_{0};
 };
 
 }  // namespace cueless

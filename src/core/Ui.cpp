@@ -9,6 +9,12 @@ namespace cueless {
 
 namespace {
 
+// The relative luminance of a colour's sRGB channels.
+float luminance(const Rgba& c) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
 // A canvas scaler that matches width or height: the geometric blend of the
 // width ratio and the height ratio. 0 for a screen with no area.
 float scaleFor(const UiCanvas& canvas, Vec2 screenSize) {
@@ -107,6 +113,16 @@ int UiDropdown::choiceAt(Vec2 screenPoint, Vec2 screenSize) const {
   const int choice =
       static_cast<int>(std::floor((screenPoint.x - r.x) / r.width * static_cast<float>(count)));
   return choice < 0 ? 0 : choice >= count ? count - 1 : choice;
+}
+
+float contrastRatio(const Rgba& a, const Rgba& b) {
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Rgba TextLabel::backingFor() const {
+  if (lightBacking.a <= 0) return backing;
+  return contrastRatio(colour, lightBacking) > contrastRatio(colour, backing) ? lightBacking : backing;
 }
 
 }  // namespace cueless

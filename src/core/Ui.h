@@ -32,6 +32,10 @@ struct ScreenRect {
   Vec2 centre() const { return {x + width / 2, y + height / 2}; }
 };
 
+// The contrast ratio of two colours' relative luminances, 1 to 21 (their
+// alphas aside).
+float contrastRatio(const Rgba& a, const Rgba& b);
+
 class UiElement {
  public:
   virtual ~UiElement() = default;
@@ -131,11 +135,22 @@ class TextLabel : public UiElementOf<TextLabel> {
   // Drawn in place of text when the player has no touch screen ("Click"
   // where text says "Tap"); empty draws text.
   std::string mouseText;
+  // Drawn in place of text while the player plays with a gamepad ("Press A"
+  // where text says "Tap"); empty draws text or mouseText.
+  std::string padText;
   float fontSize = 36;      // reference pixels
   Rgba colour{1, 1, 1, 1};  // the face colour
   float alpha = 1;          // multiplies the face colour's alpha
   TextAlign align = TextAlign::Centre;
   bool bold = false;
+  // A pill under the text, as wide as the text and as high as the label,
+  // for a colour chosen elsewhere that must read on any sky: of the two, the
+  // one the face colour stands out from more. Transparent draws none.
+  Rgba backing{0, 0, 0, 0};
+  Rgba lightBacking{0, 0, 0, 0};
+  // The pill drawn: backing or lightBacking, whichever sets the face colour
+  // off at the higher contrast ratio (lightBacking only when it is given).
+  Rgba backingFor() const;
 };
 
 enum class ImageShape { Rect, RoundedRect, Circle, Ring, Icon };
@@ -160,6 +175,7 @@ class UiButton : public UiElementOf<UiButton> {
   bool interactable = true;
   std::string label;
   std::string mouseLabel;  // as TextLabel::mouseText
+  std::string padLabel;    // as TextLabel::padText
   float fontSize = 36;
   Rgba colour{0.15f, 0.15f, 0.18f, 0.9f};
   Rgba labelColour{1, 1, 1, 1};
@@ -186,6 +202,7 @@ class UiToggle : public UiElementOf<UiToggle> {
   std::function<void(bool)> onValueChanged;
   bool interactable = true;
   std::string label;
+  float fontSize = 30;  // reference pixels, the label's; shrinks only where it would not fit
   Rgba colour{1, 1, 1, 1};
 
  private:
@@ -207,6 +224,9 @@ class UiDropdown : public UiElementOf<UiDropdown> {
   std::function<void(int)> onValueChanged;
   bool interactable = true;
   std::string label;
+  // Reference pixels, of every choice alike; the row's type shrinks where
+  // its longest choice would not fit a cell.
+  float fontSize = 30;
 
  private:
   int value_ = 0;

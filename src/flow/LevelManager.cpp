@@ -128,6 +128,8 @@ void LevelManager::onFrame() {
   const float dt = services().clock.deltaTime();
   if (countdownDone) levelTime += dt;
   timeSinceLastAd += dt;
+  // A pad pulled out mid-play leaves the ball to roll on its own: pause, as the player would.
+  if (services().input.padRemoved() && services().clock.timeScale() > 0) TogglePauseMenu();
 }
 
 void LevelManager::TimeCount() {

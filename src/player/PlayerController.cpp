@@ -139,6 +139,7 @@ void PlayerController::judgedContact(const std::string& tag, float speed) {
   if (call.foul) foul(*call.foul);
   if (call.shot) shotTaken();
   if (!call.foul && !call.shot) return;
+  rumble(speed);
   if (tag == gameController->RedBall && gameController->mode->redsGrow) {
     voice().snowThud(ballHit, speed);
   } else {
@@ -152,6 +153,12 @@ void PlayerController::foul(ScoreEvent event) {
 
 void PlayerController::shotTaken() {
   if (scoreManager) scoreManager->ShotTaken();
+}
+
+// A pad's rumble for a contact at that speed, as strong as the contact's sound, where the player wants one.
+void PlayerController::rumble(float speed) {
+  if (Settings::rumbleOn(services().prefs))
+    services().input.requestRumble(speed / ballVoice::kContactDivisor);
 }
 
 bool PlayerController::onBlack() const { return scoreManager && scoreManager->onBlack; }

@@ -100,6 +100,8 @@ class PlayerController : public ComponentOf<PlayerController> {
   // Breaks the combo and charges the penalty to the score and the foul display.
   void foul(ScoreEvent event);
   void shotTaken();
+  // A pad's rumble for a contact at that speed, where the player wants one.
+  void rumble(float speed);
   // The last ball of the level is on; never without a score keeper.
   bool onBlack() const;
   BallVoice voice() const;

@@ -19,6 +19,10 @@ class FPSDisplay : public ComponentOf<FPSDisplay> {
   // The line as drawn, e.g. "16.7 ms (60 fps)".
   std::string text() const;
   // The strip's height and font size for a screen this many pixels high.
+  // The value with that many decimals as the game's format writes it: read to
+  // a float's seven significant digits, then rounded, a tie away from zero
+  // ("6.3" for 6.25 where printf's half to even gives "6.2").
+  static std::string fixed(float value, int decimals);
   static int fontSizeFor(int screenHeight) { return screenHeight * 2 / 100; }
 
   float deltaTime = 0;  // smoothed real frame time, seconds

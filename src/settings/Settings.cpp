@@ -281,4 +281,6 @@ void Settings::visitFields(FieldVisitor& fields) const {
   fields.require("gameController", gameController);
 }
 
+bool Settings::rumbleOn(const PreferenceStore* prefs) { return !prefs || prefs->getInt(kRumbleOffKey) != 1; }
+
 }  // namespace cueless

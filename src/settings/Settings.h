@@ -18,6 +18,7 @@
 namespace cueless {
 
 class CameraTouch;
+class PreferenceStore;
 class GameController;
 class VirtualJoystick;
 class UiDropdown;
@@ -118,6 +119,10 @@ class Settings : public ComponentOf<Settings> {
   // The one test every sound of the game passes: on unless the scene's
   // settings turned it off (a scene without Settings plays its sounds).
   static bool soundOn(const Settings* settings) { return !settings || settings->soundPlayerPrefs == 0; }
+  // Whether a gamepad rumbles on the ball's contacts: stored at once by its
+  // toggle, 1 under kRumbleOffKey turns it off (absent: on).
+  static constexpr const char* kRumbleOffKey = "RumbleOff";
+  static bool rumbleOn(const PreferenceStore* prefs);
   int tableClothPlayerPrefs = 0;
 
  private:

@@ -37,3 +37,31 @@ TEST(InputState, IsOverUiReadsTheFingersTouchThisFrame) {
 
 }  // namespace
 }  // namespace cueless
+
+namespace cueless {
+namespace {
+
+// A text's wording follows how the player plays: the pad's while a pad is
+// played, the mouse's without a touch screen, the touch's otherwise, and an
+// empty wording gives way to the next.
+TEST(InputWording, FollowsThePadTheMouseOrTheTouch) {
+  const std::string tap = "Tap", click = "Click", pad = "Press A", none;
+  const struct {
+    bool touchScreen, fromPad;
+    const std::string& mouse;
+    const std::string& padText;
+    const std::string& want;
+  } cases[] = {
+      {true, false, click, pad, tap}, {false, false, click, pad, click}, {false, true, click, pad, pad},
+      {true, true, click, pad, pad},  {false, true, click, none, click}, {false, false, none, pad, tap},
+  };
+  for (const auto& c : cases) {
+    InputState input;
+    input.setTouchScreen(c.touchScreen);
+    input.setFromPad(c.fromPad);
+    EXPECT_EQ(input.wording(tap, c.mouse, c.padText), c.want) << c.touchScreen << c.fromPad;
+  }
+}
+
+}  // namespace
+}  // namespace cueless

@@ -207,3 +207,31 @@ TEST_F(UiTree, CopiesOfATemplateAreElementsOfTheirOwn) {
 
 }  // namespace
 }  // namespace cueless
+
+namespace cueless {
+namespace {
+
+// A label's pill is whichever of its two sets the face colour off better:
+// the dark one under white and red, the light one under black; with no light
+// pill given, always the dark one.
+TEST(TextLabelBacking, PicksThePillTheColourStandsOutFrom) {
+  const Rgba dark = Rgba::bytes(10, 14, 22, 200), light = Rgba::bytes(236, 240, 248, 225);
+  const struct {
+    Rgba face;
+    Rgba light;
+    Rgba want;
+  } cases[] = {
+      {{1, 1, 1, 1}, light, dark},     {{1, 0, 0, 1}, light, dark},        {{0, 0, 0, 1}, light, light},
+      {{0, 0, 0.5f, 1}, light, light}, {{0, 0, 0, 1}, {0, 0, 0, 0}, dark},
+  };
+  for (const auto& c : cases) {
+    TextLabel label;
+    label.colour = c.face;
+    label.backing = dark;
+    label.lightBacking = c.light;
+    EXPECT_EQ(label.backingFor(), c.want) << c.face.r << "," << c.face.g << "," << c.face.b;
+  }
+}
+
+}  // namespace
+}  // namespace cueless

@@ -6,6 +6,7 @@
 
 #include "fixtures/ScoringScene.h"
 #include "player/PlayerController.h"
+#include "settings/Settings.h"
 
 namespace cueless {
 namespace {
@@ -301,4 +302,26 @@ TEST(SoundOff, IceRedsAreSilentToo) {
 }
 
 }  // namespace
+// A contact rumbles the pad as loud as its sound (the impact over 10 units/s,
+// at most full), sound on or off, unless the player turned the rumble off.
+TEST(Rumble, FollowsTheContactsVolumeBehindItsSetting) {
+  const struct {
+    bool sound, rumbleOff;
+    Vec3 hit;
+    float want;
+  } cases[] = {
+      {true, false, kHit, 0.5f},
+      {true, false, {30, 0, 0}, 1.0f},
+      {false, false, kHit, 0.5f},
+      {true, true, kHit, 0.0f},
+  };
+  for (const auto& c : cases) {
+    Contacts t("UK8Ball", {{"Yellow", "YellowBall"}}, c.sound);
+    if (c.rumbleOff) t.engine.prefs.setInt(Settings::kRumbleOffKey, 1);
+    t.engine.services.input.takeRumble();
+    t.touch("Yellow", c.hit);
+    EXPECT_FLOAT_EQ(t.engine.services.input.takeRumble(), c.want) << c.sound << c.rumbleOff;
+  }
+}
+
 }  // namespace cueless

@@ -59,7 +59,10 @@ screens() {
   for want in mainPlayMenuCanvas mainHighScoresCanvas mainPlayMenuCanvas mainMenuCanvas mainExtraMenuCanvas \
     mainExtraHighScoresCanvas mainExtraMenuCanvas mainMenuCanvas mainControlsCanvas mainMenuCanvas \
     mainSettingsCanvas mainMenuCanvas; do
-    expect $k "$(shown "[\"mainInfoCanvas\",\"$want\"]")" "dump $k shows $want alone" \
+    # The settings card spans the screen: the hint steps aside under it.
+    hint='"mainInfoCanvas",'
+    [ "$want" = mainSettingsCanvas ] && hint=''
+    expect $k "$(shown "[$hint\"$want\"]")" "dump $k shows $want alone" \
       '[.ui | to_entries[] | select(.key | test("Canvas$")) | select(.value.shown) | .key]'
     k=$((k + 1))
   done
@@ -146,8 +149,25 @@ exit_from_pause() {
   expect 2 "$ball | .vel[0] > 2" "rolls the ball on the table" "$ball | .vel"
 }
 
+arrow_keys() {
+  case=arrow_keys
+  # With no accelerometer the arrow keys tilt the table, at once after the
+  # hide: Up rolls the ball up the table (+z), Right across it (+x).
+  { echo "frames 2"; echo "tap toggleMainMenuButton"; echo "frames 3"; echo "dump"
+    echo "key up down"; echo "seconds 0.5"; echo "dump"; echo "key up up"
+    echo "key right down"; echo "seconds 0.5"; echo "dump"; } >"$dir/script"
+  rm -f "$dir/prefs.json"
+  run || return
+  local z0 x0
+  z0=$(sed -n 1p "$dir/out" | jq "$ball.pos[2]")
+  x0=$(sed -n 1p "$dir/out" | jq "$ball.pos[0]")
+  expect 2 "$ball.pos[2] > $z0 + 0.2" "Up rolls the ball up the table within half a second" "$ball.pos"
+  expect 3 "$ball.pos[0] > $x0 + 0.2" "Right rolls it across" "$ball.pos"
+}
+
 finish screens
 finish keys
+finish arrow_keys
 finish tilt_table
 finish exit_from_pause
 echo "$passed passed, $failed failed"

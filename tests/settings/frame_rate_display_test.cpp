@@ -79,6 +79,26 @@ TEST(FPSDisplay, ShowsTheRealFrameTimeWhilePausedAndNoEndlessRateBeforeAnyTime) 
   EXPECT_EQ(d.line->text(), "33.3 ms (30 fps)");
 }
 
+// The game's format rounds a tie away from zero after reading the float to
+// seven digits; printf's half to even would give 6.2, 0.2 and 62.
+TEST(FPSDisplay, RoundsATieAwayFromZeroAsTheGamesFormatDoes) {
+  const struct {
+    float value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {6.25f, 1, "6.3"},  {0.25f, 1, "0.3"},         {6.2499f, 1, "6.2"},   {62.5f, 0, "63"},
+      {160.0f, 0, "160"}, {1.04999995f, 1, "1.1"},   {0.0f, 1, "0.0"},      {-2.5f, 0, "-3"},
+      {0.04f, 1, "0.0"},  {999999.5f, 0, "1000000"}, {33.3333f, 1, "33.3"}, {1e-9f, 1, "0.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FPSDisplay::fixed(c.value, c.decimals), c.text) << c.value;
+  Displays d;
+  d.line->deltaTime = 0.00625f;
+  EXPECT_EQ(d.line->text(), "6.3 ms (160 fps)");
+  d.line->deltaTime = 0.016f;
+  EXPECT_EQ(d.line->text(), "16.0 ms (63 fps)") << "1 / 0.016f reads 62.50000";
+}
+
 TEST(FPSAverageDisplay, ShowsTheFramesOverTheSecondsSinceTheStart) {
   Displays d;
   d.engine.frame(0);

@@ -42,13 +42,13 @@ shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "
   "colour:blue:0,0.5,0.1,0.95:0.6"
 
 # Each level half a second in, from above: the cloth (of whatever colour) in the
-# middle of the table, the deck beside it, the clock at the top, the record
-# panel's title left of the middle and the joystick's knob at the bottom left, above the shots.
+# middle of the table, the deck left of it, the clock at the top, the record
+# panel's title at the right edge and the joystick's knob at the bottom left, above the shots.
 # Every HUD text and the knob read at 4.5:1 against their backing, whatever
 # the bed and the sky behind: the score's caption and figure, the clock, the
-# shots, the pause button, the knob on the stick's base and, but in 9 Ball,
-# which counts none, the balls left.
-hudContrast=("contrast:0.028,0.025,0.087,0.058:4.5" "contrast:0.06,0.085,0.15,0.17:4.5"
+# shots, the pause button, the knob on the stick's base and the balls left
+# (in 9 Ball, which counts none, the caption of the next ball).
+hudContrast=("contrast:0.028,0.047,0.087,0.08:4.5" "contrast:0.06,0.11,0.15,0.19:4.5"
   "contrast:0.45,0.04,0.55,0.11:4.5" "contrast:0.015,0.9,0.15,0.98:4.5" "contrast:0.93,0.04,0.98,0.12:4.5"
   "contrast:0.056,0.6,0.16,0.79:4.5")
 # The pocket plates under the sun from above: metal shows a highlight, never a white face.
@@ -56,9 +56,8 @@ noWhitePlate=("few:white:0.368,0.852,0.41,0.925:0.1" "few:white:0.59,0.852,0.632
   "few:white:0.61,0.47,0.632,0.53:0.1" "few:white:0.59,0.08,0.632,0.15:0.1")
 for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
   ballsLeft="contrast:0.9,0.9,0.985,0.98:4.5"
-  [ "$level" = 9Ball ] && ballsLeft="text:0.44,0.02,0.56,0.13"
-  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.64,0.3,0.7,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
-    "text:0.22,0.18,0.46,0.34" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft" \
+  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.29,0.3,0.35,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
+    "text:0.72,0.34,0.92,0.42" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft" \
     "${noWhitePlate[@]}"
 done
 
@@ -72,6 +71,49 @@ if onScreen "$out" 720x1280 "$game" --script "$out/portrait.sim" --screenshot "$
 else
   echo "FAIL Portrait: the game did not play its script to the screenshot"
   cat "$out/Portrait.log"
+  failed=1
+fi
+
+# The level's opening, landscape: at 2 s beside the record panel and at 7 s
+# beside the countdown's disc, the rack of yellows and reds at the table's far
+# end stays in view.
+for at in 2 7; do
+  printf 'load UK8Ball\nseconds %s\n' "$at" >"$out/opening$at.sim"
+  if onScreen "$out" 1280x720 "$game" --script "$out/opening$at.sim" --screenshot "$out/Opening$at.png" \
+    --size 1280x720 --prefs "$out/opening-prefs.json" --mute >"$out/Opening$at.log" 2>&1; then
+    echo "-- Opening at $at s"
+    rack="0.45,0.13,0.55,0.28"
+    "$check" "$out/Opening$at.png" --size 1280x720 "colour:yellow:$rack:0.05" "colour:red:$rack:0.03" || failed=1
+  else
+    echo "FAIL Opening at $at s: the game did not play its script to the screenshot"
+    cat "$out/Opening$at.log"
+    failed=1
+  fi
+done
+
+# A foul under 9 Ball's night sky: the rules paint its figure black, and its
+# pill, light under a dark colour, lets it read.
+printf 'load 9Ball\nseconds 9\nplace PlayerBall 4.85 -0.9 7.5\nseconds 0.7\n' >"$out/foul.sim"
+if onScreen "$out" 1280x720 "$game" --script "$out/foul.sim" --screenshot "$out/Foul.png" --size 1280x720 \
+  --prefs "$out/foul-prefs.json" --mute >"$out/Foul.log" 2>&1; then
+  echo "-- Foul"
+  "$check" "$out/Foul.png" --size 1280x720 "contrast:0.025,0.265,0.1,0.32:4.5" || failed=1
+else
+  echo "FAIL Foul: the game did not play its script to the screenshot"
+  cat "$out/Foul.log"
+  failed=1
+fi
+
+# The frame-rate counter, switched on: its dark blue line reads on its light
+# pill in the top-left corner, above the score's caption, which reads too.
+printf 'pref set ShowFPS int 1\nload UK8Ball\nseconds 1\n' >"$out/counter.sim"
+if onScreen "$out" 1280x720 "$game" --script "$out/counter.sim" --screenshot "$out/Counter.png" --size 1280x720 \
+  --prefs "$out/counter-prefs.json" --mute >"$out/Counter.log" 2>&1; then
+  echo "-- Counter"
+  "$check" "$out/Counter.png" --size 1280x720 "contrast:0,0,0.13,0.022:4.5" "${hudContrast[0]}" || failed=1
+else
+  echo "FAIL Counter: the game did not play its script to the screenshot"
+  cat "$out/Counter.log"
   failed=1
 fi
 
@@ -119,7 +161,7 @@ if onScreen "$out" 1280x720 "$game" --script "$out/results.sim" --screenshot "$o
   --size 1280x720 --prefs "$out/results-prefs.json" --mute >"$out/Results.log" 2>&1; then
   echo "-- Results"
   "$check" "$out/Results.png" --size 1280x720 "text:0.42,0.16,0.58,0.24" "text:0.4,0.25,0.49,0.55" \
-    "text:0.7,0.25,0.76,0.49" "text:0.465,0.6,0.535,0.67" || failed=1
+    "text:0.7,0.25,0.76,0.49" "text:0.525,0.595,0.645,0.675" || failed=1
 else
   echo "FAIL Results: the game did not play its script to the screenshot"
   cat "$out/Results.log"
@@ -132,7 +174,7 @@ printf 'frames 2\ntap toggleMainMenuButton\nframes 3\n' >"$out/table.sim"
 if onScreen "$out" 1280x720 "$game" --script "$out/table.sim" --screenshot "$out/MenuTable.png" \
   --size 1280x720 --prefs "$out/table-prefs.json" --mute >"$out/MenuTable.log" 2>&1; then
   echo "-- MenuTable"
-  "$check" "$out/MenuTable.png" --size 1280x720 "colour:green:0.42,0.55,0.58,0.8:0.85" "text:0.02,0.03,0.3,0.1" \
+  "$check" "$out/MenuTable.png" --size 1280x720 "colour:green:0.42,0.55,0.58,0.8:0.85" "text:0.02,0.04,0.16,0.16" \
     "text:0.3,0.91,0.7,0.98" || failed=1
 else
   echo "FAIL MenuTable: the game did not play its script to the screenshot"

@@ -357,6 +357,7 @@ void DesktopGame::update(double delta) {
   // The card stands for an advert that takes the whole device: the game holds
   // still behind it, so the opening it interrupts is not missed.
   if (!covered) host_->runtime().update(delta);
+  input_->rumble(services.input.takeRumble());
 }
 
 Vec2 DesktopGame::draw() {

@@ -177,7 +177,10 @@ void SimRunner::execute(const SimCommand& c) {
   if (n == "release") return release(c);
   if (n == "dropdown") return dropdown(c);
   if (n == "toggle") return toggle(c);
-  if (n == "tilt") return input.setAcceleration(vector3(c, 0));
+  if (n == "tilt") {
+    tiltOverride_ = true;
+    return input.setAcceleration(vector3(c, 0));
+  }
   if (n == "orientation") return input.setDeviceOrientation(orientationNamed(c.args[0]));
   if (n == "screen")
     return input.setScreenSize({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
@@ -340,6 +343,7 @@ void SimRunner::sampleInput() {
     input.setAxes(axisH_, axisV_);
   else
     input.setAxes(h, v);
+  if (!tiltOverride_) input.setAcceleration(keyTilt_.update(input, Vec2{0}, dt));
   std::vector<Touch> touches;  // none in a steady frame: nothing allocated
   for (auto& [id, t] : touches_) touches.push_back(t.touch);
   input.setTouches(std::move(touches));

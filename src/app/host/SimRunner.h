@@ -82,6 +82,9 @@ class SimRunner {
   long frame_ = 0;
   std::map<Key, KeyState> keys_;
   bool axisOverride_ = false;
+  // The arrow keys tilt the device, as on the desktop, until a `tilt` sets it.
+  KeyTilt keyTilt_;
+  bool tiltOverride_ = false;
   float axisH_ = 0, axisV_ = 0;
   AxisSmoother horizontal_, vertical_;
   std::map<int, ScriptTouch> touches_;

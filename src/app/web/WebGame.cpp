@@ -131,6 +131,7 @@ void WebGame::update(double delta) {
   motion_.apply(services.input, covered);
   if (!tapped_ && input_->pressedThisFrame()) firstTap();
   if (!covered) host_->runtime().update(delta);
+  input_->rumble(services.input.takeRumble());
 }
 
 // Browsers start sound, full screen and the orientation lock only after the player's first

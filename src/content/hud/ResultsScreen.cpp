@@ -16,10 +16,15 @@ constexpr float kTop = 140;  // below the screen's title
 constexpr float kRowStep = 66;
 constexpr Vec2 kRowSize{480, 58};
 constexpr float kColumn = 260;  // each column's centre from the screen's centre
-constexpr float kBadgeSize = 180;
+// The final score's badge: a pill wide enough for a six-character score
+// ("-12345") at kFinalScoreSize, its caption beside it, the pair centred.
+constexpr Vec2 kBadgeSize{320, 150};
 constexpr float kBadgeFromTop = 555;  // to the badge's centre
-constexpr float kBadgeRim = 16;
-constexpr float kCaptionHeight = 60;
+constexpr float kBadgeRim = 14;
+constexpr float kFinalScoreSize = 64;
+constexpr Vec2 kCaptionSize{280, 60};  // about the caption's own width, so the pair looks centred
+constexpr float kPairGap = 30;         // between the caption and the badge
+constexpr float kPairWidth = kCaptionSize.x + kPairGap + kBadgeSize.x;
 // Opaque, so the medal's colour shows only as the rim.
 constexpr Rgba kBadgeFace = Rgba::bytes(14, 18, 28);
 
@@ -62,19 +67,23 @@ void buildResultsScreen(Scene& scene, UiPanel& frame, UiPanel* hidePanel, ScoreM
   // The final score on the badge that takes the medal's colour. The figure
   // sits on a dark face inside a rim of that colour: white on the silver or
   // the faint white badge itself would not read.
-  UiImage& badge =
-      element<UiImage>(scene, "finishBadgeIcon", f,
-                       at({0.5f, 1}, {0, -kBadgeFromTop + kBadgeSize / 2}, {kBadgeSize, kBadgeSize}));
-  badge.shape = ImageShape::Circle;
+  UiImage& badge = element<UiImage>(
+      scene, "finishBadgeIcon", f,
+      at({0.5f, 1}, {kPairWidth / 2 - kBadgeSize.x / 2, -kBadgeFromTop + kBadgeSize.y / 2}, kBadgeSize));
+  badge.shape = ImageShape::RoundedRect;
+  badge.cornerRadius = kBadgeSize.y / 2;
   badge.colour = score.whiteAlpha;
   score.finishBadgeIcon = &badge;
   UiImage& face = element<UiImage>(scene, "finishBadgeFace", badge.object(), fill(kBadgeRim));
-  face.shape = ImageShape::Circle;
+  face.shape = ImageShape::RoundedRect;
+  face.cornerRadius = kBadgeSize.y / 2 - kBadgeRim;
   face.colour = kBadgeFace;
-  score.finishFinalScoreText = &label(scene, "finishFinalScoreText", face.object(), fill(), "0", 56, true);
-  label(scene, "finishFinalScoreCaption", f,
-        at({0.5f, 1}, {-kColumn, -kBadgeFromTop + kCaptionHeight / 2}, {400, kCaptionHeight}), "Final score",
-        style::kHeadingSize, true, TextAlign::Centre, style::kGold);
+  score.finishFinalScoreText =
+      &label(scene, "finishFinalScoreText", face.object(), fill(), "0", kFinalScoreSize, true);
+  label(
+      scene, "finishFinalScoreCaption", f,
+      at({0.5f, 1}, {kCaptionSize.x / 2 - kPairWidth / 2, -kBadgeFromTop + kCaptionSize.y / 2}, kCaptionSize),
+      "Final score", style::kHeadingSize, true, TextAlign::Right, style::kGold);
 
   // The pause menu has buttons for these too; these are the second pair.
   button(

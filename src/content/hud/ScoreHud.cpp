@@ -19,12 +19,14 @@ constexpr float kGaugeSize = 104;
 constexpr float kBadgeRim = 6;
 constexpr Vec2 kCaptionPill{132, 46};
 constexpr Rgba kPoints = Rgba::bytes(120, 230, 120);
+constexpr Rgba kLightPill = Rgba::bytes(236, 240, 248, 225);  // under a colour too dark for kHudPill
+constexpr float kFoulsInset = 36;                           // so the foul's pill starts under the score's rim
 constexpr Rgba kIconRest = Rgba::bytes(255, 255, 255, 60);  // until the first colour arrives
 
 // The score over its badge, and under it the points and the foul, each shown
 // for a while after a pot.
 void scoreGroup(Scene& scene, SceneObject& canvas, ScoreManager& score) {
-  UiPanel& group = panel(scene, "scoreCanvas", canvas, at({0, 1}, {kEdge, -kEdge - 44}, kScoreBox));
+  UiPanel& group = panel(scene, "scoreCanvas", canvas, at({0, 1}, {kEdge, -style::kHudTop - 44}, kScoreBox));
   score.scoreCanvas = &group;
   UiImage& badge = element<UiImage>(scene, "badgeIcon", group.object(), fill());
   badge.shape = ImageShape::RoundedRect;
@@ -41,9 +43,13 @@ void scoreGroup(Scene& scene, SceneObject& canvas, ScoreManager& score) {
   score.pointsToScoreText = &label(scene, "pointsToScoreText", group.object(),
                                    at({0, 0}, {20, -84}, {300, 72}), "0", 56, true, TextAlign::Left, kPoints);
   score.pointsToScoreText->alpha = 0;
-  score.foulsText = &label(scene, "foulsText", group.object(), at({0, 0}, {20, -156}, {300, 72}), "0", 56,
-                           true, TextAlign::Left);
+  score.foulsText = &label(scene, "foulsText", group.object(), at({0, 0}, {kFoulsInset, -156}, {300, 72}),
+                           "0", 56, true, TextAlign::Left);
   score.foulsText->alpha = 0;
+  // The rules choose the foul's colour, black among them: a pill under it,
+  // dark or light as sets that colour off, lets it read on every sky.
+  score.foulsText->backing = style::kHudPill;
+  score.foulsText->lightBacking = kLightPill;
 }
 
 // The captions that never change.
@@ -51,9 +57,13 @@ void staticGroup(Scene& scene, SceneObject& canvas, ScoreManager& score, UiPanel
   UiPanel& group = given ? *given : panel(scene, "staticCanvas", canvas, fill());
   score.staticCanvas = &group;
   // On its own dark pill, like every other HUD text: bare, it sat on the sky.
-  UiPanel& pill =
-      panel(scene, "scoreCaptionPill", group.object(), at({0, 1}, {kEdge + 12, -kEdge + 10}, kCaptionPill),
-            style::kHudPill, kCaptionPill.y / 2);
+  UiPanel& pill = panel(scene, "scoreCaptionPill", group.object(),
+                        at({0, 1}, {kEdge + 12, -style::kHudTop + 10}, kCaptionPill), style::kHudPill,
+                        kCaptionPill.y / 2);
+  // Upright the frame-rate pill reaches lower: the caption stands beside the score instead.
+  pill.portraitRect =
+      at({0, 1}, {kEdge + kScoreBox.x + 12, -style::kHudTop - 44 - (kScoreBox.y - kCaptionPill.y) / 2},
+         kCaptionPill);
   label(scene, "scoreCaption", pill.object(), fill(), "Score", style::kBodySize, false, TextAlign::Centre,
         style::kMuted);
 }
@@ -94,7 +104,7 @@ void shotsGroup(Scene& scene, SceneObject& container, ScoreManager& score) {
                                 "00", 64, true, TextAlign::Right);
 }
 
-HudObjects ballsLeftGroup(Scene& scene, SceneObject& container, ScoreManager& score) {
+HudObjects ballsLeftGroup(Scene& scene, SceneObject& container, ScoreManager& score, bool nextBallOnly) {
   UiPanel& group = panel(scene, "ballsLeftCanvas", container, fill(), style::kHudPill, 40);
   score.ballsLeftCanvas = &group;
   UiImage& icon = element<UiImage>(scene, "ballsLeftIcon", group.object(),
@@ -104,6 +114,9 @@ HudObjects ballsLeftGroup(Scene& scene, SceneObject& container, ScoreManager& sc
   score.ballsLeftIcon = &icon;
   score.ballsLeftText = &label(scene, "ballsLeftText", group.object(), at({1, 0.5f}, {-24, 0}, {150, 90}), "",
                                64, true, TextAlign::Right);
+  if (nextBallOnly)
+    label(scene, "ballsLeftCaption", group.object(), at({1, 0.5f}, {-30, 0}, {150, 60}), "Next",
+          style::kBodySize, false, TextAlign::Right, style::kMuted);
 
   // A pot makes the icon swell and settle.
   auto& animator = icon.object().add<AnimPlayer>();
@@ -127,7 +140,7 @@ HudObjects buildHud(Scene& scene, SceneObject& canvas, ScoreManager& score, cons
   score.timerCanvas = places.timerCanvas;
   shotsGroup(scene, place(scene, canvas, places.shotsTakenContainer, "shotsTakenContainer", {0, 0}), score);
   return ballsLeftGroup(scene, place(scene, canvas, places.ballsLeftContainer, "ballsLeftContainer", {1, 0}),
-                        score);
+                        score, places.nextBallOnly);
 }
 
 void wirePockets(Scene& scene, AnimPlayer& ballsLeftIconAnimator) {

@@ -27,6 +27,9 @@ struct HudPlaces {
   SceneObject* shotsTakenContainer = nullptr;
   UiPanel* timerCanvas = nullptr;
   UiPanel* staticCanvas = nullptr;  // a full-screen panel of the level's, or one of its own
+  // The mode counts no balls down and the icon shows the next ball's colour
+  // alone (9 Ball): a caption says so where the count would stand.
+  bool nextBallOnly = false;
 };
 
 struct HudObjects {

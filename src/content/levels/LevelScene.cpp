@@ -147,7 +147,8 @@ void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, Anim
   const hud::HudObjects tallies =
       hud::buildHud(scene, canvasObject, score,
                     {scene.find("ballsLeftContainerTransform"), scene.find("shotsTakenContainerTransform"),
-                     hud.timerText->object().parent()->uiAs<UiPanel>(), hud.staticCanvas});
+                     hud.timerText->object().parent()->uiAs<UiPanel>(), hud.staticCanvas,
+                     mode.mode->rules == RuleFamily::NineBall});
   hud::wirePockets(scene, *tallies.ballsLeftIconAnimator);
 
   StartCountdown& countdown = ui::buildCountdownDisplay(scene, canvasObject);

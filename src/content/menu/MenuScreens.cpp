@@ -28,7 +28,11 @@ constexpr Vec2 kRecordBlock{580, 470};
 constexpr float kRecordStack = kRecordBlock.y + 10;  // between two blocks' tops, upright
 constexpr float kRecordRows = 110;                   // below a block's top, under the mode's name
 constexpr Vec2 kControlsCard{1240, 900};
-constexpr Vec2 kRunPanel{760, 96};
+// Two lines, the time over the best, narrow enough to stand left of the
+// table's corner pocket on a 4:3 screen too.
+constexpr Vec2 kRunPanel{300, 150};
+constexpr float kRunLine = 60;
+constexpr Vec2 kUprightRunPanel{620, 84};
 constexpr float kInfoTextSize = 30;
 
 using Method = void (MainMenu::*)();
@@ -59,6 +63,7 @@ void musicToggle(Scene& scene, SceneObject& card, MainMenu& menu) {
       panel(scene, "musicRow", card, at({0.5f, 0}, {0, 40}, {kColumnButton, 96}), style::kCard, 20);
   UiToggle& toggle = element<UiToggle>(scene, "musicToggle", row.object(), at({0, 0.5f}, {24, 0}, {300, 72}));
   toggle.label = "Music";
+  toggle.fontSize = style::kChoiceTextSize;
   toggle.setIsOnWithoutNotify(true);
   toggle.onValueChanged = [&menu](bool) { menu.MainMenuMusicSettings(); };
   menu.musicToggle = &toggle;
@@ -68,12 +73,39 @@ void musicToggle(Scene& scene, SceneObject& card, MainMenu& menu) {
   menu.musicToggleImg = &icon;
 }
 
+// The settings card spans the screen, the hide button's corner and the
+// hint's foot too: both step aside while it is up, and Back leads out of it.
+void hideButtonFollowsSettings(const MainMenu& menu) {
+  if (!menu.mainSettingsCanvas) return;
+  const bool away = menu.mainSettingsCanvas->enabled;
+  if (UiElement* hide = menu.mainMenuHideIcon ? menu.mainMenuHideIcon->parentElement() : nullptr)
+    hide->enabled = !away;
+  // The menu shows the hint itself whenever a screen is up: what steps aside is its holder.
+  if (UiElement* holder = menu.mainInfoCanvas ? menu.mainInfoCanvas->parentElement() : nullptr)
+    holder->enabled = !away;
+}
+
+void infoPanel(Scene& scene, SceneObject& canvas, MainMenu& menu) {
+  // Low enough to clear the bottom of every screen's card but the settings'.
+  SceneObject& holder = panel(scene, "mainInfoHolder", canvas, fill()).object();
+  UiPanel& info =
+      panel(scene, "mainInfoCanvas", holder, at({0.5f, 0}, {0, 12}, {1200, 60}), style::kHudPill, 30);
+  label(scene, "mainInfoText", info.object(), fill(),
+        "Hide the menu with the eye button to play the tilt table", kInfoTextSize, false, TextAlign::Centre,
+        style::kText)
+      .padText = "Press B to hide the menu and play the tilt table";
+  menu.mainInfoCanvas = &info;
+}
+
 // Quit only where the program can end itself; without it the card is a button shorter.
 UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   std::vector<ButtonDesc> buttons = {call(menu, "playButton", "Play", &MainMenu::Play, style::kPrimary),
                                      call(menu, "extraButton", "Extra modes", &MainMenu::Extra),
                                      call(menu, "controlsButton", "Controls", &MainMenu::Controls),
-                                     call(menu, "settingsButton", "Settings", &MainMenu::Settings)};
+                                     {"settingsButton", "Settings", [&menu] {
+                                        menu.Settings();
+                                        hideButtonFollowsSettings(menu);
+                                      }}};
   const Platform* platform = scene.services().platform;
   const bool quittable = !platform || platform->canQuit();
   if (quittable) buttons.push_back(call(menu, "quitGameButton", "Quit", &MainMenu::QuitGame, style::kDanger));
@@ -115,15 +147,17 @@ UiPanel& recordsScreen(Scene& scene, SceneObject& canvas, const std::string& nam
 UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   const Screen s = screen(scene, "mainControlsCanvas", canvas, {0, 0}, kControlsCard, "Controls");
   constexpr float kSide = 50;
-  controlRows(scene, *s.card, "mainControlsRow", kFirstButton, kControlsCard.x - 2 * kSide,
-              {
-                  {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)"},
-                  {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
-                  {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-                  {"Jump", "Space, or tap the joystick\ntwice quickly",
-                   "Space, or click the joystick\ntwice quickly"},
-                  {"Pause", "Esc, or the pause button"},
-              });
+  controlRows(
+      scene, *s.card, "mainControlsRow", kFirstButton, kControlsCard.x - 2 * kSide,
+      {
+          {"Menu table", "Hide the menu, then tilt the device\n(arrow keys or the right stick)", "",
+           "Hide the menu (B), then tilt\nthe table with the right stick"},
+          {"Its goal", "Pot the seven yellows, then the black,\nas fast as you can"},
+          {"Move", "W A S D or the arrow keys,\nor drag the joystick", "", "The left stick or the D-pad"},
+          {"Jump", "Space, or tap the joystick\ntwice quickly", "Space, or click the joystick\ntwice quickly",
+           "Press A"},
+          {"Pause", "Esc, or the pause button", "", "Press Start"},
+      });
   backButton(scene, *s.card, "controlsBackButton", menu, &MainMenu::Controls);
   return *s.panel;
 }
@@ -143,36 +177,45 @@ void hideButton(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   menu.mainMenuHideIcon = &icon;
 }
 
-void infoPanel(Scene& scene, SceneObject& canvas, MainMenu& menu) {
-  // Low enough to clear the bottom of every screen's card.
-  UiPanel& info =
-      panel(scene, "mainInfoCanvas", canvas, at({0.5f, 0}, {0, 12}, {1200, 60}), style::kHudPill, 30);
-  label(scene, "mainInfoText", info.object(), fill(),
-        "Hide the menu with the eye button to play the tilt table", kInfoTextSize, false, TextAlign::Centre,
-        style::kText);
-  menu.mainInfoCanvas = &info;
-}
-
 // While the table is played: what to do at the bottom, the times at the top.
 void tablePanels(Scene& scene, SceneObject& canvas, MainMenu& menu) {
   // A bare text: a backdrop would stay behind when MainMenu hides it.
   menu.accelerometerText = &label(scene, "accelerometerText", canvas, at({0.5f, 0}, {0, 24}, {1300, 72}),
                                   "Tilt to roll: pot the yellows, then the black", style::kBodySize, true);
-  // In the corner, clear of the table's far end in landscape too.
-  UiPanel& run =
-      panel(scene, "mainMenuHighScoreCanvas", canvas, at({0, 1}, {32, -32}, kRunPanel), style::kHudPill, 36);
+  // In the corner, left of the table's corner pocket in landscape; upright,
+  // one line in the band above the table.
+  UiPanel& run = panel(scene, "mainMenuHighScoreCanvas", canvas, at({0, 1}, {32, -style::kHudTop}, kRunPanel),
+                       style::kHudPill, 36);
+  run.portraitRect = at({0, 1}, {32, -style::kUprightHudTop}, kUprightRunPanel);
   menu.mainMenuHighScoreCanvas = &run;
-  const float half = kRunPanel.x / 2;
-  label(scene, "mainMenuFinishTimeCaption", run.object(), at({0, 0.5f}, {30, 0}, {160, 80}), "Time",
-        style::kBodySize, false, TextAlign::Left, style::kMuted);
-  menu.mainMenuFinishTimeText =
-      &label(scene, "mainMenuFinishTimeText", run.object(), at({0, 0.5f}, {190, 0}, {half - 220, 80}), "-",
-             style::kBodySize, true, TextAlign::Left);
-  label(scene, "mainMenuBestTimeCaption", run.object(), at({0, 0.5f}, {half + 30, 0}, {160, 80}), "Best",
-        style::kBodySize, false, TextAlign::Left, style::kGold);
-  menu.mainMenuBestTimeText =
-      &label(scene, "mainMenuBestTimeText", run.object(), at({0, 0.5f}, {half + 190, 0}, {half - 220, 80}),
-             "-", style::kBodySize, true, TextAlign::Left);
+  constexpr float kSide = 28, kCaption = 100;
+  const Vec2 value{kRunPanel.x - 2 * kSide - kCaption, kRunLine};
+  const float first = kRunPanel.y / 2 - kRunLine / 2 - 10, second = -first;  // above and below the middle
+  const float half = kUprightRunPanel.x / 2;
+  const struct {
+    const char* name;
+    const char* text;
+    bool caption;
+    float line;    // landscape: above or below the middle
+    float column;  // upright: the left or the right half
+    Rgba colour;
+    TextLabel* MainMenu::*field;
+  } texts[] = {
+      {"mainMenuFinishTimeCaption", "Time", true, first, 0, style::kMuted, nullptr},
+      {"mainMenuFinishTimeText", "-", false, first, 0, style::kText, &MainMenu::mainMenuFinishTimeText},
+      {"mainMenuBestTimeCaption", "Best", true, second, half, style::kGold, nullptr},
+      {"mainMenuBestTimeText", "-", false, second, half, style::kText, &MainMenu::mainMenuBestTimeText},
+  };
+  for (const auto& t : texts) {
+    const UiRect rect = t.caption ? at({0, 0.5f}, {kSide, t.line}, {kCaption, kRunLine})
+                                  : at({1, 0.5f}, {-kSide, t.line}, value);
+    TextLabel& l = label(scene, t.name, run.object(), rect, t.text, style::kBodySize, !t.caption,
+                         t.caption ? TextAlign::Left : TextAlign::Right, t.colour);
+    l.portraitRect =
+        t.caption ? at({0, 0.5f}, {t.column + kSide, 0}, {kCaption, kRunLine})
+                  : at({0, 0.5f}, {t.column + kSide + kCaption, 0}, {half - 2 * kSide - kCaption, kRunLine});
+    if (t.field) menu.*t.field = &l;
+  }
 }
 
 }  // namespace
@@ -203,7 +246,10 @@ void buildMenuScreens(Scene& scene, SceneObject& canvas, MainMenu& menu, Setting
                      "extraHighScoresBackButton", menu, &MainMenu::ExtraHighScores);
   menu.mainControlsCanvas = &controlsScreen(scene, canvas, menu);
   menu.mainSettingsCanvas =
-      &buildSettingsScreen(scene, canvas, "mainSettingsCanvas", settings, game, [&menu] { menu.Settings(); });
+      &buildSettingsScreen(scene, canvas, "mainSettingsCanvas", settings, game, [&menu] {
+        menu.Settings();
+        hideButtonFollowsSettings(menu);
+      });
   // The scene opens as the first frame leaves it: the main screen alone, so
   // nothing stacked flashes up and a tap before that frame hits what it sees.
   for (UiPanel* other : {menu.mainPlayMenuCanvas, menu.mainExtraMenuCanvas, menu.mainHighScoresCanvas,

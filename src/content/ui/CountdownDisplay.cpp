@@ -12,8 +12,9 @@ namespace cueless::ui {
 namespace {
 
 constexpr float kDisc = 340;
-// Hung from the top edge, below the clock: the player's ball sits mid-screen
-// in the play view, on a phone held upright too.
+// In landscape the disc takes the record panel's side place as that fades,
+// clear of the rack; upright it hangs from the top edge, below the clock,
+// above the rack, while the player's ball sits mid-screen.
 constexpr float kFromTop = 140;
 constexpr float kBigText = 250, kSettledText = 190;  // each step pops in large and settles
 constexpr float kPop = 0.2f;
@@ -58,11 +59,13 @@ AnimState countdownState() {
 StartCountdown& buildCountdownDisplay(Scene& scene, SceneObject& canvas) {
   UiPanel& display = panel(scene, "countdownCanvas", canvas, fill());
   SceneObject& o = display.object();
-  UiImage& disc = element<UiImage>(scene, "countdownDisc", o, at({0.5f, 1}, {0, -kFromTop}, {kDisc, kDisc}));
+  const UiRect side = sidePlace({kDisc, kDisc});
+  const UiRect upright = at({0.5f, 1}, {0, -kFromTop}, {kDisc, kDisc});
+  UiImage& disc = element<UiImage>(scene, "countdownDisc", o, side);
+  disc.portraitRect = upright;
   disc.shape = ImageShape::Circle;
   disc.colour = kDiscColour;
-  label(scene, "countdownText", o, at({0.5f, 1}, {0, -kFromTop}, {kDisc, kDisc}), kSteps[0], kSettledText,
-        true);
+  label(scene, "countdownText", o, side, kSteps[0], kSettledText, true).portraitRect = upright;
   o.setSoundSource({});
   o.add<AnimPlayer>().addState(countdownState());
   auto& countdown = o.add<StartCountdown>();

@@ -12,52 +12,79 @@ namespace cueless::ui {
 
 namespace {
 
-// The pause menu stands right of centre and the record panel left of it, so
-// both show at once. The record panel keeps clear of the score above it, the
-// clock and the joystick's ring below it.
-constexpr Vec2 kPauseAt{380, 0};
-constexpr Vec2 kPauseSize{620, 820};
-// Hung from the top edge: on a phone held upright the player's ball sits
-// mid-screen, under a card centred there.
-constexpr Vec2 kRecordAt{-250, -170};
-constexpr Vec2 kRecordSize{620, 540};
-// Upright, the record panel hangs in the middle under the score and the
-// clock, and the pause menu stands below it, in reach of a thumb.
-constexpr Vec2 kUprightRecordAt{0, -250};
+// At the level's opening the record panel stands at the right edge, between
+// the round buttons and the balls-left pill, so the rack at the table's far
+// end stays in view; the countdown's disc takes its place once it fades.
+// Paused, the pause menu stands left of it, the two cards of one size side by
+// side.
+constexpr Vec2 kCardSize = kSideCard;
+constexpr float kPairGap = 40;
+constexpr Rgba kRecordBackdrop = Rgba::bytes(14, 18, 28, 250);  // nothing behind it shows through
+// Upright, the record panel hangs under the score and the clock, above the
+// rack, and the pause menu stands below it, in reach of a thumb.
+constexpr Vec2 kUprightRecordAt{0, -230};
 constexpr Vec2 kUprightPauseAt{0, -150};
-// Below the clock and between the corner pills, so no HUD pill is cut.
+// The pause menu's buttons, two to a row below its title.
+constexpr float kGridTop = 140;
+constexpr float kGridSide = 40;
 constexpr Vec2 kControlsAt{0, -60};
 constexpr Vec2 kControlsSize{1100, 900};
-constexpr float kColumnButton = 460;
 constexpr Rgba kDeepScrim = Rgba::bytes(4, 6, 10, 250);
 constexpr float kRoundButton = 112;  // as big as the HUD's round buttons
 
+// Resume and Retry, Settings and Controls, then the way out across the card.
+void pauseButtons(Scene& scene, SceneObject& card, LevelManager& level) {
+  const float half = (kCardSize.x - 2 * kGridSide - style::kGap) / 2;
+  const float step = style::kButtonHeight + style::kGap;
+  const float left = -(half + style::kGap) / 2, right = -left;
+  const struct {
+    const char* name;
+    const char* text;
+    void (LevelManager::*call)();
+    Vec2 at;
+    float width;
+    Rgba colour;
+  } buttons[] = {
+      {"resumeButton", "Resume", &LevelManager::Resume, {left, 0}, half, style::kPrimary},
+      {"retryButton", "Retry", &LevelManager::Retry, {right, 0}, half, style::kButton},
+      {"settingsButton", "Settings", &LevelManager::Settings, {left, -step}, half, style::kButton},
+      {"controlsButton", "Controls", &LevelManager::Controls, {right, -step}, half, style::kButton},
+      {"exitToMenuButton",
+       "Exit to menu",
+       &LevelManager::ExitToMenu,
+       {0, -2 * step},
+       kCardSize.x - 2 * kGridSide,
+       style::kButton},
+  };
+  for (const auto& b : buttons)
+    button(
+        scene, b.name, card, at({0.5f, 1}, {b.at.x, b.at.y - kGridTop}, {b.width, style::kButtonHeight}),
+        b.text, [&level, call = b.call] { (level.*call)(); }, b.colour);
+}
+
 UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
-  const Screen menu = screen(scene, "pauseMenuCanvas", canvas, kPauseAt, kPauseSize, "Paused");
-  buttonColumn(scene, *menu.card, 150, kColumnButton,
-               {{"resumeButton", "Resume", [&level] { level.Resume(); }, style::kPrimary},
-                {"retryButton", "Retry", [&level] { level.Retry(); }},
-                {"settingsButton", "Settings", [&level] { level.Settings(); }},
-                {"controlsButton", "Controls", [&level] { level.Controls(); }},
-                {"exitToMenuButton", "Exit to menu", [&level] { level.ExitToMenu(); }}});
+  const Screen menu = screen(scene, "pauseMenuCanvas", canvas, {0, 0}, kCardSize, "Paused");
+  menu.card->ui()->rect = sidePlace(kCardSize, kCardSize.x + kPairGap);
+  menu.card->ui()->portraitRect = centred(kUprightPauseAt, kCardSize);
+  pauseButtons(scene, *menu.card, level);
   scene.find("resumeButton")->uiAs<UiButton>()->shortcut = Key::Escape;
-  menu.card->ui()->portraitRect = centred(kUprightPauseAt, kPauseSize);
   return *menu.panel;
 }
 
 UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) {
   const Screen s = screen(scene, "controlsCanvas", canvas, kControlsAt, kControlsSize, "Controls");
   constexpr float kSide = 50;
-  controlRows(scene, *s.card, "controlsRow", 150, kControlsSize.x - 2 * kSide,
-              {
-                  {"Move", "W A S D or the arrow keys,\nor drag the joystick"},
-                  {"Jump", "Space, or tap the joystick\ntwice quickly",
-                   "Space, or click the joystick\ntwice quickly"},
-                  {"Pause", "Esc, or the pause button"},
-                  {"Look around", "Drag on the table", "Drag the mouse on the table"},
-                  {"Turn round", "Double tap the table,\nor the camera button",
-                   "Double-click the table,\nor the camera button"},
-              });
+  controlRows(
+      scene, *s.card, "controlsRow", 150, kControlsSize.x - 2 * kSide,
+      {
+          {"Move", "W A S D or the arrow keys,\nor drag the joystick", "", "The left stick or the D-pad"},
+          {"Jump", "Space, or tap the joystick\ntwice quickly", "Space, or click the joystick\ntwice quickly",
+           "Press A"},
+          {"Pause", "Esc, or the pause button", "", "Press Start"},
+          {"Look around", "Drag on the table", "Drag the mouse on the table"},
+          {"Turn round", "Double tap the table,\nor the camera button",
+           "Double-click the table,\nor the camera button"},
+      });
   button(scene, "controlsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
          [&level] { level.Controls(); })
       .shortcut = Key::Escape;
@@ -65,10 +92,10 @@ UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) 
 }
 
 void recordPanel(Scene& scene, SceneObject& canvas, const std::string& modeTitle, PauseScreens& out) {
-  UiFader& fader = element<UiFader>(scene, "highScoreLevel", canvas, at({0.5f, 1}, kRecordAt, kRecordSize));
-  fader.portraitRect = at({0.5f, 1}, kUprightRecordAt, kRecordSize);
+  UiFader& fader = element<UiFader>(scene, "highScoreLevel", canvas, sidePlace(kCardSize));
+  fader.portraitRect = at({0.5f, 1}, kUprightRecordAt, kCardSize);
   out.highScoreLevel = &fader.object();
-  out.highScoreLevelCanvas = &panel(scene, "highScoreLevelCanvas", fader.object(), fill(), style::kScreen);
+  out.highScoreLevelCanvas = &panel(scene, "highScoreLevelCanvas", fader.object(), fill(), kRecordBackdrop);
   SceneObject& panelObject = out.highScoreLevelCanvas->object();
   label(scene, "highScoreLevelMode", panelObject, at({0.5f, 1}, {0, -40}, {540, 80}), modeTitle,
         style::kTitleSize, true, TextAlign::Centre, style::kGold);

@@ -37,17 +37,25 @@ constexpr float kSharedChoiceWidth = kControlWidth - kToggleWidth - 20;
 
 // Whether the frame-rate displays show: 0 hidden (also when absent), 1 shown.
 constexpr const char* kShowFpsKey = "ShowFPS";
-// The bar across the top of the screen that backs the frame-rate line the
-// overlay draws there (2% of the screen's height) and holds the average.
+// A light pill in the screen's top-left corner, as round as the HUD's, that
+// backs the frame-rate line the overlay draws there (dark blue, across the top
+// 2% of the screen's height) and holds the average beside it. The HUD's
+// top-left displays keep below it (style::kHudTop).
 constexpr float kFpsBarShare = 0.026f;
-constexpr Rgba kFpsBar = Rgba::bytes(236, 240, 248, 215);
+constexpr float kFpsPillWidth = 560;  // room for the line and the average
+// Upright the line takes most of the room left of the clock: the average
+// stands right of the clock, on pills of its own.
+constexpr float kUprightFpsPillWidth = 500;
+constexpr Vec2 kUprightAverageAt{560, 0};  // from where it stands on the pill
+constexpr float kFpsRound = 20;
+constexpr Rgba kFpsBar = Rgba::bytes(236, 240, 248, 225);
 constexpr Rgba kFpsInk = Rgba::bytes(0, 0, 128);  // the overlay line's dark blue
 constexpr float kFpsTextSize = 22;
 
 // The colour column: headings, then rows of toggle tiles, each a box to tick
 // with its ball or cloth colour beside it and the colour's name below.
 constexpr float kColoursLeft = 1080;
-constexpr float kPortraitWidth = kControlLeft + kControlWidth + 2 * kSide;
+constexpr float kUprightCardWidth = kControlLeft + kControlWidth + 2 * kSide;
 constexpr float kHeadingHeight = 60;
 constexpr Vec2 kTile{166, 96};  // the toggle: well above the 48 px a finger needs
 constexpr float kTileStep = 178;
@@ -84,25 +92,43 @@ UiToggle& rowToggle(Scene& scene, SceneObject& card, const std::string& name, fl
       scene, name, card,
       at({0, 1}, {kControlLeft + kControlWidth - kToggleWidth, -top}, {kToggleWidth, kRowHeight}));
   t.label = text;
+  t.fontSize = style::kChoiceTextSize;
   return t;
 }
 
-// The frame-rate displays: the bar across the top, the average in it and the
+UiRect frameRatePill(float width) {
+  UiRect r;
+  r.anchorMin = {0, 1 - kFpsBarShare};
+  r.anchorMax = r.pivot = {0, 1};
+  // Past the screen's top and left edges by its rounding: only the corner
+  // that faces the game is round.
+  r.anchoredPosition = {-kFpsRound, kFpsRound};
+  r.sizeDelta = {width + kFpsRound, kFpsRound};
+  return r;
+}
+
+// The frame-rate displays: the pill in the corner, the average in it and the
 // line the overlay draws over it. One object carries both displays, so that
 // switching it off hides and stops them together.
 SceneObject& frameRateDisplays(Scene& scene, SceneObject& parent) {
-  UiRect strip;
-  strip.anchorMin = {0, 1 - kFpsBarShare};
-  strip.anchorMax = {1, 1};
-  strip.sizeDelta = {0, 0};
-  UiPanel& bar = panel(scene, "frameRateDisplays", parent, strip, kFpsBar, 0);
+  UiPanel& bar = panel(scene, "frameRateDisplays", parent, frameRatePill(kFpsPillWidth), kFpsBar, kFpsRound);
+  bar.portraitRect = frameRatePill(kUprightFpsPillWidth);
   FPSAverageDisplay& average = bar.object().add<FPSAverageDisplay>();
   bar.object().add<FPSDisplay>();
-  // In the middle of the bar, clear of the buttons in the screen's top corners.
-  label(scene, "FPSAverageCaption", bar.object(), at({0.5f, 0.5f}, {80, 0}, {150, 30}), "average fps",
-        kFpsTextSize, false, TextAlign::Left, kFpsInk);
-  average.FPSAverage = &label(scene, "FPSAverage", bar.object(), at({0.5f, 0.5f}, {-85, 0}, {160, 30}), "",
-                              kFpsTextSize, true, TextAlign::Right, kFpsInk);
+  // At the pill's right end, clear of the line at its left.
+  TextLabel& caption =
+      label(scene, "FPSAverageCaption", bar.object(), at({1, 0.5f}, {-24, -kFpsRound / 2}, {130, 30}),
+            "average fps", kFpsTextSize, false, TextAlign::Right, kFpsInk);
+  average.FPSAverage =
+      &label(scene, "FPSAverage", bar.object(), at({1, 0.5f}, {-164, -kFpsRound / 2}, {110, 30}), "",
+             kFpsTextSize, true, TextAlign::Right, kFpsInk);
+  for (TextLabel* t : {&caption, average.FPSAverage}) {
+    t->portraitRect = t->rect;
+    t->portraitRect->anchoredPosition += kUprightAverageAt;
+    t->portraitRect->anchorMin.x = t->portraitRect->anchorMax.x = t->portraitRect->pivot.x = 1;
+  }
+  // Off the pill, upright, each text carries its own.
+  caption.backing = average.FPSAverage->backing = kFpsBar;
   return bar.object();
 }
 
@@ -118,6 +144,18 @@ void frameRateDisplaysToggle(Scene& scene, SceneObject& card, SceneObject& displ
     displays.setActive(on);
     if (!prefs || prefs->getInt(kShowFpsKey) == static_cast<int>(on)) return;
     prefs->setInt(kShowFpsKey, on ? 1 : 0);
+    prefs->save();
+  };
+}
+
+// The toggle of a gamepad's rumble beside the sound; stored at once.
+void rumbleToggle(Scene& scene, SceneObject& card, float top) {
+  PreferenceStore* prefs = scene.services().prefs;
+  UiToggle& toggle = rowToggle(scene, card, "rumbleToggle", top, "Rumble");
+  toggle.setIsOnWithoutNotify(Settings::rumbleOn(prefs));
+  toggle.onValueChanged = [prefs](bool on) {
+    if (!prefs || Settings::rumbleOn(prefs) == on) return;
+    prefs->setInt(Settings::kRumbleOffKey, on ? 0 : 1);
     prefs->save();
   };
 }
@@ -145,12 +183,14 @@ float dropdownRows(Scene& scene, SceneObject& card, Settings& settings, SceneObj
   float top = kFirstRow;
   for (const Row& row : rows) {
     rowTitle(scene, card, row.name, top, row.title);
-    // The frame rate shares its row with the toggle of its displays.
-    const bool frameRate = row.field == &Settings::fpsToggle;
-    UiDropdown& d =
-        dropdown(scene, row.name, card, controlRect(top, frameRate ? kSharedChoiceWidth : kControlWidth),
-                 row.options, [&settings, apply = row.apply] { (settings.*apply)(); });
+    // The frame rate shares its row with the toggle of its displays, the
+    // sound with the pad's rumble.
+    const bool frameRate = row.field == &Settings::fpsToggle, sound = row.field == &Settings::soundToggle;
+    UiDropdown& d = dropdown(scene, row.name, card,
+                             controlRect(top, frameRate || sound ? kSharedChoiceWidth : kControlWidth),
+                             row.options, [&settings, apply = row.apply] { (settings.*apply)(); });
     if (frameRate) frameRateDisplaysToggle(scene, card, fpsDisplays, top);
+    if (sound) rumbleToggle(scene, card, top);
     settings.*row.field = &d;
     top += kRowStep;
   }
@@ -206,6 +246,7 @@ EraseRecords eraseRecordsRow(Scene& scene, SceneObject& parent, float top, GameC
       button(scene, "resetPlayerPrefsButton", box, at({0, 0.5f}, {0, 0}, {kControlWidth - 124, kRowHeight}),
              "Tap again to erase all records", {}, style::kDanger);
   confirm.mouseLabel = "Click again to erase all records";
+  confirm.padLabel = "Press A again to erase all records";
   confirm.fontSize = kConfirmTextSize;
   confirm.onClick = [erase, &game] {
     game.ResetPlayerPrefs();
@@ -357,8 +398,8 @@ UiPanel& buildSettingsScreen(Scene& scene, SceneObject& parent, const std::strin
   const float coloursEnd = clothColourGrid(scene, colours.object(), settings, ballsEnd + 10);
   const float rowsEnd = top + kRowStep;
   colours.portraitRect = at({0.5f, 1}, {0, -rowsEnd}, {kTilesPerRow * kTileStep, 0});
-  s.card->ui()->portraitRect =
-      centred({0, 0}, {kPortraitWidth, rowsEnd + coloursEnd + 2 * style::kGap + style::kButtonHeight + 40});
+  s.card->ui()->portraitRect = centred(
+      {0, 0}, {kUprightCardWidth, rowsEnd + coloursEnd + 2 * style::kGap + style::kButtonHeight + 40});
   button(scene, "settingsBackButton", *s.card, at({0.5f, 0}, {0, 40}, {420, style::kButtonHeight}), "Back",
          [erase, back = std::move(back)] {
            erase.reset(kAsk);

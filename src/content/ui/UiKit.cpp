@@ -4,6 +4,8 @@ namespace cueless::ui {
 
 namespace {
 constexpr float kTitleBand = 130;  // a screen's title, measured from its top edge
+constexpr float kHudEdge = 32;     // the HUD's distance from the screen's edges
+constexpr float kSideDrop = -60;   // the side place's centre below the screen's middle
 }  // namespace
 
 UiRect at(Vec2 anchor, Vec2 position, Vec2 size) {
@@ -20,6 +22,10 @@ UiRect fill(float margin) {
   r.anchorMax = {1, 1};
   r.sizeDelta = {-2 * margin, -2 * margin};
   return r;
+}
+
+UiRect sidePlace(Vec2 size, float fromEdge) {
+  return at({1, 0.5f}, {-(kHudEdge + fromEdge + (kSideCard.x - size.x) / 2), kSideDrop}, size);
 }
 
 UiPanel& panel(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect, Rgba colour,
@@ -64,6 +70,7 @@ UiDropdown& dropdown(Scene& scene, const std::string& name, SceneObject& parent,
                      std::vector<std::string> options, std::function<void()> onChange) {
   UiDropdown& d = element<UiDropdown>(scene, name, parent, rect);
   d.options = std::move(options);
+  d.fontSize = style::kChoiceTextSize;
   d.onValueChanged = [onChange = std::move(onChange)](int) { onChange(); };
   return d;
 }
@@ -102,9 +109,11 @@ void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, flo
     UiPanel& row = panel(scene, name, card, at({0.5f, 1}, {0, -top}, {width, kRowHeight}), style::kCard, 20);
     label(scene, name + "Action", row.object(), at({0, 0.5f}, {30, 0}, {320, kRowHeight}), r.action,
           style::kBodySize, true, TextAlign::Left, style::kGold);
-    label(scene, name + "How", row.object(), at({0, 0.5f}, {kHowAt, 0}, {width - kHowAt - 30, kRowHeight}),
-          r.how, style::kBodySize, false, TextAlign::Left)
-        .mouseText = r.mouseHow;
+    TextLabel& how = label(scene, name + "How", row.object(),
+                           at({0, 0.5f}, {kHowAt, 0}, {width - kHowAt - 30, kRowHeight}), r.how,
+                           style::kBodySize, false, TextAlign::Left);
+    how.mouseText = r.mouseHow;
+    how.padText = r.padHow;
     top += kRowStep;
   }
 }

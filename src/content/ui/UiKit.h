@@ -31,8 +31,15 @@ inline constexpr float kTitleSize = 64;
 inline constexpr float kHeadingSize = 44;
 inline constexpr float kBodySize = 34;
 inline constexpr float kButtonTextSize = 40;
+// The words of a row of choices and of a toggle beside them: the longest
+// choice ("Sideways") fits its quarter of a settings row at this size.
+inline constexpr float kChoiceTextSize = 26;
 inline constexpr float kButtonHeight = 104;  // well above the 48 px a finger needs
 inline constexpr float kGap = 24;
+// The top edge of the HUD's top-left displays below the screen's top: clear
+// of the frame-rate pill in that corner.
+inline constexpr float kHudTop = 56;
+inline constexpr float kUprightHudTop = 100;  // upright the pill reaches lower
 // The reference width a phone held upright spans: every card of a screen fits
 // it, and a 104 px button stays near 90 px on a 1080 px wide screen.
 inline constexpr float kPortraitWidth = 1280;
@@ -43,6 +50,11 @@ UiRect at(Vec2 anchor, Vec2 position, Vec2 size);
 inline UiRect centred(Vec2 position, Vec2 size) { return at({0.5f, 0.5f}, position, size); }
 // Fills the parent, less `margin` on every side.
 UiRect fill(float margin = 0);
+// A level's side place: a card centred on the place of the record panel,
+// at the right edge between the round buttons and the balls-left pill, where
+// the rack at the table's far end stays in view; `fromEdge` further in.
+inline constexpr Vec2 kSideCard{620, 540};
+UiRect sidePlace(Vec2 size, float fromEdge = 0);
 
 template <class T>
 T& element(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect) {
@@ -91,6 +103,7 @@ void buttonColumn(Scene& scene, SceneObject& parent, float top, float width,
 struct ControlRow {
   std::string action, how;
   std::string mouseHow = {};  // how, said for a mouse, where it differs
+  std::string padHow = {};    // how, said for a gamepad, where it differs
 };
 void controlRows(Scene& scene, SceneObject& card, const std::string& prefix, float top, float width,
                  const std::vector<ControlRow>& rows);

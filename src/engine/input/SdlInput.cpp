@@ -55,9 +55,18 @@ std::optional<Key> keyFor(SDL_Scancode code) {
 std::optional<Key> keyFor(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return Key::Space;  // the south button jumps
+      return Key::Space;  // the south button jumps, and presses the focus on a screen
+    case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_START:
-      return Key::Escape;
+      return Key::Escape;  // back on a screen; in play, the pause
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
     default:
       return std::nullopt;
   }
@@ -85,7 +94,15 @@ struct Pad {
   SDL_GameController* handle = nullptr;  // null for a pad only seen through its events
   std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
   std::array<bool, kKeyCount> held{};
+  std::optional<Key> stickStep;  // the arrow the left stick last stepped the focus by, while still pushed
 };
+
+// The arrow a stick pushed past the step reads as, by its stronger axis (y up).
+std::optional<Key> stepOf(Vec2 stick) {
+  if (std::max(std::fabs(stick.x), std::fabs(stick.y)) < SdlInput::kStickStep) return std::nullopt;
+  if (std::fabs(stick.x) > std::fabs(stick.y)) return stick.x > 0 ? Key::Right : Key::Left;
+  return stick.y > 0 ? Key::Up : Key::Down;
+}
 
 float axisValue(Sint16 raw) { return std::clamp(raw / 32767.0f, -1.0f, 1.0f); }
 
@@ -97,11 +114,6 @@ Vec2 deadZoned(Vec2 stick) {
   return stick * (scaled / length);
 }
 
-float towards(float value, float target, float maxStep) {
-  if (std::fabs(target - value) <= maxStep) return target;
-  return value + (target > value ? maxStep : -maxStep);
-}
-
 }  // namespace
 
 struct SdlInput::State {
@@ -111,10 +123,12 @@ struct SdlInput::State {
   std::map<SDL_JoystickID, Pad> pads;
   SDL_Sensor* accelerometer = nullptr;
   AxisSmoother horizontal, vertical;
-  Vec2 tilt{0};
+  KeyTilt tilt;
   std::optional<Vec2> mouse;  // window points, y down: where the mouse rests
   bool pressed = false;
   bool blocked = false;
+  bool fromPad = false;
+  bool padRemoved = false;
   Uint32 subsystems = 0;
 
   bool held(Key k) const {
@@ -178,16 +192,10 @@ struct SdlInput::State {
     return f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
   }
 
-  Vec3 acceleration(float dt) {
+  // The input's keys of this frame are already written.
+  Vec3 acceleration(const InputState& input, float dt) {
     if (accelerometer) return sensorAcceleration();
-    Vec2 right = stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY);
-    Vec2 target{keyAxis(Key::Right, Key::Right, Key::Left, Key::Left) + right.x,
-                keyAxis(Key::Up, Key::Up, Key::Down, Key::Down) + right.y};
-    target = glm::clamp(target * kMaxTilt, Vec2{-kMaxTilt}, Vec2{kMaxTilt});
-    tilt = {towards(tilt.x, target.x, kTiltRate * dt), towards(tilt.y, target.y, kTiltRate * dt)};
-    // The rest of gravity points out of the back of a device held face up.
-    float z = -std::sqrt(std::max(0.0f, 1.0f - tilt.x * tilt.x - tilt.y * tilt.y));
-    return {tilt.x, tilt.y, z};
+    return tilt.update(input, stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY), dt);
   }
   // SDL reports m/s² with gravity pointing up out of a device at rest; the
   // game wants g with gravity itself, so the sign turns.
@@ -203,7 +211,7 @@ struct SdlInput::State {
     for (std::size_t k = 0; k < kKeyCount; ++k) input.setKey(static_cast<Key>(k), false, false);
     horizontal = AxisSmoother{};
     vertical = AxisSmoother{};
-    tilt = Vec2{0};
+    tilt.reset();
     input.setAxes(0, 0);
     input.setAcceleration(accelerometer ? sensorAcceleration() : Vec3{0, 0, -1});
   }
@@ -228,9 +236,27 @@ struct SdlInput::State {
     if (it == pads.end()) return;
     if (it->second.handle) SDL_GameControllerClose(it->second.handle);
     pads.erase(it);
+    padRemoved = true;
+  }
+  void padAxis(SDL_JoystickID id, Uint8 axis, Sint16 value) {
+    if (axis >= SDL_CONTROLLER_AXIS_MAX) return;
+    Pad& pad = pads[id];
+    pad.axes[axis] = axisValue(value);
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    // The left stick steps the focus once each time it is pushed a new way.
+    const std::optional<Key> step =
+        stepOf(deadZoned({pad.axes[SDL_CONTROLLER_AXIS_LEFTX], -pad.axes[SDL_CONTROLLER_AXIS_LEFTY]}));
+    if (step && step != pad.stickStep) {
+      wentDown[slot(*step)] = true;
+      fromPad = true;
+    }
+    pad.stickStep = step;
   }
   void padButton(SDL_JoystickID id, Uint8 button, bool down) {
-    if (down) pressed = true;
+    if (down) {
+      pressed = true;
+      fromPad = true;
+    }
     std::optional<Key> key = keyFor(static_cast<SDL_GameControllerButton>(button));
     if (!key) return;
     pads[id].held[slot(*key)] = down;
@@ -239,7 +265,10 @@ struct SdlInput::State {
   void keyboard(const SDL_KeyboardEvent& e) {
     bool down = e.type == SDL_KEYDOWN;
     if (down && e.repeat) return;
-    if (down) pressed = true;
+    if (down) {
+      pressed = true;
+      fromPad = false;
+    }
     std::optional<Key> key = keyFor(e.keysym.scancode);
     if (!key) return;
     keyHeld[slot(*key)] = down;
@@ -273,6 +302,7 @@ void SdlInput::handle(const SDL_Event& e) {
       // Touches arrive as touches; SDL's mouse copies of them would count twice.
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
       s.pressed = true;
+      s.fromPad = false;
       s.mouse = Vec2{e.button.x, e.button.y};
       if (e.button.button == SDL_BUTTON_LEFT) s.press(kMouseFinger, {e.button.x, e.button.y}, false);
       return;
@@ -295,7 +325,10 @@ void SdlInput::handle(const SDL_Event& e) {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse already is finger 0
       int id = static_cast<int>(e.tfinger.fingerId) + kTouchIdOffset;
       Vec2 at{e.tfinger.x, e.tfinger.y};
-      if (e.type == SDL_FINGERDOWN) s.press(id, at, true);
+      if (e.type == SDL_FINGERDOWN) {
+        s.press(id, at, true);
+        s.fromPad = false;
+      }
       if (e.type == SDL_FINGERMOTION) s.move(id, at);
       if (e.type == SDL_FINGERUP) s.lift(id, at);
       return;
@@ -311,8 +344,7 @@ void SdlInput::handle(const SDL_Event& e) {
       s.padButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
-        s.pads[e.caxis.which].axes[e.caxis.axis] = axisValue(e.caxis.value);
+      s.padAxis(e.caxis.which, e.caxis.axis, e.caxis.value);
       return;
     default:
       return;
@@ -325,6 +357,9 @@ void SdlInput::sample(InputState& input, float dt, Vec2 windowSize, Vec2 drawabl
   bool wide = drawableSize.x > drawableSize.y;
   input.setDeviceOrientation(wide ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait);
   input.setTouchScreen(SDL_GetNumTouchDevices() > 0);
+  input.setFromPad(s.fromPad);
+  input.setPadRemoved(s.padRemoved);
+  s.padRemoved = false;
   input.setPointer(std::nullopt);
   if (s.mouse && !s.blocked) input.setPointer(toPixels(Finger{*s.mouse}, windowSize, drawableSize));
   if (s.blocked) {
@@ -339,13 +374,20 @@ void SdlInput::sample(InputState& input, float dt, Vec2 windowSize, Vec2 drawabl
     float h = std::clamp(s.keyAxis(Key::D, Key::Right, Key::A, Key::Left) + left.x, -1.0f, 1.0f);
     float v = std::clamp(s.keyAxis(Key::W, Key::Up, Key::S, Key::Down) + left.y, -1.0f, 1.0f);
     input.setAxes(s.horizontal.update(h, dt), s.vertical.update(v, dt));
-    input.setAcceleration(s.acceleration(dt));
+    input.setAcceleration(s.acceleration(input, dt));
   }
   s.wentDown.fill(false);
   s.pressed = false;
 }
 
 bool SdlInput::pressedThisFrame() const { return state_->pressed; }
+
+void SdlInput::rumble(float strength) {
+  if (strength <= 0) return;
+  const auto motor = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+  for (auto& [id, pad] : state_->pads)
+    if (pad.handle) SDL_GameControllerRumble(pad.handle, motor, motor, static_cast<Uint32>(kRumbleMs));
+}
 
 void SdlInput::setBlocked(bool blocked) { state_->blocked = blocked; }
 

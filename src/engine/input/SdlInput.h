@@ -28,12 +28,14 @@ class SdlInput {
   // While blocked (an advert card covers the game) the game sees no touches,
   // keys or axes, and fingers that touched meanwhile stay unseen until lifted.
   void setBlocked(bool blocked);
+  // A short rumble of every pad that can, 0..1 of its motors' strength.
+  void rumble(float strength);
 
   // Axis targets beyond this (after the dead zone) count as full deflection.
   static constexpr float kStickDeadZone = 0.2f;
-  // Emulated tilt: the largest tilt in g, and how fast it follows the keys.
-  static constexpr float kMaxTilt = 0.5f;
-  static constexpr float kTiltRate = 2.0f;  // g per second
+  // A left stick pushed this far (after the dead zone) steps a screen's focus.
+  static constexpr float kStickStep = 0.5f;
+  static constexpr int kRumbleMs = 90;  // one contact's rumble
   // Real touch ids are shifted past the mouse's finger 0.
   static constexpr int kTouchIdOffset = 1;
 

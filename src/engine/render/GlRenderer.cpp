@@ -47,6 +47,24 @@ FrameView viewOf(const CameraMaths& camera, float time) {
   return view;
 }
 
+// A line broken in two at the space nearest its middle; a line without one as it is.
+std::string twoLines(const std::string& line) {
+  const std::size_t middle = line.size() / 2;
+  const std::size_t before = line.rfind(' ', middle), after = line.find(' ', middle);
+  std::size_t at = before;
+  if (at == std::string::npos || (after != std::string::npos && after - middle < middle - before)) at = after;
+  if (at == std::string::npos) return line;
+  std::string two = line;
+  two[at] = '\n';
+  return two;
+}
+
+// The advert card's look.
+constexpr float kAdGround = 0.3f;                      // the ground: the mode's colour darkened this far
+constexpr Rgba kAdCard = Rgba::bytes(22, 27, 40);      // the card's body
+constexpr Rgba kAdMuted = Rgba::bytes(196, 206, 222);  // the pitch
+constexpr Rgba kAdPrompt = Rgba::bytes(44, 132, 235);  // the pill of the way on
+
 UiPaint inkOf(Rgba colour) {
   UiPaint paint;
   paint.colour = colour;
@@ -109,7 +127,7 @@ void GlRenderer::drawUi(const Scene& scene, Vec2 screen) {
   painter_->begin(screen);
   ui_->draw(scene, screen);
   drawOverlay(screen);
-  if (ads_ && ads_->showing()) drawAdCard(*ads_, screen);
+  if (ads_ && ads_->showing()) drawAdCard(*ads_, scene.services().input, screen);
   painter_->flush();
   stats_.drawCalls += painter_->drawCalls();
   stats_.triangles += painter_->triangles();
@@ -127,26 +145,63 @@ void GlRenderer::drawOverlay(Vec2 screen) {
   overlay_->clear();
 }
 
-void GlRenderer::drawAdCard(const HouseAdService& ads, Vec2 screen) {
+// The card for one of the game's modes: a ground tinted with the mode's
+// colour, and on it a card whose band, in that colour, carries the mode's
+// name over two balls; the pitch below, and once the card may close, the way
+// on in the player's wording.
+void GlRenderer::drawAdCard(const HouseAdService& ads, const InputState& input, Vec2 screen) {
   const AdCard& card = ads.card();
   const float fade = std::clamp(ads.alpha(), 0.0f, 1.0f);
-  const ScreenRect full{0, 0, screen.x, screen.y};
+  auto faded = [fade](Rgba c, float alpha = 1) { return inkOf({c.r, c.g, c.b, c.a * alpha * fade}); };
+  const Rgba mode{card.colour.r, card.colour.g, card.colour.b, 1};
   UiBatch& batch = painter_->batch();
-  batch.box(full, 0, 0, inkOf({card.colour.r, card.colour.g, card.colour.b, fade}));
+  batch.box({0, 0, screen.x, screen.y}, 0, 0,
+            faded({mode.r * kAdGround, mode.g * kAdGround, mode.b * kAdGround, 1}));
+
   const float unit = std::min(screen.x, screen.y);
-  const ScreenRect inner{unit * 0.06f, unit * 0.06f, screen.x - unit * 0.12f, screen.y - unit * 0.12f};
-  batch.box(inner, unit * 0.04f, unit * 0.008f, inkOf({1, 1, 1, 0.35f * fade}));
-  const Rgba white{1, 1, 1, fade};
-  const float room = inner.width * 0.9f;
-  painter_->text(card.title, {0, screen.y * 0.52f, screen.x, screen.y * 0.2f},
-                 painter_->fitted(card.title, unit * 0.12f, true, room), true, TextAlign::Centre,
-                 inkOf(white));
-  painter_->text(card.line, {0, screen.y * 0.36f, screen.x, screen.y * 0.12f},
-                 painter_->fitted(card.line, unit * 0.055f, false, room), false, TextAlign::Centre,
-                 inkOf(white));
-  if (ads.canDismiss())
-    painter_->text("Tap to continue", {0, screen.y * 0.12f, screen.x, screen.y * 0.1f}, unit * 0.045f, false,
-                   TextAlign::Centre, inkOf({1, 1, 1, 0.85f * fade}));
+  const Vec2 size{std::min(screen.x * 0.86f, unit * 1.5f), screen.y * 0.62f};
+  const ScreenRect body{(screen.x - size.x) / 2, screen.y * 0.28f, size.x, size.y};
+  const float round = unit * 0.04f;
+  batch.box(body, round, 0, faded(kAdCard));
+  // The band across the card's top, square where it meets the body.
+  const float bandHeight = body.height * 0.46f;
+  const ScreenRect band{body.x, body.y + body.height - bandHeight, body.width, bandHeight};
+  batch.box(band, round, 0, faded(mode));
+  batch.box({band.x, band.y, band.width, round}, 0, 0, faded(mode));
+  // Two balls at the band's left: the player's white one and one of the mode's colour.
+  const float ball = bandHeight * 0.22f;
+  const Vec2 first{band.x + bandHeight * 0.42f, band.y + bandHeight / 2};
+  batch.circle(first, ball, 0, faded({1, 1, 1, 1}));
+  batch.circle(first + Vec2{ball * 1.2f, -ball * 0.9f}, ball, 0, faded(mode));
+  batch.circle(first + Vec2{ball * 1.2f, -ball * 0.9f}, ball, ball * 0.16f, faded({1, 1, 1, 0.8f}));
+  const Rgba dark{0.06f, 0.07f, 0.1f, 1}, light{1, 1, 1, 1};
+  const Rgba title = contrastRatio(mode, light) >= contrastRatio(mode, dark) ? light : dark;
+  const float titleLeft = bandHeight * 0.9f;
+  const ScreenRect titleBox{band.x + titleLeft, band.y, band.width - titleLeft * 1.4f, band.height};
+  painter_->text(card.title, titleBox, painter_->fitted(card.title, bandHeight * 0.42f, true, titleBox.width),
+                 true, TextAlign::Centre, faded(title));
+
+  // The pitch on two lines, broken at the space nearest its middle, and under it where to find the mode.
+  const float room = body.width * 0.86f;
+  const std::string pitch = twoLines(card.line);
+  const ScreenRect pitchBox{body.x, body.y + body.height * 0.22f, body.width,
+                            band.y - body.y - body.height * 0.26f};
+  painter_->text(pitch, pitchBox, painter_->fitted(pitch, unit * 0.055f, false, room), false,
+                 TextAlign::Centre, faded(light));
+  constexpr std::string_view kWhere = "One of the game's own modes: play it from the menu";
+  const ScreenRect where{body.x, body.y + body.height * 0.06f, body.width, body.height * 0.14f};
+  painter_->text(kWhere, where, painter_->fitted(kWhere, unit * 0.036f, false, room), false,
+                 TextAlign::Centre, faded(kAdMuted));
+  if (!ads.canDismiss()) return;
+  const std::string_view prompt =
+      input.wording("Tap to continue", "Click to continue", "Press A to continue");
+  const float pillHeight = unit * 0.085f;
+  const float textSize = pillHeight * 0.42f;
+  const float pillWidth = painter_->textWidth(prompt, textSize, true) + pillHeight * 1.4f;
+  // Under the card, as the way on from it.
+  const ScreenRect pill{(screen.x - pillWidth) / 2, screen.y * 0.09f, pillWidth, pillHeight};
+  batch.box(pill, pillHeight / 2, 0, faded(kAdPrompt));
+  painter_->text(prompt, pill, textSize, true, TextAlign::Centre, faded(light));
 }
 
 bool GlRenderer::writePng(const std::string& path, int width, int height) const {

@@ -14,6 +14,7 @@ namespace cueless {
 
 class GlowPass;
 class HouseAdService;
+class InputState;
 class MeshPass;
 class Overlay;
 class RenderTarget;
@@ -48,7 +49,7 @@ class GlRenderer {
   void drawWorld(const Scene& scene, const Services& services, Vec2 screen);
   void drawUi(const Scene& scene, Vec2 screen);
   void drawOverlay(Vec2 screen);
-  void drawAdCard(const HouseAdService& ads, Vec2 screen);
+  void drawAdCard(const HouseAdService& ads, const InputState& input, Vec2 screen);
 
   std::unique_ptr<RenderTarget> target_;
   std::unique_ptr<MeshPass> meshes_;

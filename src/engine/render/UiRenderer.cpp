@@ -12,6 +12,7 @@ namespace {
 constexpr Rgba kAccent{0.25f, 0.62f, 1.0f, 1.0f};
 constexpr Rgba kChoice{0.12f, 0.12f, 0.15f, 0.85f};
 constexpr Rgba kHover{1, 1, 1, 0.16f};  // a soft light behind a control under the mouse
+constexpr float kBackingPad = 0.5f;     // a text's pill beyond each end of the text, in font sizes
 constexpr float kDimmed = 0.45f;        // colour and alpha of a control that is not interactable
 
 Rgba faded(Rgba c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
@@ -56,7 +57,7 @@ ScreenRect inset(const ScreenRect& r, float by) {
 }  // namespace
 
 void UiRenderer::draw(const Scene& scene, Vec2 screenSize) {
-  touchScreen_ = scene.services().input.touchScreen();
+  input_ = &scene.services().input;
   // Each canvas goes in after those of its sort order or lower: scene order within an order.
   const auto before = [](int order, const SceneObject* c) { return order < c->uiAs<UiCanvas>()->sortOrder; };
   canvases_.clear();
@@ -88,7 +89,7 @@ void UiRenderer::drawElement(const UiElement& element, Vec2 screen) {
   if (const auto* e = dynamic_cast<const TextLabel*>(&element)) return label(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiImage*>(&element)) return image(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiButton*>(&element)) return button(*e, r, scale, alpha);
-  if (const auto* e = dynamic_cast<const UiToggle*>(&element)) return toggle(*e, r, alpha);
+  if (const auto* e = dynamic_cast<const UiToggle*>(&element)) return toggle(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiDropdown*>(&element)) return dropdown(*e, r, scale, alpha);
 }
 
@@ -103,8 +104,9 @@ void UiRenderer::focusRing(const UiElement& element, const ScreenRect& r, float 
   painter_.batch().box(ring, round, std::max(kRingWidth * scale, 2.0f), paintOf(faded(kFocusRing, alpha)));
 }
 
-const std::string& UiRenderer::wording(const std::string& touch, const std::string& mouse) const {
-  return touchScreen_ || mouse.empty() ? touch : mouse;
+std::string_view UiRenderer::wording(const std::string& touch, const std::string& mouse,
+                                     const std::string& pad) const {
+  return input_->wording(touch, mouse, pad);
 }
 
 void UiRenderer::panel(const UiPanel& panel, const ScreenRect& r, float scale, float alpha) {
@@ -112,8 +114,22 @@ void UiRenderer::panel(const UiPanel& panel, const ScreenRect& r, float scale, f
 }
 
 void UiRenderer::label(const TextLabel& label, const ScreenRect& r, float scale, float alpha) {
-  painter_.text(wording(label.text, label.mouseText), r, label.fontSize * scale, label.bold, label.align,
-                paintOf(faded(label.colour, label.alpha * alpha)));
+  const std::string_view text = wording(label.text, label.mouseText, label.padText);
+  const float size = label.fontSize * scale;
+  if (label.backing.a > 0 && !text.empty()) backing(label, text, r, size, label.alpha * alpha);
+  painter_.text(text, r, size, label.bold, label.align, paintOf(faded(label.colour, label.alpha * alpha)));
+}
+
+// A pill just wider than the text, reaching past each of its ends.
+void UiRenderer::backing(const TextLabel& label, std::string_view text, const ScreenRect& r, float size,
+                         float alpha) {
+  const float pad = size * kBackingPad;
+  const float width = painter_.textWidth(text, size, label.bold) + 2 * pad;
+  float x = r.x + (r.width - width) / 2;
+  if (label.align == TextAlign::Left) x = r.x - pad;
+  if (label.align == TextAlign::Right) x = r.x + r.width + pad - width;
+  const ScreenRect pill{x, r.y, width, r.height};
+  painter_.batch().box(pill, r.height / 2, 0, paintOf(faded(label.backingFor(), alpha)));
 }
 
 void UiRenderer::image(const UiImage& image, const ScreenRect& r, float scale, float alpha) {
@@ -145,8 +161,8 @@ void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale
   const UiPaint ink = paintOf(faded(dimmed(button.labelColour, button.interactable), alpha));
   const ScreenRect content = inset(r, std::min(r.width, r.height) * 0.15f);
   if (button.icon.empty()) {
-    painter_.text(wording(button.label, button.mouseLabel), content, button.fontSize * scale, true,
-                  TextAlign::Centre, ink);
+    painter_.text(wording(button.label, button.mouseLabel, button.padLabel), content, button.fontSize * scale,
+                  true, TextAlign::Centre, ink);
     return;
   }
   if (button.label.empty()) {
@@ -155,12 +171,12 @@ void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale
   }
   const float side = content.height;
   painter_.icon(button.icon, {content.x, content.y, side, side}, ink);
-  painter_.text(wording(button.label, button.mouseLabel),
+  painter_.text(wording(button.label, button.mouseLabel, button.padLabel),
                 {content.x + side, content.y, content.width - side, content.height}, button.fontSize * scale,
                 true, TextAlign::Centre, ink);
 }
 
-void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float alpha) {
+void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float scale, float alpha) {
   const float side = r.height * 0.8f;
   const ScreenRect box{r.x, r.y + (r.height - side) / 2, side, side};
   const Rgba colour = dimmed(toggle.colour, toggle.interactable);
@@ -174,7 +190,8 @@ void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float alpha
     painter_.icon("check", inset(box, side * 0.12f), paintOf(faded(colour, alpha)));
   }
   const ScreenRect text{box.x + side * 1.35f, r.y, std::max(r.width - side * 1.35f, 0.0f), r.height};
-  painter_.text(toggle.label, text, r.height * 0.5f, false, TextAlign::Left, paintOf(faded(colour, alpha)));
+  const float size = painter_.fitted(toggle.label, toggle.fontSize * scale, false, text.width);
+  painter_.text(toggle.label, text, size, false, TextAlign::Left, paintOf(faded(colour, alpha)));
 }
 
 // A row of its choices, left to right in equal widths, the selected one lit.
@@ -182,6 +199,12 @@ void UiRenderer::dropdown(const UiDropdown& dropdown, const ScreenRect& r, float
   if (dropdown.options.empty()) return;
   const float width = r.width / dropdown.options.size();
   const float gap = std::min(width * 0.04f, 6 * scale);
+  // One size for every choice of the row: a long choice that would not fit
+  // its cell shrinks the row's type rather than its own alone.
+  const float margin = r.height * 0.1f;
+  float size = dropdown.fontSize * scale;
+  for (const std::string& option : dropdown.options)
+    size = std::min(size, painter_.fitted(option, size, true, std::max(width - gap - 2 * margin, 0.0f)));
   for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
     const ScreenRect cell{r.x + i * width + gap / 2, r.y, std::max(width - gap, 0.0f), r.height};
     const bool selected = static_cast<int>(i) == dropdown.value();
@@ -190,9 +213,7 @@ void UiRenderer::dropdown(const UiDropdown& dropdown, const ScreenRect& r, float
     const Rgba back = dimmed(selected ? kAccent : lit(kChoice, lift), dropdown.interactable);
     painter_.batch().box(cell, std::min(cell.height * 0.25f, 14 * scale), 0, paintOf(faded(back, alpha)));
     const Rgba ink = dimmed(selected ? Rgba{1, 1, 1, 1} : Rgba{0.8f, 0.8f, 0.85f, 1}, dropdown.interactable);
-    const ScreenRect inner = inset(cell, cell.height * 0.1f);
-    // A long choice shrinks to fit its cell rather than spill into the next.
-    const float size = painter_.fitted(dropdown.options[i], r.height * 0.42f, selected, inner.width);
+    const ScreenRect inner = inset(cell, margin);
     painter_.text(dropdown.options[i], inner, size, selected, TextAlign::Centre, paintOf(faded(ink, alpha)));
   }
 }

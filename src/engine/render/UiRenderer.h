@@ -25,12 +25,14 @@ class UiRenderer {
   void label(const TextLabel& label, const ScreenRect& r, float scale, float alpha);
   void image(const UiImage& image, const ScreenRect& r, float scale, float alpha);
   void button(const UiButton& button, const ScreenRect& r, float scale, float alpha);
-  void toggle(const UiToggle& toggle, const ScreenRect& r, float alpha);
+  void backing(const TextLabel& label, std::string_view text, const ScreenRect& r, float size, float alpha);
+  void toggle(const UiToggle& toggle, const ScreenRect& r, float scale, float alpha);
   void dropdown(const UiDropdown& dropdown, const ScreenRect& r, float scale, float alpha);
-  // The text for the player's pointer: the mouse wording without a touch screen.
-  const std::string& wording(const std::string& touch, const std::string& mouse) const;
+  // The text for the player's pointer: the pad wording while a pad is played,
+  // the mouse wording without a touch screen.
+  std::string_view wording(const std::string& touch, const std::string& mouse, const std::string& pad) const;
   UiPainter& painter_;
-  bool touchScreen_ = true;
+  const InputState* input_ = nullptr;         // the drawn scene's, during draw()
   std::vector<const SceneObject*> canvases_;  // this frame's, in drawing order; kept for the next
 };
 

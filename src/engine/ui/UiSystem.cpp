@@ -175,10 +175,13 @@ void UiSystem::hover(const Scene& scene, const InputState& input) {
 void UiSystem::navigate(const Scene& scene, const InputState& input) {
   for (const Touch& t : input.touches())
     if (t.phase == TouchPhase::Began) keyboard_ = false;
+  UiPanel* screen = topScreen(scene);
+  const bool screenUp = screen != nullptr;
+  // A pad has no pointer: a screen shows its focus to a pad player at once, for A to press.
+  if (screenUp && input.fromPad()) keyboard_ = true;
   // Most frames have no keyboard player and no key of the focus going down: nothing to walk.
   if (!keyboard_ && !anyKeyDown(input, {Key::Tab, Key::Up, Key::Down, Key::Left, Key::Right, Key::Enter}))
     return setFocus(nullptr);
-  const bool screenUp = topScreen(scene) != nullptr;
   const std::vector<UiElement*> scope = focusables(scene);
   UiElement* current = focus_.get();
   auto at = std::find(scope.begin(), scope.end(), current);
@@ -201,11 +204,26 @@ void UiSystem::navigate(const Scene& scene, const InputState& input) {
     current = scope[static_cast<std::size_t>(((from + move) % count + count) % count)];
     keyboard_ = true;
   }
-  // A screen that came up under a keyboard player gets its first control focused.
-  if (keyboard_ && !current && screenUp && count > 0) current = scope.front();
+  // A screen that came up under a keyboard player gets back the control it
+  // was left from (the one that led on from it), else its first.
+  if (keyboard_ && !current && screenUp && count > 0) current = leftFrom(*screen, scope);
   setFocus(keyboard_ ? current : nullptr);
+  if (screen && focus_.get()) remember(*screen, *focus_.get());
   if (!keyboard_ || !current) return;
   if (input.keyDown(Key::Enter) || (screenUp && input.keyDown(Key::Space))) press(*current);
+}
+
+UiElement* UiSystem::leftFrom(const UiPanel& screen, const std::vector<UiElement*>& scope) const {
+  auto it = left_.find(&screen);
+  UiElement* last =
+      it != left_.end() && it->second.screen.get() == &screen ? it->second.focus.get() : nullptr;
+  return std::find(scope.begin(), scope.end(), last) != scope.end() ? last : scope.front();
+}
+
+void UiSystem::remember(UiPanel& screen, UiElement& focus) {
+  // Screens of a scene that has gone leave nothing behind.
+  std::erase_if(left_, [](const auto& entry) { return !entry.second.screen.get(); });
+  left_[&screen] = {{&screen, screen.lifetime()}, {&focus, focus.lifetime()}};
 }
 
 void UiSystem::setFocus(UiElement* element) {

@@ -5,6 +5,9 @@
 // and the keys move a visible focus (Tab and Shift+Tab anywhere; the arrows
 // too while a screen is up, where Left and Right step a row of choices) and
 // press it (Enter; Space too while a screen is up). A touch hides the focus.
+// A gamepad comes as those keys (the D-pad and the left stick as the arrows,
+// A as Space, B and Start as Escape), and a screen shows its focus to a pad
+// player at once.
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,6 +56,10 @@ class UiSystem : public UiRouter {
   void hover(const Scene& scene, const InputState& input);
   void navigate(const Scene& scene, const InputState& input);
   void setFocus(UiElement* element);
+  // The control of the screen the focus was last on while it was up, if it
+  // is still among scope; else scope's first.
+  UiElement* leftFrom(const UiPanel& screen, const std::vector<UiElement*>& scope) const;
+  void remember(UiPanel& screen, UiElement& focus);
   static void press(UiElement& element);
   static void step(UiDropdown& dropdown, int by);
   static void act(UiElement& element, Vec2 point, Vec2 screenSize);
@@ -60,6 +67,12 @@ class UiSystem : public UiRouter {
   static void hold(UiElement& element, bool held);
   std::map<int, Held> pressed_;  // by finger id
   Held hovered_, focus_;
+  // Each screen's last focused control, so that coming back to a screen
+  // (Escape from the one it led to) puts the focus where the player left it.
+  struct LeftAt {
+    Held screen, focus;
+  };
+  std::map<const UiPanel*, LeftAt> left_;
   bool keyboard_ = false;  // the focus is shown: keys drive the UI until a touch
 };
 

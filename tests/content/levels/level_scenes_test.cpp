@@ -196,6 +196,52 @@ TEST_P(LevelScenes, CardsKeepClearOfTheHudAndTheBall) {
   }
 }
 
+const std::vector<Vec2> kFiveScreens = {{1920, 1080}, {1280, 720}, {800, 600}, {720, 1280}, {1080, 2400}};
+
+// Paused, the record panel and the pause menu are two cards of one size:
+// side by side in landscape, tops and bottoms level and a clear gap between,
+// one over the other upright. In landscape the countdown's disc stands where
+// the record panel stood.
+TEST_P(LevelScenes, PausedTheRecordPanelAndThePauseMenuPairUp) {
+  Scene& s = load();
+  for (const Vec2 screen : kFiveScreens) {
+    const std::string at =
+        std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+    const ScreenRect records = element(s, "highScoreLevel").screenRect(screen);
+    const ScreenRect pause = element(s, "pauseMenuCanvasCard").screenRect(screen);
+    const ScreenRect disc = element(s, "countdownDisc").screenRect(screen);
+    EXPECT_FLOAT_EQ(records.width, pause.width) << at;
+    EXPECT_FLOAT_EQ(records.height, pause.height) << at;
+    const float scale = element(s, "highScoreLevel").canvasScale(screen);
+    if (screen.y > screen.x) {
+      EXPECT_GE(records.y - (pause.y + pause.height), 16 * scale) << at;
+      continue;
+    }
+    EXPECT_FLOAT_EQ(records.y, pause.y) << at;
+    EXPECT_GE(records.x - (pause.x + pause.width), 16 * scale) << at;
+    EXPECT_GE(pause.x, 0) << at;
+    EXPECT_NEAR(disc.centre().x, records.centre().x, 1) << at;
+    EXPECT_NEAR(disc.centre().y, records.centre().y, 1) << at;
+  }
+}
+
+// The results' final score and its caption stand as a pair centred on the
+// card, and the badge's face holds a six-character score ("-12345") at some
+// 0.7 of the type size a figure.
+TEST_P(LevelScenes, TheFinalScoreIsCentredAndRoomyOnTheResults) {
+  Scene& s = load();
+  for (const Vec2 screen : kFiveScreens) {
+    const ScreenRect card = element(s, "finishResultsCanvasCard").screenRect(screen);
+    const ScreenRect caption = element(s, "finishFinalScoreCaption").screenRect(screen);
+    const ScreenRect badge = element(s, "finishBadgeIcon").screenRect(screen);
+    EXPECT_NEAR((caption.x + badge.x + badge.width) / 2, card.centre().x, 1) << screen.x;
+    EXPECT_LT(caption.x + caption.width, badge.x) << screen.x;
+    const auto& figure = *s.find("finishFinalScoreText")->uiAs<TextLabel>();
+    const float fontPixels = figure.fontSize * figure.canvasScale(screen);
+    EXPECT_GE(element(s, "finishBadgeFace").screenRect(screen).width, 6 * 0.7f * fontPixels) << screen.x;
+  }
+}
+
 // After the finish only the results, their hide button, retry and the way out
 // are offered: the pause button and the joystick go with the in-play
 // displays, and neither the button's Escape nor a call opens the pause menu.
@@ -276,6 +322,57 @@ TEST(SceneScreens, UprightTextStaysReadable) {
       const auto* text = o->uiAs<TextLabel>();
       if (!text || text->text.empty()) continue;
       EXPECT_GE(text->fontSize * text->canvasScale(upright), kSmallest) << name << " " << o->name();
+    }
+  }
+}
+
+// The menu's cards keep clear of the hide button and the hint at the foot of
+// the main screen; the settings card, which spans the screen, has neither
+// beside it, and Back brings the hide button back.
+TEST(SceneScreens, TheMenuCardsKeepClearOfTheHideButtonAndTheHint) {
+  testing::FakeEngine engine;
+  registerScenes(engine.loader);
+  Scene& s = engine.load("MainMenu");
+  engine.frame();
+  const UiElement& hide = element(s, "toggleMainMenuButton");
+  const UiElement& hint = element(s, "mainInfoCanvas");
+  for (const Vec2 screen : kFiveScreens) {
+    const ScreenRect card = element(s, "mainMenuCanvasCard").screenRect(screen);
+    EXPECT_FALSE(overlap(card, hide.screenRect(screen))) << screen.x;
+    EXPECT_FALSE(overlap(card, hint.screenRect(screen))) << screen.x;
+  }
+  EXPECT_TRUE(hide.shown());
+  EXPECT_TRUE(hint.shown());
+  s.find("settingsButton")->uiAs<UiButton>()->click();
+  engine.frame();  // the menu shows its hint again each frame while a screen is up
+  EXPECT_TRUE(element(s, "mainSettingsCanvas").shown());
+  EXPECT_FALSE(hide.shown());
+  EXPECT_FALSE(hint.shown());
+  s.find("settingsBackButton")->uiAs<UiButton>()->click();
+  engine.frame();
+  EXPECT_TRUE(element(s, "mainMenuCanvas").shown());
+  EXPECT_TRUE(hide.shown());
+  EXPECT_TRUE(hint.shown());
+}
+
+// The frame-rate pill in the top-left corner keeps clear of the HUD's
+// displays there, in the levels and on the menu's table, at every size.
+TEST(SceneScreens, TheFrameRatePillKeepsClearOfTheHud) {
+  testing::FakeEngine engine;
+  registerScenes(engine.loader);
+  const struct {
+    const char* scene;
+    std::vector<const char*> hud;
+  } scenes[] = {{"UK8Ball", {"scoreCaptionPill", "scoreCanvas", "timerCanvas", "togglePauseMenuButton"}},
+                {"MainMenu", {"mainMenuHighScoreCanvas", "toggleMainMenuButton"}}};
+  for (const auto& c : scenes) {
+    Scene& s = engine.load(c.scene);
+    engine.frame();
+    for (const Vec2 screen : kFiveScreens) {
+      for (const char* counter : {"frameRateDisplays", "FPSAverage", "FPSAverageCaption"})
+        for (const char* hud : c.hud)
+          EXPECT_FALSE(overlap(element(s, counter).screenRect(screen), element(s, hud).screenRect(screen)))
+              << c.scene << " " << counter << " over " << hud << " at " << screen.x;
     }
   }
 }

@@ -306,7 +306,7 @@ TEST_F(SdlInputTest, ArrowKeysAndRightStickTiltAnEmulatedDevice) {
   EXPECT_NEAR(state.acceleration().x, 0.2f, 1e-5f) << "the tilt builds up";
   frame(1.0f);
   Vec3 g = state.acceleration();
-  EXPECT_FLOAT_EQ(g.x, SdlInput::kMaxTilt);
+  EXPECT_FLOAT_EQ(g.x, KeyTilt::kMaxTilt);
   EXPECT_FLOAT_EQ(g.y, 0.0f);
   EXPECT_NEAR(g.x * g.x + g.y * g.y + g.z * g.z, 1.0f, 1e-5f);
   EXPECT_LT(g.z, -0.8f);
@@ -315,7 +315,7 @@ TEST_F(SdlInputTest, ArrowKeysAndRightStickTiltAnEmulatedDevice) {
   padAxis(SDL_CONTROLLER_AXIS_RIGHTY, -32768);  // pushed away: the top edge dips
   frame(1.0f);
   EXPECT_FLOAT_EQ(state.acceleration().x, 0.0f);
-  EXPECT_FLOAT_EQ(state.acceleration().y, SdlInput::kMaxTilt);
+  EXPECT_FLOAT_EQ(state.acceleration().y, KeyTilt::kMaxTilt);
 }
 
 TEST_F(SdlInputTest, ABlockedFrameHidesInputAndSwallowsItsTouches) {

@@ -413,16 +413,21 @@ TEST_F(RenderTest, TheAdvertCardCoversEverythingAndOffersToContinueOnceItMay) {
   ads.show();
   ads.update(1);
   draw(s);
+  // The ground is the mode's colour, darkened; the card's band is the colour itself.
   const Rgba colour = ads.card().colour;
   const Pixel corner = at(2, 2);
-  EXPECT_NEAR(corner.r, colour.r * 255, 2);
-  EXPECT_NEAR(corner.g, colour.g * 255, 2);
-  EXPECT_NEAR(corner.b, colour.b * 255, 2);
+  EXPECT_NEAR(corner.r, colour.r * 255 * 0.3f, 2);
+  EXPECT_NEAR(corner.g, colour.g * 255 * 0.3f, 2);
+  EXPECT_NEAR(corner.b, colour.b * 255 * 0.3f, 2);
+  const Pixel band = at(kWidth - 36, kHeight * 3 / 4);  // the band's right end, past its title
+  EXPECT_NEAR(band.r, colour.r * 255, 2);
+  EXPECT_NEAR(band.g, colour.g * 255, 2);
+  EXPECT_NEAR(band.b, colour.b * 255, 2);
   EXPECT_FALSE(bluish(at(kWidth / 2, kHeight / 2)));
   EXPECT_EQ(lightPixelsBelow(kHeight / 4), 0) << "no offer to continue yet";
   now = HouseAdService::kDismissDelay + 1;
   draw(s);
-  EXPECT_GT(lightPixelsBelow(kHeight / 4), 20) << "\"Tap to continue\"";
+  EXPECT_GT(lightPixelsBelow(kHeight / 4), 20) << "\"Tap to continue\" on its pill";
   ads.dismiss();
   draw(s);
   EXPECT_TRUE(bluish(at(kWidth / 2, kHeight / 2)));
