@@ -79,6 +79,11 @@ bool DesktopWindow::unseen() const {
          pixels.y < 1;
 }
 
+int DesktopWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 void DesktopWindow::waitForEvent(int ms) const { SDL_WaitEventTimeout(nullptr, ms); }
 
 void DesktopWindow::setSwapInterval(int interval) {

@@ -26,6 +26,7 @@ class DesktopWindow {
   Vec2 drawableSize() const;  // pixels: the framebuffer, larger on hi-DPI screens
   // Minimised, hidden, or no pixels to draw (a 0×0 window): nothing a frame draws is seen.
   bool unseen() const;
+  int refreshRate() const;  // Hz of the display the window is on; 0 when it does not say
   // Sleeps until an event comes, at most `ms` milliseconds; the event stays queued.
   void waitForEvent(int ms) const;
   // Waits for this many vertical blanks per swap (0: none); asks the driver
