@@ -128,6 +128,7 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
   const double withLevel = rssMb();
   GlRenderer renderer;
   const double withRenderer = rssMb();
+  const double setUpPeak = peakRssMb();  // the painted textures' pixels were all alive at once
   for (auto _ : state)
     for (int i = 0; i < kRackedFrames; i += 10) {  // the level as it plays, a frame drawn now and then
       for (int step = 0; step < 10; ++step) runFrame(host);
@@ -141,6 +142,7 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
   state.counters["rendererMb"] = withRenderer - withLevel;
   state.counters["framesMb"] = rssMb() - withRenderer;
   state.counters["peakRssMb"] = peakRssMb();
+  state.counters["setUpPeakMb"] = setUpPeak;
   // And by what holds it, at the end.
   const Resident end = resident();
   state.counters["driverCodeMb"] = end.driverCodeMb;
