@@ -2,6 +2,8 @@
 # make test   install, build, run every test (a normal and a sanitizer build, the browser build)
 # make build  install and build
 # make bench  install, build and run the benchmarks
+# make bench-peers  the racked level's frame rate beside foobillardplus and billard-gl (each skipped
+#                   when not installed: apt-get install foobillardplus billard-gl)
 # make install    build and install into $(PREFIX) (default /usr/local), under $(DESTDIR) if set
 # make uninstall  remove what the last `make install` installed
 # make package    build the Debian package build/cueless_<version>_<arch>.deb
@@ -24,7 +26,7 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 
-.PHONY: deps build build-asan test test-normal test-asan play bench format clean install uninstall package
+.PHONY: deps build build-asan test test-normal test-asan play bench bench-peers format clean install uninstall package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -70,6 +72,9 @@ bench: build
 	  ./$(BUILD)/cueless_bench --benchmark_filter='Render|ColdStartWindow'; done
 	for shown in BM_PeakMemoryWindow BM_FramePacing; do xvfb-run -a -s "-screen 0 1920x1080x24" \
 	  ./$(BUILD)/cueless_bench --benchmark_filter=$$shown; done
+
+bench-peers: build
+	bash scripts/bench-peers.sh $(BUILD)
 
 install: build
 	DESTDIR="$(DESTDIR)" bash packaging/install.sh $(BUILD) "$(PREFIX)"
