@@ -1,12 +1,12 @@
 #pragma once
 // Holds the desktop loop to a target frame rate on a fixed beat: each frame
-// ends on the next tick of a 1/fps grid. A high-resolution sleep to just short
-// of the tick, then a spin for the rest, as long as the machine's recent
+// ends on the next tick of a 1/fps grid. A high-resolution sleep to short of
+// the tick, then a spin for the rest, the spin as long as the machine's recent
 // wake-ups were late, so a loaded machine's late wake-ups do not cost the tick
-// (docs/PERFORMANCE.md, frame pacing). A frame that ran late
-// starts the beat afresh rather than hurrying the next ones. Where the swap
-// already waits for the display's blank, the frame reaches its tick on its own
-// and the pacer only follows the beat the display sets.
+// (docs/PERFORMANCE.md, frame pacing). A frame that ran late starts the beat
+// afresh rather than hurrying the next ones. Where the swap already waits for
+// the display's blank, the frame reaches its tick on its own and the pacer
+// only follows the beat the display sets.
 #include <chrono>
 
 namespace cueless {
@@ -54,12 +54,13 @@ class FramePacer {
   void pace(int fps);
   // The next frame starts the beat afresh (the loop held still, or ran unpaced).
   void restart() { started_ = false; }
+  // How far short of the tick the next sleep ends.
   Duration spinMargin() const;
 
  private:
+  void sleepShortOf(PacerClock::Time tick);
   SteadyPacerClock steady_;
   PacerClock* clock_;
-  void sleepShortOf(PacerClock::Time tick);
   PacerClock::Time tick_{};
   Duration lateWake_ = kMostSpin;  // the latest wake-up of late, fading
   int fps_ = 0;
