@@ -87,7 +87,8 @@ echo "|---|---|---|---|"
 for game in cueless foobillardplus billard-gl; do
   path=$(where "$game")
   if [ -z "$path" ]; then
-    echo "skipped $game: not installed (apt-get install $game)" >&2
+    if [ "$game" = cueless ]; then why="not built in $build (make build)"; else why="not installed (apt-get install $game)"; fi
+    echo "skipped $game: $why" >&2
     continue
   fi
   for size in $sizes; do
