@@ -3,6 +3,7 @@
 # make test         install, build, run the normal, sanitizer and browser suites; ends with one line on each
 # make build        install and build into build/
 # make bench        install, build and run the benchmarks
+# make bench-peers  the racked level's frame rate beside foobillardplus and billard-gl (skipped when missing)
 # make format       clang-format the sources
 # make install      build and install into PREFIX (default /usr/local), under DESTDIR if set
 # make uninstall    remove what the last `make install` installed
@@ -27,7 +28,7 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 
-.PHONY: help deps build build-asan test test-normal test-asan play bench format clean install uninstall package
+.PHONY: help deps build build-asan test test-normal test-asan play bench bench-peers format clean install uninstall package
 .DEFAULT_GOAL := help
 
 help:
@@ -79,6 +80,9 @@ bench: build
 	  ./$(BUILD)/cueless_bench --benchmark_filter='Render|ColdStartWindow'; done
 	for shown in BM_PeakMemoryWindow BM_FramePacing; do xvfb-run -a -s "-screen 0 1920x1080x24" \
 	  ./$(BUILD)/cueless_bench --benchmark_filter=$$shown; done
+
+bench-peers: build
+	bash scripts/bench-peers.sh $(BUILD)
 
 install: build
 	DESTDIR="$(DESTDIR)" bash packaging/install.sh $(BUILD) "$(PREFIX)"

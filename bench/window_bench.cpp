@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +22,7 @@
 
 #include "BenchHost.h"
 #include "app/desktop/DesktopWindow.h"
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/HeapTuning.h"
 #include "app/host/GameHost.h"
 #include "core/Runtime.h"
@@ -42,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 std::unique_ptr<DesktopWindow> gameWindow(int width, int height) {
   try {
     auto window = std::make_unique<DesktopWindow>(WindowOptions{"cueless", width, height});
-    window->setSwapInterval(0);  // the pacing is the game's own sleep, not the display's
+    window->setSwapInterval(0);  // the pacing is the game's own, not the display's (Xvfb has none)
     return window;
   } catch (const std::runtime_error&) {
     return nullptr;
@@ -126,6 +128,7 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
   const double withLevel = rssMb();
   GlRenderer renderer;
   const double withRenderer = rssMb();
+  const double setUpPeak = peakRssMb();  // the painted textures' pixels were all alive at once
   for (auto _ : state)
     for (int i = 0; i < kRackedFrames; i += 10) {  // the level as it plays, a frame drawn now and then
       for (int step = 0; step < 10; ++step) runFrame(host);
@@ -139,6 +142,7 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
   state.counters["rendererMb"] = withRenderer - withLevel;
   state.counters["framesMb"] = rssMb() - withRenderer;
   state.counters["peakRssMb"] = peakRssMb();
+  state.counters["setUpPeakMb"] = setUpPeak;
   // And by what holds it, at the end.
   const Resident end = resident();
   state.counters["driverCodeMb"] = end.driverCodeMb;
@@ -147,12 +151,62 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The game's loop at a 60 fps target: play, draw, swap, then sleep to the next
-// tick. Reports the 99th percentile and the longest interval between frames,
-// as multiples of the target.
+// Busy threads on half the cores, for as long as it lives: the machine's other work, the same
+// every run.
+class LoadGenerator {
+ public:
+  LoadGenerator() {
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency() / 2);
+    for (unsigned i = 0; i < threads; ++i)
+      spinners_.emplace_back([this] {
+        unsigned long turns = 0;
+        while (!stop_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++turns);
+      });
+  }
+  ~LoadGenerator() {
+    stop_ = true;
+    for (std::thread& t : spinners_) t.join();
+  }
+  LoadGenerator(const LoadGenerator&) = delete;
+  LoadGenerator& operator=(const LoadGenerator&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> spinners_;
+};
+
+// What a run of frames showed on a display of the target rate: each interval between frames
+// in target frames, and the display's ticks that found no new frame (a frame counts for the tick
+// within half a frame of it).
+struct FrameRun {
+  std::vector<double> intervals;
+  long ticks = 0, missed = 0;
+};
+
+// Adds a block of frames, each frame's end in `ends`, to `run`.
+void addFrames(FrameRun& run, const std::vector<Clock::time_point>& ends) {
+  long lastSlot = 0;
+  for (std::size_t i = 1; i < ends.size(); ++i) {
+    run.intervals.push_back(std::chrono::duration<double>(ends[i] - ends[i - 1]).count() / kFrame);
+    const auto slot =
+        static_cast<long>(std::chrono::duration<double>(ends[i] - ends[0]).count() / kFrame + 0.5);
+    run.missed += std::max(0L, slot - lastSlot - 1);
+    lastSlot = std::max(lastSlot, slot);
+  }
+  run.ticks += lastSlot;
+}
+
+double percentile99(const std::vector<double>& sorted) { return sorted[sorted.size() * 99 / 100]; }
+
+// The game's loop at a 60 fps target, with busy threads on half the cores: 600 frames unpaced
+// (play, draw, swap, as fast as they go) and 600 paced by the game's FramePacer, in blocks of 60
+// taking turns. Reports the unpaced frame's median time and both loops' 99th percentile interval
+// in target frames, the paced loop's longest, the ticks of a 60 Hz display that found no new
+// frame, and the paced p99 against the unpaced one (taken as at least a frame: no pacing draws
+// faster than its beat).
 void BM_FramePacing(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  constexpr int kFrames = 600;
+  constexpr int kFrames = 600, kBlock = 60;
   const std::unique_ptr<DesktopWindow> window = gameWindow(width, height);
   if (!window) {
     state.SkipWithError("no GL display");
@@ -167,28 +221,43 @@ void BM_FramePacing(benchmark::State& state) {
   renderer.render(*host.runtime().scene(), host.services(), width, height);
   window->swap();
   glFinish();
-  std::vector<double> intervals;
-  const auto target = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
-  for (auto _ : state) {
-    intervals.clear();
-    Clock::time_point last = Clock::now(), next = last + target;
-    for (int i = 0; i < kFrames; ++i) {
+  const auto block = [&](bool paced, FrameRun& into) {
+    FramePacer pacer;
+    std::vector<Clock::time_point> ends;
+    for (int i = 0; i < kBlock; ++i) {
       runFrame(host);
       renderer.render(*host.runtime().scene(), host.services(), width, height);
       window->swap();
       glFinish();
-      std::this_thread::sleep_until(next);
-      const Clock::time_point now = Clock::now();
-      intervals.push_back(std::chrono::duration<double>(now - last).count() / kFrame);
-      last = now;
-      next = std::max(next + target, now);  // a late frame does not make the next ones hurry
+      if (paced) pacer.pace(bench::kFps);
+      ends.push_back(Clock::now());
     }
-  }
-  std::sort(intervals.begin(), intervals.end());
-  state.counters["p99Interval"] = intervals[intervals.size() * 99 / 100];
-  state.counters["longestInterval"] = intervals.back();
+    addFrames(into, ends);
+  };
+  const LoadGenerator load;
+  FrameRun unpaced, paced;
+  for (auto _ : state)
+    for (int i = 0; i < kFrames / kBlock; ++i) {  // taking turns, so both meet the same machine
+      block(false, unpaced);
+      block(true, paced);
+    }
+  for (FrameRun* r : {&unpaced, &paced}) std::sort(r->intervals.begin(), r->intervals.end());
+  state.counters["unpacedMs"] = unpaced.intervals[unpaced.intervals.size() / 2] * kFrame * 1000.0;
+  state.counters["unpacedP99"] = percentile99(unpaced.intervals);
+  state.counters["unpacedMissedPct"] = 100.0 * static_cast<double>(unpaced.missed) / unpaced.ticks;
+  state.counters["p99Interval"] = percentile99(paced.intervals);
+  state.counters["longestInterval"] = paced.intervals.back();
+  state.counters["missedPct"] = 100.0 * static_cast<double>(paced.missed) / paced.ticks;
+  state.counters["p99VsUnpaced"] =
+      percentile99(paced.intervals) / std::max(1.0, percentile99(unpaced.intervals));
 }
-BENCHMARK(BM_FramePacing)->Args({1280, 720})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FramePacing)
+    ->Args({1280, 720})
+    ->Args({960, 540})
+    ->Args({640, 360})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace cueless

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/desktop/DesktopWindow.h"
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/HeapTuning.h"
 #include "app/desktop/VideoSystem.h"
 #include "app/host/GameHost.h"
@@ -353,7 +354,9 @@ void DesktopGame::update(double delta) {
                  "cueless: the recording is as long as a replay may be; later frames are not in it\n");
     recording_->finalHash = stateHash(*host_);
   }
-  if (options_.screenshot.empty() && !fixedStep_) window_->setSwapInterval(services.clock.vSyncCount());
+  if (options_.screenshot.empty() && !fixedStep_)
+    window_->setSwapInterval(swapIntervalFor(services.clock.vSyncCount(), services.clock.targetFrameRate(),
+                                             window_->refreshRate()));
   // The card stands for an advert that takes the whole device: the game holds
   // still behind it, so the opening it interrupts is not missed.
   if (!covered) host_->runtime().update(delta);

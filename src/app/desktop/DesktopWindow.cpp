@@ -119,6 +119,11 @@ WindowState DesktopWindow::state() const {
   return {static_cast<int>(windowedSize_.x), static_cast<int>(windowedSize_.y), full};
 }
 
+int DesktopWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 void DesktopWindow::waitForEvent(int ms) const { SDL_WaitEventTimeout(nullptr, ms); }
 
 void DesktopWindow::setSwapInterval(int interval) {

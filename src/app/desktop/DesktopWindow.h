@@ -35,6 +35,7 @@ class DesktopWindow {
   void toggleFullScreen();
   // Its size as a window, even while full screen, and whether it is full screen.
   WindowState state() const;
+  int refreshRate() const;  // Hz of the display the window is on; 0 when it does not say
   // Sleeps until an event comes, at most `ms` milliseconds; the event stays queued.
   void waitForEvent(int ms) const;
   // Waits for this many vertical blanks per swap (0: none); asks the driver

@@ -1,8 +1,10 @@
 #pragma once
 // Frame timing of the desktop loop: the measured delta of each frame, and
-// pacing to a target frame rate by sleeping rather than spinning.
+// pacing to a target frame rate on a fixed beat (FramePacer).
 #include <cstdint>
 #include <functional>
+
+#include "app/desktop/FramePacer.h"
 
 namespace cueless {
 
@@ -18,16 +20,19 @@ class FrameClock {
   // catch up. The first frame, and the first after restart(), counts as 1/60 s.
   double tick();
   // The time since the last tick does not count: the game held still (a hidden window).
-  void restart() { started_ = false; }
-  // Sleeps until 1/fps after the last tick; nothing for fps <= 0.
-  void pace(int fps) const;
+  void restart() {
+    started_ = false;
+    pacer_.restart();
+  }
+  // Waits for the next 1/fps tick of the loop's beat; nothing for fps <= 0.
+  void pace(int fps) { pacer_.pace(fps); }
 
  private:
-  double secondsSince(std::uint64_t counter) const;
   Counter counter_;
   std::uint64_t frequency_;
   std::uint64_t last_ = 0;
   bool started_ = false;
+  FramePacer pacer_;
 };
 
 }  // namespace cueless

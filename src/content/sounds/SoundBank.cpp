@@ -478,7 +478,7 @@ const Recipe kRecipes[] = {
     {"applauseSoft", applauseSoft, 0.5f},
     {"applauseMedium", applauseMedium, 0.65f},
     {"applauseCheer", applauseCheer, 0.8f},
-    {"menuMusic", menuMusic, 0.7f, true},  // last: the workers make it last (SoundBank::work)
+    {"menuMusic", menuMusic, 0.7f, true},  // last: made only when asked for (SoundBank::work)
 };
 
 // Each clip draws from its own noise, so changing one leaves the others alone.
@@ -533,14 +533,23 @@ void SoundBank::make(std::size_t index) const {
 
 // From the end of the list, where the long clips a level takes are (the
 // applause, the fire), while the asking thread takes the short ones from the
-// front; the menu music, last in the list, comes last here too: only the menu
-// takes it, so a level never waits behind it.
+// front. The menu music, last in the list, is not theirs: only the menu takes
+// it, and makes it when it asks, so a level never holds it (3 MB, half the
+// bank) nor waits behind it.
 void SoundBank::work() const {
-  const std::size_t n = std::size(kRecipes);
+  const std::size_t n = std::size(kRecipes) - 1;
   for (std::size_t k = 0; k < n && !closing_; ++k) {
-    const std::size_t i = (2 * n - 2 - k) % n;  // n - 2 down to 0, then n - 1
+    const std::size_t i = n - 1 - k;
     if (claim(slots_[i])) make(i);
   }
+}
+
+std::size_t SoundBank::bytesHeld() const {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < std::size(kRecipes); ++i)
+    if (slots_[i].state.load(std::memory_order_acquire) == Ready)
+      bytes += slots_[i].clip.samples.size() * sizeof(short);
+  return bytes;
 }
 
 const SoundClip& SoundBank::get(std::string_view name) const {

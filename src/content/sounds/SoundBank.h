@@ -3,8 +3,9 @@
 // jingles, menu clicks, applause, fire and the menu music. No audio files.
 // The clips are made on worker threads from the moment the bank exists, so a
 // scene waits only for the clips it asks for (and makes one itself when no
-// worker has begun it yet); each clip draws from its own noise, so the
-// samples are the same whichever thread makes them.
+// worker has begun it yet); the menu music only when the menu asks. Each clip
+// draws from its own noise, so the samples are the same whichever thread
+// makes them.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -29,6 +30,8 @@ class SoundBank {
   // The clip, its samples ready. Throws std::out_of_range for a name the bank does not hold.
   const SoundClip& get(std::string_view name) const;
   std::vector<std::string> names() const;
+  // The samples of the clips made so far.
+  std::size_t bytesHeld() const;
 
  private:
   enum State { Waiting, Making, Ready };

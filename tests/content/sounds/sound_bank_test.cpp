@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -142,6 +143,22 @@ TEST(SoundBank, ClipsAskedFromManyThreadsAtOnceAreWholeAndShared) {
       EXPECT_EQ(clip, &fresh.get(clip->name));
       EXPECT_EQ(clip->samples, bank().get(clip->name).samples) << clip->name;
     }
+}
+
+// A level asks for its clips and never for the menu music: the bank's workers, done with the rest,
+// leave the music unmade (half the bank's memory) until the menu asks for it.
+TEST(SoundBank, TheMenuMusicIsMadeOnlyWhenAskedFor) {
+  const SoundBank level;
+  std::size_t asked = 0;
+  for (const std::string& name : kNames)
+    if (name != "menuMusic") asked += level.get(name).samples.size() * sizeof(short);
+  // Time enough for a worker to make the music, were it theirs to make (tens of milliseconds).
+  for (int i = 0; i < 50 && level.bytesHeld() == asked; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(level.bytesHeld(), asked);
+  const SoundClip& music = level.get("menuMusic");
+  EXPECT_EQ(music.samples, bank().get("menuMusic").samples);
+  EXPECT_EQ(level.bytesHeld(), asked + music.samples.size() * sizeof(short));
 }
 
 TEST(SoundBank, ABankDroppedAtOnceLeavesNoWorkBehind) {
