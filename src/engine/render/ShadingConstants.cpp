@@ -8,7 +8,8 @@ std::string shaderDefines() {
   std::string out;
   char line[96];
   const auto number = [&](const char* name, float value) {
-    std::snprintf(line, sizeof line, "#define %s %.9g\n", name, static_cast<double>(value));
+    // %#g keeps the point: GLSL ES takes "5" for an int, which it never turns into a float.
+    std::snprintf(line, sizeof line, "#define %s %#.9g\n", name, static_cast<double>(value));
     out += line;
   };
   const auto whole = [&](const char* name, int value) {

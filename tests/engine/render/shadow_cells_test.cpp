@@ -66,12 +66,25 @@ TEST(ShadowCells, ABallLeavesTheFarCellsOut) {
   EXPECT_EQ(cells[static_cast<std::size_t>(cellOf({0, kBedTop, 7}, kBedArea, kBedTop))], 0);
 }
 
-TEST(ShadingConstants, TheShadersGetEveryNumberAsADefine) {
+// A float must read as a float in GLSL ES too, which turns no int into one ("5" stopped the
+// browser's shaders compiling); the counts and sky kinds stay ints.
+TEST(ShadingConstants, TheShadersGetEveryNumberAsADefineOfItsKind) {
   const std::string defines = shaderDefines();
-  for (const char* name :
-       {"SHADOW_SOFTNESS", "SHADOW_SPREAD", "SHADOW_STRENGTH", "CONTACT_FADE_FROM", "CONTACT_REACH",
-        "MAX_CASTERS", "CELLS_X", "CELLS_Z", "SKY_DAY", "SKY_DUSK", "SKY_NIGHT", "SKY_NONE"})
-    EXPECT_NE(defines.find(std::string("#define ") + name + " "), std::string::npos) << name;
+  const struct {
+    const char* name;
+    bool isFloat;
+  } cases[] = {{"SHADOW_SOFTNESS", true},   {"SHADOW_SPREAD", true}, {"SHADOW_STRENGTH", true},
+               {"CONTACT_FADE_FROM", true}, {"CONTACT_REACH", true}, {"MAX_CASTERS", false},
+               {"CELLS_X", false},          {"CELLS_Z", false},      {"SKY_DAY", false},
+               {"SKY_DUSK", false},         {"SKY_NIGHT", false},    {"SKY_NONE", false}};
+  for (const auto& c : cases) {
+    const std::string lead = std::string("#define ") + c.name + " ";
+    const std::size_t at = defines.find(lead);
+    ASSERT_NE(at, std::string::npos) << c.name;
+    const std::size_t from = at + lead.size();
+    const std::string value = defines.substr(from, defines.find('\n', from) - from);
+    EXPECT_EQ(value.find('.') != std::string::npos, c.isFloat) << c.name << " reads " << value;
+  }
 }
 
 }  // namespace
