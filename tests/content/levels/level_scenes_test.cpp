@@ -193,6 +193,9 @@ TEST_P(LevelScenes, CardsKeepClearOfTheHudAndTheBall) {
     const ScreenRect ball{screen.x / 2 - side / 2, screen.y / 2 - side / 2, side, side};
     for (const char* card : {"highScoreLevel", "countdownDisc"})
       EXPECT_FALSE(overlap(element(s, card).screenRect(screen), ball)) << card << " " << at;
+    // The upright play view frames the rack in the screen's top third, under the clock.
+    const ScreenRect disc = element(s, "countdownDisc").screenRect(screen);
+    EXPECT_LT(disc.y + disc.height, screen.y * 2 / 3) << at;
   }
 }
 
