@@ -1,6 +1,7 @@
 #include "engine/meshes/TableMeshes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>

@@ -88,6 +88,7 @@ void UiRenderer::drawElement(const UiElement& element, Vec2 screen) {
   if (const auto* e = dynamic_cast<const UiPanel*>(&element)) return panel(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const TextLabel*>(&element)) return label(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiImage*>(&element)) return image(*e, r, scale, alpha);
+  if (const auto* e = dynamic_cast<const UiChart*>(&element)) return chart(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiButton*>(&element)) return button(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiToggle*>(&element)) return toggle(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiDropdown*>(&element)) return dropdown(*e, r, scale, alpha);
@@ -152,6 +153,33 @@ void UiRenderer::image(const UiImage& image, const ScreenRect& r, float scale, f
     case ImageShape::Icon:
       return painter_.icon(image.icon, r, paint);
   }
+}
+
+// Bands first, clipped to the box, then the line through every run and a dot on the marked one.
+void UiRenderer::chart(const UiChart& chart, const ScreenRect& r, float scale, float alpha) {
+  if (!(chart.high > chart.low)) return;
+  const auto y = [&](float v) {
+    return r.y + std::clamp((v - chart.low) / (chart.high - chart.low), 0.0f, 1.0f) * r.height;
+  };
+  UiBatch& batch = painter_.batch();
+  for (const UiChart::Band& band : chart.bands) {
+    const float from = y(std::min(band.from, band.to)), to = y(std::max(band.from, band.to));
+    if (to > from) batch.box({r.x, from, r.width, to - from}, 0, 0, paintOf(faded(band.colour, alpha)));
+  }
+  const std::size_t n = chart.values.size();
+  if (n == 0) return;
+  const auto point = [&](std::size_t k) {
+    const float x =
+        n == 1 ? r.x + r.width / 2 : r.x + r.width * static_cast<float>(k) / static_cast<float>(n - 1);
+    return Vec2{x, y(chart.values[k])};
+  };
+  const float width = std::max(chart.lineWidth * scale, 1.0f);
+  const UiPaint line = paintOf(faded(chart.lineColour, alpha));
+  for (std::size_t k = 1; k < n; ++k) batch.bar(point(k - 1), point(k), width, line);
+  if (n == 1) batch.circle(point(0), width, 0, line);
+  if (chart.marked >= 0 && static_cast<std::size_t>(chart.marked) < n)
+    batch.circle(point(static_cast<std::size_t>(chart.marked)), width * 2.5f, 0,
+                 paintOf(faded(chart.markColour, alpha)));
 }
 
 void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale, float alpha) {
