@@ -26,7 +26,7 @@ constexpr float kNoTime = 999.0f;
 // the gold score and past the bronze time.
 constexpr float kChartHeadroom = 1.0f;
 constexpr float kBandAlpha = 0.3f;
-const char* const kMedalNames[] = {"none", "bronze", "silver", "gold"};
+const char* const kMedalNames[] = {"none", "bronze", "silver", "gold"};  // in the order of Medal
 
 void setText(TextLabel* label, const std::string& text) {
   if (label) label->text = text;

@@ -84,10 +84,18 @@ bool FileRunHistory::parseLine(const std::string& line, RunRecord& run) {
 }
 
 std::vector<std::string> FileRunHistory::readLines() const {
-  std::ifstream in(path_, std::ios::binary);
   std::vector<std::string> lines;
+  unreadable_ = false;
+  std::error_code error;
+  if (!std::filesystem::exists(path_, error)) return lines;  // no runs yet
+  std::ifstream in(path_, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path_, error) || !in) {
+    unreadable_ = true;
+    return lines;
+  }
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) lines.push_back(std::move(line));
+  if (in.bad()) unreadable_ = true;
   return lines;
 }
 
@@ -106,6 +114,7 @@ std::vector<RunRecord> FileRunHistory::readAll() const {
 
 void FileRunHistory::append(const std::vector<RunRecord>& added) {
   std::vector<RunRecord> runs = readAll();
+  if (unreadable_) return refuse();
   for (RunRecord run : added) {
     if (run.date.empty()) run.date = nowUtc();
     runs.push_back(std::move(run));
@@ -129,8 +138,15 @@ void FileRunHistory::clear() { write({}); }
 
 void FileRunHistory::appendRawLine(const std::string& line) {
   std::vector<std::string> lines = readLines();
+  if (unreadable_) return refuse();
   lines.push_back(line);
   write(lines);
+}
+
+void FileRunHistory::refuse() {
+  if (refusalSaid_) return;
+  refusalSaid_ = true;
+  std::cerr << "cueless: the run history " << path_ << " cannot be read; left it alone and kept no runs\n";
 }
 
 void FileRunHistory::write(const std::vector<std::string>& lines) {

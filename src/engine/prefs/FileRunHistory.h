@@ -3,6 +3,8 @@
 // first. Each change rewrites the whole file as a save replaces the store, so a crash or a kill
 // leaves the old file or the new one. A line that does not read as a whole run (torn, edited,
 // of an unknown kind) is skipped and said once on stderr; the next change writes the file without it.
+// A file that exists but cannot be read (a folder, no permission) reads as no runs and is never
+// written over by an append; an erase still replaces it.
 #include <functional>
 #include <set>
 #include <string>
@@ -35,9 +37,12 @@ class FileRunHistory : public RunHistory {
   std::vector<RunRecord> readAll() const;
   std::vector<std::string> readLines() const;
   void write(const std::vector<std::string>& lines);
+  void refuse();
 
   std::string path_;
   mutable std::set<std::string> reported_;  // damaged lines already said
+  mutable bool unreadable_ = false;         // the file exists but could not be read
+  bool refusalSaid_ = false;
   std::function<void()> afterSave_;
 };
 

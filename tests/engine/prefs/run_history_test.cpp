@@ -104,6 +104,20 @@ TEST_F(RunHistoryFile, SkipsEachDamagedLineSaysItOnceAndWritesWithoutIt) {
                                 FileRunHistory::lineOf(run("UK8Ball", 3)) + "\n");
 }
 
+TEST_F(RunHistoryFile, AFileThatCannotBeReadIsNeverWrittenOverByARun) {
+  fs::create_directory(path);  // a folder where the file should be
+  writeText(fs::path(path) / "keep", "x");
+  FileRunHistory history(path);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(history.runs("UK8Ball").empty());
+  history.append({run("UK8Ball", 1)});
+  history.append({run("UK8Ball", 2)});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readText(fs::path(path) / "keep"), "x");
+  EXPECT_EQ(said.find("cannot be read"), said.rfind("cannot be read")) << "said once: " << said;
+  EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+}
+
 TEST_F(RunHistoryFile, ClearLeavesAnEmptyFile) {
   FileRunHistory history(path);
   history.append({run("UK8Ball", 1), run("Ice", 2)});
