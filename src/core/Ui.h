@@ -177,12 +177,15 @@ class UiChart : public UiElementOf<UiChart> {
   };
   std::string_view kind() const override { return "chart"; }
   std::vector<float> values;
+  // Drawn over a line too dense to follow, one per value: where the runs are heading. Empty: none.
+  std::vector<float> trend;
   std::vector<Band> bands;
   float low = 0, high = 1;
   int marked = -1;  // the run drawn with a dot (the best); -1 for none
   Rgba lineColour{1, 1, 1, 1};
   Rgba markColour{1, 1, 1, 1};
-  float lineWidth = 4;  // reference pixels
+  Rgba trendColour{1, 1, 1, 1};
+  float lineWidth = 4;  // reference pixels, thinner where the runs stand closer
 };
 
 class UiButton : public UiElementOf<UiButton> {

@@ -34,6 +34,24 @@ void setText(TextLabel* label, const std::string& text) {
 
 Rgba banded(Rgba c) { return {c.r, c.g, c.b, kBandAlpha}; }
 
+// From this many runs on, a chart's line is too dense to follow alone: a trend goes over it, the
+// mean of the last tenth of the runs up to each one.
+constexpr std::size_t kTrendFrom = 30;
+constexpr std::size_t kTrendShare = 10;
+
+std::vector<float> trendOf(const std::vector<float>& values) {
+  if (values.size() < kTrendFrom) return {};
+  const std::size_t window = values.size() / kTrendShare;
+  std::vector<float> trend;
+  double sum = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    sum += values[k];
+    if (k >= window) sum -= values[k - window];
+    trend.push_back(static_cast<float>(sum / static_cast<double>(std::min(k + 1, window))));
+  }
+  return trend;
+}
+
 // The first run of the highest final score.
 int bestRun(const std::vector<RunRecord>& runs) {
   int best = -1;
@@ -183,6 +201,8 @@ void HighScores::drawRuns(const ModeRecords& m) {
     time.values.push_back(run.time);
   }
   score.marked = time.marked = bestRun(runs);
+  score.trend = trendOf(score.values);
+  time.trend = trendOf(time.values);
   if (!runs.empty())
     setText(m.runsSummaryText,
             fmt::format("{} {}, best {} in {} s", runs.size(), runs.size() == 1 ? "run" : "runs",

@@ -435,6 +435,28 @@ TEST(RunsChart, DrawsScoreAndTimeOverTheRunsOnTheMedalBands) {
   }
 }
 
+// Past the runs a line can show one by one, the mean of the last tenth of them goes over it.
+TEST(RunsChart, ManyRunsGetATrend) {
+  for (const int count : {29, 40}) {
+    ScoringFixture level;
+    for (int k = 0; k < count; ++k) level.engine.history.append({runOf("Ice", k % 2 ? 300 : 100, 60)});
+    level.engine.load("MainMenu");
+    ChartElements e;
+    e.wire(*level.get<HighScores>().records(gameMode(5)));
+    level.engine.frame();
+    if (count < 30) {
+      EXPECT_TRUE(e.score.trend.empty());
+      EXPECT_TRUE(e.time.trend.empty());
+      continue;
+    }
+    ASSERT_EQ(e.score.trend.size(), 40u);
+    EXPECT_EQ(e.score.trend[0], 100);  // the mean of what there is so far
+    EXPECT_EQ(e.score.trend[1], 200);
+    for (std::size_t k = 3; k < 40; ++k) EXPECT_EQ(e.score.trend[k], 200) << k;  // four runs a window
+    EXPECT_EQ(e.time.trend.back(), 60);
+  }
+}
+
 TEST(RunsChart, SaysTheCountAndTheBestRun) {
   ScoringFixture level;
   level.engine.history.append({runOf("9Ball", 120, 80), runOf("9Ball", 250, 64.25f)});

@@ -45,7 +45,8 @@ one_run() {
   case=one_run
   run "history add UK8Ball 250 70.5" || return
   expect 1 '.ui.scoreChartUK8Ball.points == [250] and .ui.timeChartUK8Ball.points == [70.5] and
-    .ui.scoreChartUK8Ball.marked == 0 and .ui.runsChartUK8Ball.shown and .ui.noRunsUK8BallText.text == ""' \
+    .ui.scoreChartUK8Ball.marked == 0 and .ui.runsChartUK8Ball.shown and .ui.noRunsUK8BallText.text == "" and
+    .ui.scoreChartUK8Ball.trend == []' \
     "draws the one run, marked" "$chart"
   expect 1 '.ui.scoreChartUK8Ball.bands == [[100, 200], [200, 300], [300, 400]] and
     .ui.timeChartUK8Ball.bands == [[0, 60], [60, 75], [75, 100]]' "bands at the thresholds" "$chart"
@@ -71,7 +72,7 @@ last_500() {
   run "history fill 9Ball 505" || return
   expect 1 '(.ui.scoreChartUK8Ball.points | length) == 0 and (.ui.scoreChart9Ball.points | length) == 500 and
     .ui.scoreChart9Ball.points[0] == 305 and .ui.scoreChart9Ball.points[499] == 192 and
-    (.ui.timeChart9Ball.points | length) == 500' "keeps the last 500" \
+    (.ui.timeChart9Ball.points | length) == 500 and (.ui.scoreChart9Ball.trend | length) == 500' "keeps the last 500" \
     '{n: (.ui.scoreChart9Ball.points | length), first: .ui.scoreChart9Ball.points[0], last: .ui.scoreChart9Ball.points[-1]}'
 }
 

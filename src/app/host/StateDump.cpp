@@ -103,9 +103,9 @@ json surfaces(const SurfaceRegistry& registry) {
   return out;
 }
 
-json chartPoints(const UiChart& chart) {
+json numbers(const std::vector<float>& values) {
   json out = json::array();
-  for (float v : chart.values) out.push_back(jsonNumber(v));
+  for (float v : values) out.push_back(jsonNumber(v));
   return out;
 }
 
@@ -119,7 +119,8 @@ json element(const UiElement& e) {
     out["colour"] = colour(i->colour);
     out["fill"] = jsonNumber(i->fillAmount);
   } else if (auto* c = dynamic_cast<const UiChart*>(&e)) {
-    out["points"] = chartPoints(*c);
+    out["points"] = numbers(c->values);
+    out["trend"] = numbers(c->trend);
     json bands = json::array();
     for (const UiChart::Band& band : c->bands) bands.push_back({jsonNumber(band.from), jsonNumber(band.to)});
     out["bands"] = bands;

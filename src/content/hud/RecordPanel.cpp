@@ -71,6 +71,7 @@ UiChart& plot(Scene& scene, const std::string& name, SceneObject& parent, float 
   UiChart& chart = element<UiChart>(scene, name, half.object(), plotRect);
   chart.lineColour = kChartLineColour;
   chart.markColour = style::kText;
+  chart.trendColour = style::kText;
   chart.lineWidth = kChartLine;
   return chart;
 }
