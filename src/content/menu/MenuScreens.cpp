@@ -77,16 +77,27 @@ void musicToggle(Scene& scene, SceneObject& card, MainMenu& menu) {
   menu.musicToggleImg = &icon;
 }
 
-// The settings card spans the screen, the hide button's corner and the
-// hint's foot too: both step aside while it is up, and Back leads out of it.
-void hideButtonFollowsSettings(const MainMenu& menu) {
-  if (!menu.mainSettingsCanvas) return;
-  const bool away = menu.mainSettingsCanvas->enabled;
+// The settings card spans the screen, the hide button's corner and the hint's foot too; a records
+// card, with its charts, reaches the hint's foot. What a screen covers steps aside while it is up,
+// and Back leads out of it.
+void asideForScreens(const MainMenu& menu) {
+  const auto up = [](const UiPanel* screen) { return screen && screen->enabled; };
+  const bool settings = up(menu.mainSettingsCanvas);
+  const bool records = up(menu.mainHighScoresCanvas) || up(menu.mainExtraHighScoresCanvas);
   if (UiElement* hide = menu.mainMenuHideIcon ? menu.mainMenuHideIcon->parentElement() : nullptr)
-    hide->enabled = !away;
+    hide->enabled = !settings;
   // The menu shows the hint itself whenever a screen is up: what steps aside is its holder.
   if (UiElement* holder = menu.mainInfoCanvas ? menu.mainInfoCanvas->parentElement() : nullptr)
-    holder->enabled = !away;
+    holder->enabled = !settings && !records;
+}
+
+// After the button's own work, what the screens cover follows them.
+void thenAside(Scene& scene, const std::string& name, const MainMenu& menu) {
+  UiButton& button = *scene.find(name)->uiAs<UiButton>();
+  button.onClick = [click = button.onClick, &menu] {
+    click();
+    asideForScreens(menu);
+  };
 }
 
 void infoPanel(Scene& scene, SceneObject& canvas, MainMenu& menu) {
@@ -108,7 +119,7 @@ UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
                                      call(menu, "controlsButton", "Controls", &MainMenu::Controls),
                                      {"settingsButton", "Settings", [&menu] {
                                         menu.Settings();
-                                        hideButtonFollowsSettings(menu);
+                                        asideForScreens(menu);
                                       }}};
   const Platform* platform = scene.services().platform;
   const bool quittable = !platform || platform->canQuit();
@@ -256,11 +267,14 @@ void buildMenuScreens(Scene& scene, SceneObject& canvas, MainMenu& menu, Setting
   menu.mainExtraHighScoresCanvas =
       &recordsScreen(scene, canvas, "mainExtraHighScoresCanvas", records, levelGameModes(false),
                      "extraHighScoresBackButton", menu, &MainMenu::ExtraHighScores);
+  for (const char* name :
+       {"highScoresButton", "extraHighScoresButton", "highScoresBackButton", "extraHighScoresBackButton"})
+    thenAside(scene, name, menu);
   menu.mainControlsCanvas = &controlsScreen(scene, canvas, menu);
   menu.mainSettingsCanvas =
       &buildSettingsScreen(scene, canvas, "mainSettingsCanvas", settings, game, [&menu] {
         menu.Settings();
-        hideButtonFollowsSettings(menu);
+        asideForScreens(menu);
       });
   // The scene opens as the first frame leaves it: the main screen alone, so
   // nothing stacked flashes up and a tap before that frame hits what it sees.
