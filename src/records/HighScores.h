@@ -1,11 +1,13 @@
 #pragma once
 // The records: the store keys of each mode's five records and of the menu
 // table's best time, their defaults, the medal thresholds and colours, the
-// records screen with its medals, and the unlocks of the ball colours.
+// records screen with its medals and its charts of the runs, the run each
+// finish adds to the history, and the unlocks of the ball colours.
 // Level data supplies, per mode shown (the menu all five, a level only its
 // own): the labels `bestScoreUK8BallText` … `finishShotsUK8BallText`, the
 // trophies `trophyFinishFoulsUK8Ball`, `trophyBestComboUK8Ball`,
-// `trophyFinishShotsUK8Ball` and the icon `medalIconUK8Ball`, set on the
+// `trophyFinishShotsUK8Ball` and the icon `medalIconUK8Ball`, and on a records
+// screen the chart of the mode's runs (`runsChartUK8Ball` …), set on the
 // mode's entry of `modeRecords`. One per scene.
 #include <string>
 #include <vector>
