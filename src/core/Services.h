@@ -14,6 +14,7 @@ namespace cueless {
 class PhysicsWorld;
 class AudioDevice;
 class PreferenceStore;
+class RunHistory;
 class SceneLoader;
 class UiRouter;
 
@@ -112,6 +113,7 @@ struct Services {
   PhysicsWorld* physics = nullptr;
   AudioDevice* audio = nullptr;
   PreferenceStore* prefs = nullptr;
+  RunHistory* history = nullptr;  // every finished level, for the records screens' charts
   AdService* ads = nullptr;
   Log* log = nullptr;
   Platform* platform = nullptr;

@@ -167,6 +167,27 @@ class UiImage : public UiElementOf<UiImage> {
   float cornerRadius = 0;
 };
 
+// A line chart of one value over the runs, oldest at the left, evenly spaced, on horizontal bands
+// (the medal thresholds). Values and bands are in the value's own units; the box spans low..high.
+class UiChart : public UiElementOf<UiChart> {
+ public:
+  struct Band {
+    float from = 0, to = 0;
+    Rgba colour{1, 1, 1, 0.2f};
+  };
+  std::string_view kind() const override { return "chart"; }
+  std::vector<float> values;
+  // Drawn over a line too dense to follow, one per value: where the runs are heading. Empty: none.
+  std::vector<float> trend;
+  std::vector<Band> bands;
+  float low = 0, high = 1;
+  int marked = -1;  // the run drawn with a dot (the best); -1 for none
+  Rgba lineColour{1, 1, 1, 1};
+  Rgba markColour{1, 1, 1, 1};
+  Rgba trendColour{1, 1, 1, 1};
+  float lineWidth = 4;  // reference pixels, thinner where the runs stand closer
+};
+
 class UiButton : public UiElementOf<UiButton> {
  public:
   UiButton() { raycastTarget = true; }

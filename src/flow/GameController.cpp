@@ -2,6 +2,7 @@
 
 #include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
+#include "core/RunHistory.h"
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "settings/Settings.h"
@@ -77,9 +78,11 @@ void GameController::FPSToggle30() { services().clock.setTargetFrameRate(30); }
 void GameController::FPSToggle60() { services().clock.setTargetFrameRate(60); }
 
 // Saved at once, so that a kill right after the erase cannot bring the records back.
+// As HighScores::ResetPlayerPrefs: the records and the runs charted from them go together.
 void GameController::ResetPlayerPrefs() {
   services().prefs->deleteAll();
   services().prefs->save();
+  services().history->clear();
 }
 
 void GameController::visitFields(FieldVisitor& fields) const {

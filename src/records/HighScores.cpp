@@ -8,6 +8,7 @@
 
 #include "core/FieldVisitor.h"
 #include "core/PreferenceStore.h"
+#include "core/RunHistory.h"
 #include "core/Scene.h"
 #include "core/Services.h"
 #include "core/Ui.h"
@@ -21,8 +22,43 @@ namespace {
 constexpr int kNoRecord = 999;
 constexpr float kNoTime = 999.0f;
 
+// How far a chart reaches past its outer threshold, as a share of the band below it: room above
+// the gold score and past the bronze time.
+constexpr float kChartHeadroom = 1.0f;
+constexpr float kBandAlpha = 0.3f;
+const char* const kMedalNames[] = {"none", "bronze", "silver", "gold"};  // in the order of Medal
+
 void setText(TextLabel* label, const std::string& text) {
   if (label) label->text = text;
+}
+
+Rgba banded(Rgba c) { return {c.r, c.g, c.b, kBandAlpha}; }
+
+// From this many runs on, a chart's line is too dense to follow alone: a trend goes over it, the
+// mean of the last tenth of the runs up to each one.
+constexpr std::size_t kTrendFrom = 30;
+constexpr std::size_t kTrendShare = 10;
+
+std::vector<float> trendOf(const std::vector<float>& values) {
+  if (values.size() < kTrendFrom) return {};
+  const std::size_t window = values.size() / kTrendShare;
+  std::vector<float> trend;
+  double sum = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    sum += values[k];
+    if (k >= window) sum -= values[k - window];
+    trend.push_back(static_cast<float>(sum / static_cast<double>(std::min(k + 1, window))));
+  }
+  return trend;
+}
+
+// The first run of the highest final score.
+int bestRun(const std::vector<RunRecord>& runs) {
+  int best = -1;
+  for (std::size_t k = 0; k < runs.size(); ++k)
+    if (best < 0 || runs[k].finalScore > runs[static_cast<std::size_t>(best)].finalScore)
+      best = static_cast<int>(k);
+  return best;
 }
 }  // namespace
 
@@ -134,9 +170,68 @@ void HighScores::UpdateHighScoresIce() { update("Ice"); }
 void HighScores::ResetPlayerPrefs() {
   services().prefs->deleteAll();
   services().prefs->save();
+  services().history->clear();
+}
+
+void HighScores::keepRun(const GameMode& mode, int finalScore, float time, int fouls, int bestCombo,
+                         int shots) {
+  if (!keepsRuns || mode.recordSuffix.empty()) return;
+  RunRecord run;
+  run.mode = std::string(mode.recordSuffix);
+  run.finalScore = finalScore;
+  run.time = time;
+  run.fouls = fouls;
+  run.bestCombo = bestCombo;
+  run.shots = shots;
+  run.medal = kMedalNames[static_cast<int>(scoreMedal(finalScore))];
+  services().history->append({run});
+}
+
+void HighScores::drawRuns(const ModeRecords& m) {
+  if (!m.scoreChart || !m.timeChart) return;
+  const std::vector<RunRecord> runs = services().history->runs(m.mode->recordSuffix);
+  if (m.runsChart) m.runsChart->enabled = !runs.empty();
+  if (m.noRunsText) m.noRunsText->text = runs.empty() ? noRuns : "";
+  UiChart& score = *m.scoreChart;
+  UiChart& time = *m.timeChart;
+  score.values.clear();
+  time.values.clear();
+  for (const RunRecord& run : runs) {
+    score.values.push_back(static_cast<float>(run.finalScore));
+    time.values.push_back(run.time);
+  }
+  score.marked = time.marked = bestRun(runs);
+  score.trend = trendOf(score.values);
+  time.trend = trendOf(time.values);
+  if (!runs.empty())
+    setText(m.runsSummaryText,
+            fmt::format("{} {}, best {} in {} s", runs.size(), runs.size() == 1 ? "run" : "runs",
+                        runs[static_cast<std::size_t>(score.marked)].finalScore,
+                        timeText(runs[static_cast<std::size_t>(score.marked)].time)));
+
+  const auto gold = static_cast<float>(scoreThresholdGold), silver = static_cast<float>(scoreThresholdSilver),
+             bronze = static_cast<float>(scoreThresholdBronze);
+  score.low = 0;
+  score.high = gold + (gold - silver) * kChartHeadroom;
+  for (float v : score.values) {
+    score.low = std::min(score.low, v);
+    score.high = std::max(score.high, v);
+  }
+  score.bands = {{bronze, silver, banded(bronzeTrophy)},
+                 {silver, gold, banded(silverTrophy)},
+                 {gold, score.high, banded(goldTrophy)}};
+
+  const auto fast = static_cast<float>(timeThresholdGold), fair = static_cast<float>(timeThresholdSilver),
+             slow = static_cast<float>(timeThresholdBronze);
+  time.low = 0;
+  time.high = slow + (slow - fair) * kChartHeadroom;
+  for (float v : time.values) time.high = std::max(time.high, v);
+  time.bands = {
+      {0, fast, banded(goldTrophy)}, {fast, fair, banded(silverTrophy)}, {fair, slow, banded(bronzeTrophy)}};
 }
 
 void HighScores::refresh(const ModeRecords& m) {
+  drawRuns(m);
   const PreferenceStore& prefs = *services().prefs;
   const int score = prefs.getInt(m.bestScore);
   const float time = prefs.getFloat(m.bestTime);

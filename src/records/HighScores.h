@@ -1,11 +1,13 @@
 #pragma once
 // The records: the store keys of each mode's five records and of the menu
 // table's best time, their defaults, the medal thresholds and colours, the
-// records screen with its medals, and the unlocks of the ball colours.
+// records screen with its medals and its charts of the runs, the run each
+// finish adds to the history, and the unlocks of the ball colours.
 // Level data supplies, per mode shown (the menu all five, a level only its
 // own): the labels `bestScoreUK8BallText` … `finishShotsUK8BallText`, the
 // trophies `trophyFinishFoulsUK8Ball`, `trophyBestComboUK8Ball`,
-// `trophyFinishShotsUK8Ball` and the icon `medalIconUK8Ball`, set on the
+// `trophyFinishShotsUK8Ball` and the icon `medalIconUK8Ball`, and on a records
+// screen the chart of the mode's runs (`runsChartUK8Ball` …), set on the
 // mode's entry of `modeRecords`. One per scene.
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@ namespace cueless {
 class GameController;
 class Settings;
 class TextLabel;
+class UiChart;
 class UiImage;
+class UiElement;
 struct GameMode;
 
 enum class Medal { None, Bronze, Silver, Gold };
@@ -40,6 +44,13 @@ struct ModeRecords {
   UiImage* trophyBestCombo = nullptr;
   UiImage* trophyFinishShots = nullptr;
   UiImage* medalIcon = nullptr;
+  // The chart of the mode's runs (`runsChartUK8Ball`): final score and time over the runs, and
+  // the line said in its place while there are none (`noRunsUK8BallText`).
+  UiElement* runsChart = nullptr;
+  UiChart* scoreChart = nullptr;
+  UiChart* timeChart = nullptr;
+  TextLabel* noRunsText = nullptr;
+  TextLabel* runsSummaryText = nullptr;  // "12 runs, best 312" under the chart
   // Its best score and time count towards the ball-colour unlocks (the three
   // pool modes).
   bool unlocksBallColours = false;
@@ -95,9 +106,15 @@ class HighScores : public ComponentOf<HighScores> {
   // Sets each ball-colour unlock flag whose tier the pool modes' best scores
   // and times have all reached; a set flag stays set. The store is not saved.
   void CheckPlayerUnlocks();
-  // Deletes every key of the store and saves it; the defaults return as
-  // components start.
+  // Deletes every key of the store and saves it, and clears the run history; the defaults
+  // return as components start.
   void ResetPlayerPrefs();
+  // Every finished level's run goes into the history through here, and only while keepsRuns
+  // holds (a replayed level's finish must add nothing). A mode without records keeps none.
+  void keepRun(const GameMode& mode, int finalScore, float time, int fouls, int bestCombo, int shots);
+  bool keepsRuns = true;
+  // Draws the mode's runs on its chart, or says there are none yet.
+  void drawRuns(const ModeRecords& m);
 
   // The medal a stored record earns (None: its element keeps its colour).
   Medal scoreMedal(int score) const;
@@ -137,6 +154,7 @@ class HighScores : public ComponentOf<HighScores> {
 
   std::string mainMenuBestTime = "MainMenuBestTime";
   std::string dash = "-";
+  std::string noRuns = "Play a level to see your runs here";
 
  private:
   void initialise(std::string_view suffix);

@@ -366,6 +366,7 @@ void ScoreManager::keepRecords() {
   lowerInt(r.finishFouls, finishFouls);
   if (bestCombo > prefs.getInt(r.bestCombo)) prefs.setInt(r.bestCombo, bestCombo);
   lowerInt(r.finishShots, finishShots);
+  highScores->keepRun(*r.mode, finishFinalScore, finishTime, finishFouls, bestCombo, finishShots);
   highScores->refresh(r);
 }
 

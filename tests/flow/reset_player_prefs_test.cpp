@@ -55,9 +55,13 @@ TEST_P(ErasingEverything, LeavesAnEmptyFileAtOnce) {
   store.setInt("BestScoreUK8Ball", 250);
   store.setInt("PlayerUnlockGold", 1);
   store.save();
+  RunRecord run;
+  run.mode = "UK8Ball";
+  level.engine.history.append({run});
 
   GetParam().erase(level);
   EXPECT_TRUE(store.entries().empty());
+  EXPECT_TRUE(level.engine.history.all.empty()) << GetParam().who;
   FilePreferenceStore afterAKill(file.path());
   EXPECT_TRUE(afterAKill.entries().empty());
 }

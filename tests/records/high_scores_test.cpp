@@ -359,14 +359,124 @@ TEST(TimeText, RoundsToTwoDecimalsHalfToEvenWithoutTrailingZeros) {
     EXPECT_EQ(HighScores::timeText(c.seconds), c.shown) << c.seconds;
 }
 
+// A mode's chart in the elements content gives it, for the tests below.
+struct ChartElements {
+  UiPanel chart;
+  UiChart score, time;
+  TextLabel noRuns, summary;
+  void wire(ModeRecords& m) {
+    m.runsChart = &chart;
+    m.scoreChart = &score;
+    m.timeChart = &time;
+    m.noRunsText = &noRuns;
+    m.runsSummaryText = &summary;
+  }
+};
+
+RunRecord runOf(const char* mode, int score, float time) {
+  RunRecord r;
+  r.mode = mode;
+  r.finalScore = score;
+  r.time = time;
+  return r;
+}
+
+TEST(RunsChart, WithoutRunsSaysSoAndDrawsNothing) {
+  ScoringFixture level;
+  level.engine.history.append({runOf("Ice", 200, 50)});  // another mode's
+  level.engine.load("MainMenu");
+  ChartElements e;
+  e.wire(*level.get<HighScores>().records(gameMode(1)));
+  level.engine.frame();
+  EXPECT_FALSE(e.chart.enabled);
+  EXPECT_EQ(e.noRuns.text, "Play a level to see your runs here");
+  EXPECT_TRUE(e.score.values.empty());
+  EXPECT_EQ(e.score.marked, -1);
+}
+
+// The first run of the highest score is the best, marked on both plots; each plot's range takes
+// in every run and the band past its outer threshold.
+TEST(RunsChart, DrawsScoreAndTimeOverTheRunsOnTheMedalBands) {
+  struct Case {
+    std::vector<std::pair<int, float>> runs;
+    int marked;
+    float scoreLow, scoreHigh, timeHigh;
+  };
+  for (const Case& c :
+       {Case{{{150, 80}}, 0, 0, 400, 125}, Case{{{150, 80}, {320, 58}, {320, 61}, {90, 70}}, 1, 0, 400, 125},
+        Case{{{-40, 200}, {512, 30}}, 1, -40, 512, 200}}) {
+    ScoringFixture level;
+    for (const auto& [score, time] : c.runs) level.engine.history.append({runOf("UK8Ball", score, time)});
+    level.engine.load("MainMenu");
+    HighScores& records = level.get<HighScores>();
+    ChartElements e;
+    e.wire(*records.records(gameMode(1)));
+    level.engine.frame();
+    ASSERT_TRUE(e.chart.enabled);
+    EXPECT_EQ(e.noRuns.text, "");
+    ASSERT_EQ(e.score.values.size(), c.runs.size());
+    for (std::size_t k = 0; k < c.runs.size(); ++k) {
+      EXPECT_EQ(e.score.values[k], static_cast<float>(c.runs[k].first));
+      EXPECT_EQ(e.time.values[k], c.runs[k].second);
+    }
+    EXPECT_EQ(e.score.marked, c.marked);
+    EXPECT_EQ(e.time.marked, c.marked);
+    EXPECT_EQ(e.score.low, c.scoreLow);
+    EXPECT_EQ(e.score.high, c.scoreHigh);
+    EXPECT_EQ(e.time.low, 0);
+    EXPECT_EQ(e.time.high, c.timeHigh);
+    ASSERT_EQ(e.score.bands.size(), 3u);
+    EXPECT_EQ(e.score.bands[0].from, 100);
+    EXPECT_EQ(e.score.bands[2].from, 300);
+    EXPECT_EQ(e.score.bands[2].to, c.scoreHigh);
+    ASSERT_EQ(e.time.bands.size(), 3u);
+    EXPECT_EQ(e.time.bands[0].to, 60);
+    EXPECT_EQ(e.time.bands[2].to, 100);
+  }
+}
+
+// Past the runs a line can show one by one, the mean of the last tenth of them goes over it.
+TEST(RunsChart, ManyRunsGetATrend) {
+  for (const int count : {29, 40}) {
+    ScoringFixture level;
+    for (int k = 0; k < count; ++k) level.engine.history.append({runOf("Ice", k % 2 ? 300 : 100, 60)});
+    level.engine.load("MainMenu");
+    ChartElements e;
+    e.wire(*level.get<HighScores>().records(gameMode(5)));
+    level.engine.frame();
+    if (count < 30) {
+      EXPECT_TRUE(e.score.trend.empty());
+      EXPECT_TRUE(e.time.trend.empty());
+      continue;
+    }
+    ASSERT_EQ(e.score.trend.size(), 40u);
+    EXPECT_EQ(e.score.trend[0], 100);  // the mean of what there is so far
+    EXPECT_EQ(e.score.trend[1], 200);
+    for (std::size_t k = 3; k < 40; ++k) EXPECT_EQ(e.score.trend[k], 200) << k;  // four runs a window
+    EXPECT_EQ(e.time.trend.back(), 60);
+  }
+}
+
+TEST(RunsChart, SaysTheCountAndTheBestRun) {
+  ScoringFixture level;
+  level.engine.history.append({runOf("9Ball", 120, 80), runOf("9Ball", 250, 64.25f)});
+  level.engine.load("MainMenu");
+  ChartElements e;
+  e.wire(*level.get<HighScores>().records(gameMode(3)));
+  level.engine.frame();
+  EXPECT_EQ(e.summary.text, "2 runs, best 250 in 64.25 s");
+}
+
 TEST(ResetPlayerPrefs, ErasesEverythingAndSavesAtOnce) {
   ScoringFixture level;
+  level.engine.history.append({runOf("UK8Ball", 300, 50)});
   level.engine.prefs.setInt("BestScoreUK8Ball", 300);
   level.start("MainMenu");
   HighScores& records = level.get<HighScores>();
   const int saves = level.engine.prefs.saves;
   records.ResetPlayerPrefs();
   EXPECT_TRUE(level.engine.prefs.entries().empty());
+  EXPECT_TRUE(level.engine.history.all.empty());
   EXPECT_EQ(level.engine.prefs.saves, saves + 1);
   level.start("MainMenu");
   EXPECT_EQ(level.engine.prefs.getInt("FinishShotsUK8Ball"), 999);

@@ -59,9 +59,10 @@ screens() {
   for want in mainPlayMenuCanvas mainHighScoresCanvas mainPlayMenuCanvas mainMenuCanvas mainExtraMenuCanvas \
     mainExtraHighScoresCanvas mainExtraMenuCanvas mainMenuCanvas mainControlsCanvas mainMenuCanvas \
     mainSettingsCanvas mainMenuCanvas; do
-    # The settings card spans the screen: the hint steps aside under it.
+    # The settings card spans the screen and a records card reaches the hint's foot: the hint steps
+    # aside under them.
     hint='"mainInfoCanvas",'
-    [ "$want" = mainSettingsCanvas ] && hint=''
+    case $want in mainSettingsCanvas | mainHighScoresCanvas | mainExtraHighScoresCanvas) hint='' ;; esac
     expect $k "$(shown "[$hint\"$want\"]")" "dump $k shows $want alone" \
       '[.ui | to_entries[] | select(.key | test("Canvas$")) | select(.value.shown) | .key]'
     k=$((k + 1))

@@ -35,6 +35,13 @@ for mode in UK8Ball US8Ball 9Ball RivalReds Ice; do
   done
   python3 "$here/results_check.py" "$mode" "$dir/$mode-base.out" "$dir/$mode-worse.out" \
     "$dir/$mode-better.out" || failed=1
+  # Each finish appended its run to the history beside the store, in order, as the results show it.
+  shown=$(for run in base worse better; do tail -n 1 "$dir/$mode-$run.out" | jq -r '.ui.finishFinalScoreText.text'; done)
+  kept=$(jq -r --arg m "$mode" 'select(.mode == $m) | .score' "$dir/runs.jsonl")
+  if [ "$shown" != "$kept" ]; then
+    echo "FAIL $mode: the history holds $(echo $kept) for the finishes $(echo $shown)"
+    failed=1
+  fi
 done
 
 if [ "$failed" -ne 0 ]; then

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/ScoringScene.h"
+#include "records/HighScores.h"
 #include "scoring/ScoreManager.h"
 
 namespace cueless {
@@ -195,6 +196,31 @@ TEST_F(Finish, KeepsTheResultWhenTheRecordsWereErasedDuringTheLevel) {
   EXPECT_EQ(prefs.getInt("BestScore9Ball"), 153);
 }
 
+TEST_F(Finish, AppendsTheRunToTheHistoryWithItsFiguresAndMedal) {
+  finish({.score = 280, .shots = 15, .fouls = 0, .bestCombo = 7, .time = 58.5f}, "US8Ball");
+  finish({}, "US8Ball");
+  const std::vector<RunRecord> runs = level.engine.history.runs("US8Ball");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].mode, "US8Ball");
+  EXPECT_EQ(runs[0].finalScore, 280 + 100 - 15 - 6);  // bonuses 50 + 25 + 25, a point per ten seconds
+  EXPECT_EQ(runs[0].time, 58.5f);
+  EXPECT_EQ(runs[0].fouls, 0);
+  EXPECT_EQ(runs[0].bestCombo, 7);
+  EXPECT_EQ(runs[0].shots, 15);
+  EXPECT_EQ(runs[0].medal, "gold");
+  EXPECT_EQ(runs[1].finalScore, 153);
+  EXPECT_EQ(runs[1].medal, "bronze");
+  EXPECT_TRUE(level.engine.history.runs("UK8Ball").empty());
+}
+
+// The one switch a replayed level turns off: its finish adds no run.
+TEST_F(Finish, AddsNoRunWhileRunsAreNotKept) {
+  level.start("UK8Ball");
+  level.get<HighScores>().keepsRuns = false;
+  level.score().FinishResult();
+  EXPECT_TRUE(level.engine.history.all.empty());
+}
+
 TEST_F(Finish, AModeWithoutRecordsStillShowsTheResultsAndSaves) {
   level.start("Sandbox");
   const auto keysBefore = level.engine.prefs.entries();
@@ -205,6 +231,7 @@ TEST_F(Finish, AModeWithoutRecordsStillShowsTheResultsAndSaves) {
   EXPECT_EQ(level.engine.prefs.entries(), keysBefore);
   EXPECT_EQ(level.engine.prefs.saves, savesBefore + 1);
   EXPECT_TRUE(score.finishResultsCanvas->enabled);
+  EXPECT_TRUE(level.engine.history.all.empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/physics/BulletPhysicsWorld.h"
 #include "engine/prefs/FilePreferenceStore.h"
+#include "engine/prefs/FileRunHistory.h"
 #include "engine/ui/UiSystem.h"
 #include "records/HighScores.h"
 
@@ -87,6 +88,7 @@ GameHost::GameHost(const HostOptions& options)
   services_.physics = physics_.get();
   services_.audio = audio_.get();
   services_.prefs = prefs_.get();
+  services_.history = history_.get();
   services_.ads = ads_.get();
   services_.log = log_.get();
   services_.platform = platform_.get();
@@ -130,6 +132,7 @@ void GameHost::makePrefs(const HostOptions& options) {
   }
   if (path.empty()) path = FilePreferenceStore::defaultPath();
   prefs_ = std::make_unique<FilePreferenceStore>(path, &HighScores::recordRule);
+  history_ = std::make_unique<FileRunHistory>(FileRunHistory::besidePrefs(path));
 }
 
 void GameHost::makeAds(const HostOptions& options) {

@@ -1,6 +1,6 @@
 #pragma once
 // The services a game runs on, built once for the run: physics, audio, the
-// preference file, adverts, the log, the UI router and every scene.
+// preference file and the run history beside it, adverts, the log, the UI router and every scene.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 namespace cueless {
 
 class FilePreferenceStore;
+class FileRunHistory;
 class RecordingAudioDevice;
 class ScriptedAdService;
 class HouseAdService;
@@ -39,6 +40,7 @@ class GameHost {
   Runtime& runtime() { return *runtime_; }
   SceneLoader& loader() { return loader_; }
   FilePreferenceStore& prefs() { return *prefs_; }
+  FileRunHistory& history() { return *history_; }  // beside the preference file
   UiSystem& ui() { return *ui_; }
   RecordingAudioDevice* recordingAudio() { return recording_; }  // headless, or no sound device
   ScriptedAdService* scriptedAds() { return scriptedAds_; }      // headless only
@@ -70,6 +72,7 @@ class GameHost {
   std::unique_ptr<AudioDevice> audio_;
   RecordingAudioDevice* recording_ = nullptr;
   std::unique_ptr<FilePreferenceStore> prefs_;
+  std::unique_ptr<FileRunHistory> history_;
   std::string tempPrefsFolder_;
   std::unique_ptr<AdService> ads_;
   ScriptedAdService* scriptedAds_ = nullptr;

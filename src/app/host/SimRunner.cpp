@@ -12,6 +12,7 @@
 #include "core/Scene.h"
 #include "core/Ui.h"
 #include "engine/ads/ScriptedAdService.h"
+#include "engine/prefs/FileRunHistory.h"
 
 namespace cueless {
 
@@ -60,10 +61,12 @@ float keyAxis(const HeldKeys& held, Key plus, Key plusAlt, Key minus, Key minusA
   return (down(plus) || down(plusAlt) ? 1.0f : 0.0f) - (down(minus) || down(minusAlt) ? 1.0f : 0.0f);
 }
 
+constexpr const char* kSeededRunDate = "2027-01-01T00:00:00Z";
+
 // The commands that act on the game rather than on its input: a replay holds them as they are.
 bool changesTheWorld(const std::string& name) {
   static const std::vector<std::string> kWorld{"load",     "place",  "velocity", "pref",
-                                               "dropdown", "toggle", "ads"};
+                                               "dropdown", "toggle", "ads",      "history"};
   return std::find(kWorld.begin(), kWorld.end(), name) != kWorld.end();
 }
 
@@ -185,6 +188,7 @@ void SimRunner::execute(const SimCommand& c) {
   if (n == "screen")
     return input.setScreenSize({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
   if (n == "pref") return pref(c);
+  if (n == "history") return history(c);
   if (n == "place") return place(c, false);
   if (n == "velocity") return place(c, true);
   if (n == "ads") {
@@ -289,6 +293,34 @@ void SimRunner::pref(const SimCommand& c) {
   if (verb == "delete") return prefs.deleteKey(c.args[1]);
   if (c.args[2] == "int") return prefs.setInt(c.args[1], static_cast<int>(c.numbers[0]));
   prefs.setFloat(c.args[1], static_cast<float>(c.numbers[0]));
+}
+
+// Seeded runs take a fixed date, so that the same script writes the same file.
+void SimRunner::history(const SimCommand& c) {
+  FileRunHistory& history = host_.history();
+  const std::string& verb = c.args[0];
+  if (verb == "clear") return history.clear();
+  if (verb == "damage") {
+    std::string text = c.args[1];
+    for (std::size_t i = 2; i < c.args.size(); ++i) text += " " + c.args[i];
+    return history.appendRawLine(text);
+  }
+  RunRecord run;
+  run.mode = c.args[1];
+  run.date = kSeededRunDate;
+  if (verb == "add") {
+    run.finalScore = static_cast<int>(c.numbers[0]);
+    run.time = static_cast<float>(c.numbers[1]);
+    return history.append({run});
+  }
+  // A spread over every medal band, the same each time.
+  std::vector<RunRecord> runs;
+  for (int k = 0; k < static_cast<int>(c.numbers[0]); ++k) {
+    run.finalScore = 40 + (k * 53) % 320;
+    run.time = 45.5f + static_cast<float>((k * 29) % 80);
+    runs.push_back(run);
+  }
+  history.append(runs);
 }
 
 SceneObject& SimRunner::select(const std::string& selector) {

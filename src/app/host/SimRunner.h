@@ -68,6 +68,7 @@ class SimRunner {
   void dropdown(const SimCommand& c);
   void toggle(const SimCommand& c);
   void pref(const SimCommand& c);
+  void history(const SimCommand& c);
   void place(const SimCommand& c, bool velocityOnly);
   void dump(const SimCommand& c);
   void queueTouch(int id, TouchPhase phase, Vec2 position, bool endNextFrame = false);

@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "flow/GameMode.h"
+
 namespace cueless {
 
 namespace {
@@ -18,6 +20,9 @@ namespace {
 const std::vector<std::string> kKeys{"w",     "a",     "s",      "d",   "up",    "down", "left",
                                      "right", "space", "escape", "tab", "enter", "shift"};
 const std::vector<std::string> kPhases{"began", "moved", "stationary", "ended", "cancelled"};
+// More runs than a mode keeps, so a script can show the cap, and few enough to write at once.
+constexpr long kMostHistoryFill = 10000;
+
 const std::vector<std::string> kOrientations{
     "portrait", "portrait-upside-down", "landscape-left", "landscape-right", "face-up", "face-down"};
 
@@ -100,6 +105,7 @@ class Checker {
         {"place", &Checker::selectorAndVector},
         {"velocity", &Checker::selectorAndVector},
         {"ads", &Checker::ads},
+        {"history", &Checker::history},
         {"dump", &Checker::dump},
         {"autopilot", &Checker::autopilot},
     };
@@ -253,6 +259,39 @@ class Checker {
     if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off")) return "autopilot takes on or off";
     return "";
   }
+  // history add MODE SCORE TIME | history fill MODE N | history damage TEXT... | history clear
+  std::string history(SimCommand& c) const {
+    if (c.args.empty()) return "history takes add, fill, damage or clear";
+    const std::string& verb = c.args[0];
+    if (verb == "clear") return c.args.size() == 1 ? "" : "history clear takes nothing more";
+    if (verb == "damage") {
+      const bool text = c.args.size() >= 2 && std::all_of(c.args.begin(), c.args.end(), isUtf8);
+      return text ? "" : "history damage takes UTF-8 text";
+    }
+    if (verb != "add" && verb != "fill") return "unknown history action '" + verb + "'";
+    if (c.args.size() < 2 || !knownMode(c.args[1]))
+      return "history " + verb + " takes a mode (" + joined(modeWords()) + ")";
+    if (verb == "fill") {
+      long n = 0;
+      if (c.args.size() != 3 || !parseInteger(c.args[2], n) || n < 1 || n > kMostHistoryFill)
+        return "history fill takes MODE and a count from 1 to " + std::to_string(kMostHistoryFill);
+      c.numbers.push_back(static_cast<double>(n));
+      return "";
+    }
+    if (c.args.size() != 4) return "history add takes MODE SCORE TIME";
+    long score = 0;
+    if (!parseInteger(c.args[2], score) || score < INT32_MIN || score > INT32_MAX)
+      return "'" + c.args[2] + "' is not an int";
+    c.numbers.push_back(static_cast<double>(score));
+    if (auto e = numbersFrom(c, 3); !e.empty()) return e;
+    return c.numbers[1] >= 0 ? "" : "a run's time is 0 or more";
+  }
+  static std::vector<std::string> modeWords() {
+    std::vector<std::string> words;
+    for (const GameMode* m : levelGameModes()) words.emplace_back(m->recordSuffix);
+    return words;
+  }
+  static bool knownMode(const std::string& word) { return oneOf(word, modeWords()); }
   std::string ads(SimCommand& c) const {
     if (c.args.size() != 1 || (c.args[0] != "ready" && c.args[0] != "none")) return "ads takes ready or none";
     return "";

@@ -103,6 +103,12 @@ json surfaces(const SurfaceRegistry& registry) {
   return out;
 }
 
+json numbers(const std::vector<float>& values) {
+  json out = json::array();
+  for (float v : values) out.push_back(jsonNumber(v));
+  return out;
+}
+
 json element(const UiElement& e) {
   json out{{"shown", e.shown()}, {"enabled", e.enabled}};
   if (auto* t = dynamic_cast<const TextLabel*>(&e)) {
@@ -112,6 +118,14 @@ json element(const UiElement& e) {
   } else if (auto* i = dynamic_cast<const UiImage*>(&e)) {
     out["colour"] = colour(i->colour);
     out["fill"] = jsonNumber(i->fillAmount);
+  } else if (auto* c = dynamic_cast<const UiChart*>(&e)) {
+    out["points"] = numbers(c->values);
+    out["trend"] = numbers(c->trend);
+    json bands = json::array();
+    for (const UiChart::Band& band : c->bands) bands.push_back({jsonNumber(band.from), jsonNumber(band.to)});
+    out["bands"] = bands;
+    out["range"] = json::array({jsonNumber(c->low), jsonNumber(c->high)});
+    out["marked"] = c->marked;
   } else if (auto* b = dynamic_cast<const UiButton*>(&e)) {
     out["text"] = b->label;
     out["colour"] = colour(b->colour);

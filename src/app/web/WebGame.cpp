@@ -17,6 +17,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/input/WindowSight.h"
 #include "engine/prefs/FilePreferenceStore.h"
+#include "engine/prefs/FileRunHistory.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderTarget.h"
 
@@ -84,6 +85,7 @@ WebGame::WebGame(const WebStart& start) {
   window_ = std::make_unique<WebWindow>();
   host_ = std::make_unique<GameHost>(hostOptions(start, window_->drawableSize()));
   host_->prefs().setAfterSave(keepFiles);
+  host_->history().setAfterSave(keepFiles);
   loadFirstScene(host_->runtime(), start.scene);
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();

@@ -10,7 +10,10 @@
 // A records screen lays modes side by side, one column each, under columns of
 // its own, e.g. three of width 520 on a 1920-wide screen:
 //   for (const GameMode* m : modes) hud::buildRecordPanel(scene, column(m), highScores, *m, 40, 520);
+#include <optional>
+
 #include "core/Scene.h"
+#include "core/Ui.h"
 
 namespace cueless {
 
@@ -28,6 +31,12 @@ float recordRowsHeight();
 // left). A mode without records builds nothing.
 void buildRecordPanel(Scene& scene, SceneObject& parent, HighScores& records, const GameMode& mode,
                       float top = 190, float width = 540);
+
+// The chart of the mode's runs in `rect` under `parent`: a card with the final score on the left
+// half and the time on the right, each over its medal bands, and the line said in its place
+// while there are no runs. A mode without records builds nothing.
+void buildRunsChart(Scene& scene, SceneObject& parent, HighScores& records, const GameMode& mode,
+                    const UiRect& rect, const std::optional<UiRect>& portraitRect = std::nullopt);
 
 }  // namespace hud
 }  // namespace cueless

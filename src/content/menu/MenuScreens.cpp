@@ -27,6 +27,10 @@ constexpr float kRecordColumn = 600;  // between the centres of two modes' recor
 constexpr Vec2 kRecordBlock{580, 470};
 constexpr float kRecordStack = kRecordBlock.y + 10;  // between two blocks' tops, upright
 constexpr float kRecordRows = 110;                   // below a block's top, under the mode's name
+// The chart of a mode's runs: under its records side by side, beside them upright.
+constexpr float kRunsChartHeight = 250;
+constexpr float kRunsChartGap = 10;
+constexpr float kUprightColumn = 600;  // between the records and the chart, upright
 constexpr Vec2 kControlsCard{1240, 900};
 // Two lines, the time over the best, narrow enough to stand left of the
 // table's corner pocket on a 4:3 screen too.
@@ -73,16 +77,27 @@ void musicToggle(Scene& scene, SceneObject& card, MainMenu& menu) {
   menu.musicToggleImg = &icon;
 }
 
-// The settings card spans the screen, the hide button's corner and the
-// hint's foot too: both step aside while it is up, and Back leads out of it.
-void hideButtonFollowsSettings(const MainMenu& menu) {
-  if (!menu.mainSettingsCanvas) return;
-  const bool away = menu.mainSettingsCanvas->enabled;
+// The settings card spans the screen, the hide button's corner and the hint's foot too; a records
+// card, with its charts, reaches the hint's foot. What a screen covers steps aside while it is up,
+// and Back leads out of it.
+void asideForScreens(const MainMenu& menu) {
+  const auto up = [](const UiPanel* screen) { return screen && screen->enabled; };
+  const bool settings = up(menu.mainSettingsCanvas);
+  const bool records = up(menu.mainHighScoresCanvas) || up(menu.mainExtraHighScoresCanvas);
   if (UiElement* hide = menu.mainMenuHideIcon ? menu.mainMenuHideIcon->parentElement() : nullptr)
-    hide->enabled = !away;
+    hide->enabled = !settings;
   // The menu shows the hint itself whenever a screen is up: what steps aside is its holder.
   if (UiElement* holder = menu.mainInfoCanvas ? menu.mainInfoCanvas->parentElement() : nullptr)
-    holder->enabled = !away;
+    holder->enabled = !settings && !records;
+}
+
+// After the button's own work, what the screens cover follows them.
+void thenAside(Scene& scene, const std::string& name, const MainMenu& menu) {
+  UiButton& button = *scene.find(name)->uiAs<UiButton>();
+  button.onClick = [click = button.onClick, &menu] {
+    click();
+    asideForScreens(menu);
+  };
 }
 
 void infoPanel(Scene& scene, SceneObject& canvas, MainMenu& menu) {
@@ -104,7 +119,7 @@ UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
                                      call(menu, "controlsButton", "Controls", &MainMenu::Controls),
                                      {"settingsButton", "Settings", [&menu] {
                                         menu.Settings();
-                                        hideButtonFollowsSettings(menu);
+                                        asideForScreens(menu);
                                       }}};
   const Platform* platform = scene.services().platform;
   const bool quittable = !platform || platform->canQuit();
@@ -120,20 +135,28 @@ UiPanel& mainScreen(Scene& scene, SceneObject& canvas, MainMenu& menu) {
 // Side by side, or one under another on a phone held upright (the k-th).
 void recordBlock(Scene& scene, SceneObject& card, HighScores& records, const GameMode& mode, float x, int k) {
   const std::string name = "records" + std::string(mode.sceneName);
+  const float uprightTop = -150 - static_cast<float>(k) * kRecordStack;
   UiPanel& block = panel(scene, name, card, at({0.5f, 1}, {x, -150}, kRecordBlock));
-  block.portraitRect = at({0.5f, 1}, {0, -150 - static_cast<float>(k) * kRecordStack}, kRecordBlock);
+  block.portraitRect = at({0.5f, 1}, {-kUprightColumn / 2, uprightTop}, kRecordBlock);
   label(scene, name + "Mode", block.object(), at({0.5f, 1}, {0, -20}, {kRecordBlock.x, 70}),
         std::string(mode.title), style::kHeadingSize, true, TextAlign::Centre, style::kGold);
   hud::buildRecordPanel(scene, block.object(), records, mode, kRecordRows);
+  const float chartTop = uprightTop - kRecordRows;  // level with the rows
+  hud::buildRunsChart(
+      scene, card, records, mode,
+      at({0.5f, 1}, {x, -150 - kRecordBlock.y - kRunsChartGap}, {kRecordBlock.x - 40, kRunsChartHeight}),
+      at({0.5f, 1}, {kUprightColumn / 2, chartTop}, {kRecordBlock.x - 20, hud::recordRowsHeight()}));
 }
 
 UiPanel& recordsScreen(Scene& scene, SceneObject& canvas, const std::string& name, HighScores& records,
                        const std::vector<const GameMode*>& modes, const std::string& back, MainMenu& menu,
                        Method method) {
   const float columns = static_cast<float>(modes.size());
-  const Vec2 size{kRecordColumn * columns + 40, 150 + kRecordBlock.y + 170};
+  const Vec2 size{kRecordColumn * columns + 40,
+                  150 + kRecordBlock.y + kRunsChartGap + kRunsChartHeight + 170};
   const Screen s = screen(scene, name, canvas, {0, 0}, size, "Records");
-  s.card->ui()->portraitRect = centred({0, 0}, {kRecordColumn + 40, 150 + kRecordStack * columns + 150});
+  s.card->ui()->portraitRect =
+      centred({0, 0}, {kUprightColumn + kRecordColumn + 40, 150 + kRecordStack * columns + 150});
   float x = -kRecordColumn * (columns - 1) / 2;
   int k = 0;
   for (const GameMode* mode : modes) {
@@ -244,11 +267,14 @@ void buildMenuScreens(Scene& scene, SceneObject& canvas, MainMenu& menu, Setting
   menu.mainExtraHighScoresCanvas =
       &recordsScreen(scene, canvas, "mainExtraHighScoresCanvas", records, levelGameModes(false),
                      "extraHighScoresBackButton", menu, &MainMenu::ExtraHighScores);
+  for (const char* name :
+       {"highScoresButton", "extraHighScoresButton", "highScoresBackButton", "extraHighScoresBackButton"})
+    thenAside(scene, name, menu);
   menu.mainControlsCanvas = &controlsScreen(scene, canvas, menu);
   menu.mainSettingsCanvas =
       &buildSettingsScreen(scene, canvas, "mainSettingsCanvas", settings, game, [&menu] {
         menu.Settings();
-        hideButtonFollowsSettings(menu);
+        asideForScreens(menu);
       });
   // The scene opens as the first frame leaves it: the main screen alone, so
   // nothing stacked flashes up and a tap before that frame hits what it sees.

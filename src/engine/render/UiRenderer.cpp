@@ -11,9 +11,11 @@ namespace {
 
 constexpr Rgba kAccent{0.25f, 0.62f, 1.0f, 1.0f};
 constexpr Rgba kChoice{0.12f, 0.12f, 0.15f, 0.85f};
-constexpr Rgba kHover{1, 1, 1, 0.16f};  // a soft light behind a control under the mouse
-constexpr float kBackingPad = 0.5f;     // a text's pill beyond each end of the text, in font sizes
-constexpr float kDimmed = 0.45f;        // colour and alpha of a control that is not interactable
+constexpr Rgba kHover{1, 1, 1, 0.16f};     // a soft light behind a control under the mouse
+constexpr float kBackingPad = 0.5f;        // a text's pill beyond each end of the text, in font sizes
+constexpr float kDimmed = 0.45f;           // colour and alpha of a control that is not interactable
+constexpr float kChartLineShare = 0.6f;    // of the space between two runs, at most, a chart's line takes
+constexpr float kChartDenseAlpha = 0.45f;  // the faintest a chart's dense line is drawn
 
 Rgba faded(Rgba c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
@@ -88,6 +90,7 @@ void UiRenderer::drawElement(const UiElement& element, Vec2 screen) {
   if (const auto* e = dynamic_cast<const UiPanel*>(&element)) return panel(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const TextLabel*>(&element)) return label(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiImage*>(&element)) return image(*e, r, scale, alpha);
+  if (const auto* e = dynamic_cast<const UiChart*>(&element)) return chart(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiButton*>(&element)) return button(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiToggle*>(&element)) return toggle(*e, r, scale, alpha);
   if (const auto* e = dynamic_cast<const UiDropdown*>(&element)) return dropdown(*e, r, scale, alpha);
@@ -152,6 +155,41 @@ void UiRenderer::image(const UiImage& image, const ScreenRect& r, float scale, f
     case ImageShape::Icon:
       return painter_.icon(image.icon, r, paint);
   }
+}
+
+// Bands first, clipped to the box, then the line through every run, thinner and fainter where
+// the runs stand closer than the line is wide, the trend over it, and a dot on the marked run.
+void UiRenderer::chart(const UiChart& chart, const ScreenRect& r, float scale, float alpha) {
+  if (!(chart.high > chart.low)) return;
+  const auto y = [&](float v) {
+    return r.y + std::clamp((v - chart.low) / (chart.high - chart.low), 0.0f, 1.0f) * r.height;
+  };
+  UiBatch& batch = painter_.batch();
+  for (const UiChart::Band& band : chart.bands) {
+    const float from = y(std::min(band.from, band.to)), to = y(std::max(band.from, band.to));
+    if (to > from) batch.box({r.x, from, r.width, to - from}, 0, 0, paintOf(faded(band.colour, alpha)));
+  }
+  const std::size_t n = chart.values.size();
+  if (n == 0) return;
+  const float step = n == 1 ? 0 : r.width / static_cast<float>(n - 1);
+  const auto point = [&](const std::vector<float>& values, std::size_t k) {
+    const float x = n == 1 ? r.x + r.width / 2 : r.x + step * static_cast<float>(k);
+    return Vec2{x, y(values[k])};
+  };
+  const float full = std::max(chart.lineWidth * scale, 1.0f);
+  const float width = n == 1 ? full : std::clamp(step * kChartLineShare, 1.0f, full);
+  const UiPaint line = paintOf(faded(chart.lineColour, alpha * std::max(width / full, kChartDenseAlpha)));
+  for (std::size_t k = 1; k < n; ++k)
+    batch.bar(point(chart.values, k - 1), point(chart.values, k), width, line);
+  if (n == 1) batch.circle(point(chart.values, 0), full, 0, line);
+  if (chart.trend.size() == n) {
+    const UiPaint trend = paintOf(faded(chart.trendColour, alpha));
+    for (std::size_t k = 1; k < n; ++k)
+      batch.bar(point(chart.trend, k - 1), point(chart.trend, k), full, trend);
+  }
+  if (chart.marked >= 0 && static_cast<std::size_t>(chart.marked) < n)
+    batch.circle(point(chart.values, static_cast<std::size_t>(chart.marked)), full * 2.5f, 0,
+                 paintOf(faded(chart.markColour, alpha)));
 }
 
 void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale, float alpha) {

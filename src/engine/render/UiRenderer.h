@@ -24,6 +24,7 @@ class UiRenderer {
   void panel(const UiPanel& panel, const ScreenRect& r, float scale, float alpha);
   void label(const TextLabel& label, const ScreenRect& r, float scale, float alpha);
   void image(const UiImage& image, const ScreenRect& r, float scale, float alpha);
+  void chart(const UiChart& chart, const ScreenRect& r, float scale, float alpha);
   void button(const UiButton& button, const ScreenRect& r, float scale, float alpha);
   void backing(const TextLabel& label, std::string_view text, const ScreenRect& r, float size, float alpha);
   void toggle(const UiToggle& toggle, const ScreenRect& r, float scale, float alpha);
