@@ -139,6 +139,7 @@ class KeyTilt {
   }
 
  private:
+  // +x, -x, +y, -y
   static constexpr std::array<Key, 4> kArrows{Key::Right, Key::Left, Key::Up, Key::Down};
   Vec2 tilt_{0};
   std::array<float, kArrows.size()> tapLeft_{};  // s each arrow still counts as pressed
