@@ -20,12 +20,16 @@ float AxisSmoother::update(float target, float dt) {
 }
 
 Vec3 KeyTilt::update(const InputState& input, Vec2 stick, float dt) {
-  auto axis = [&input](Key plus, Key minus) {
-    return (input.key(plus) ? 1.0f : 0.0f) - (input.key(minus) ? 1.0f : 0.0f);
-  };
-  Vec2 target = Vec2{axis(Key::Right, Key::Left), axis(Key::Up, Key::Down)} + stick;
+  dt = std::max(dt, 0.0f);
+  std::array<float, kArrows.size()> pressed{};
+  for (std::size_t i = 0; i < kArrows.size(); ++i) {
+    if (input.keyDown(kArrows[i])) tapLeft_[i] = kTapSeconds;
+    pressed[i] = input.key(kArrows[i]) || tapLeft_[i] > 0 ? 1.0f : 0.0f;
+    tapLeft_[i] = std::max(0.0f, tapLeft_[i] - dt);
+  }
+  Vec2 target = Vec2{pressed[0] - pressed[1], pressed[2] - pressed[3]} + stick;
   target = glm::clamp(target * kMaxTilt, Vec2{-kMaxTilt}, Vec2{kMaxTilt});
-  const float step = kTiltRate * std::max(dt, 0.0f);
+  const float step = kTiltRate * dt;
   tilt_ = {moveTowards(tilt_.x, target.x, step), moveTowards(tilt_.y, target.y, step)};
   const float z = -std::sqrt(std::max(0.0f, 1.0f - tilt_.x * tilt_.x - tilt_.y * tilt_.y));
   return {tilt_.x, tilt_.y, z};

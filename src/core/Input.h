@@ -124,16 +124,25 @@ class AxisSmoother {
 // accelerometer (the desktop, the scenario runner): Right and Up tilt the
 // device towards +x and +y, at most kMaxTilt g each way, followed at
 // kTiltRate g per second; the rest of gravity points out of its back.
+// Each press tilts for at least kTapSeconds: a quick tap often goes down and
+// up between two frames, and is never seen held.
 class KeyTilt {
  public:
-  static constexpr float kMaxTilt = 0.5f;   // g
-  static constexpr float kTiltRate = 2.0f;  // g per second
-  // From the arrows input holds this frame and a stick's deflection (-1..1 each way).
+  static constexpr float kMaxTilt = 0.5f;     // g
+  static constexpr float kTiltRate = 2.0f;    // g per second
+  static constexpr float kTapSeconds = 0.1f;  // s, a brisk keystroke
+  // From the arrows input holds or pressed this frame and a stick's deflection (-1..1 each way).
   Vec3 update(const InputState& input, Vec2 stick, float dt);
-  void reset() { tilt_ = Vec2{0}; }
+  void reset() {
+    tilt_ = Vec2{0};
+    tapLeft_.fill(0);
+  }
 
  private:
+  // +x, -x, +y, -y
+  static constexpr std::array<Key, 4> kArrows{Key::Right, Key::Left, Key::Up, Key::Down};
   Vec2 tilt_{0};
+  std::array<float, kArrows.size()> tapLeft_{};  // s each arrow still counts as pressed
 };
 
 }  // namespace cueless

@@ -23,6 +23,38 @@ TEST(AxisSmoother, MovesAtThreeUnitsPerSecondAndSnapsThroughZeroOnReversal) {
     EXPECT_NEAR(axis.update(s.target, s.dt), s.value, 1e-5f) << s.target << " " << s.dt;
 }
 
+// Up tilts towards +y at 2 g/s; every press counts for at least a tenth of a
+// second, so a tap that went down and up between two frames tilts as a brisk
+// keystroke does, and a longer hold ends when the key comes up.
+TEST(KeyTilt, EveryPressTiltsForAtLeastAKeystroke) {
+  struct Step {
+    bool held, wentDown;
+    float dt, tiltY;
+  };
+  const std::vector<Step> steps{
+      {false, true, 0.05f, 0.1f},                                // a tap within one frame
+      {false, false, 0.05f, 0.2f},                               // still a keystroke's length
+      {false, false, 0.05f, 0.1f},                               // then eases back
+      {false, false, 0.05f, 0.0f}, {true, true, 0.05f, 0.1f},    // a hold longer than a tap
+      {true, false, 0.1f, 0.3f},   {false, false, 0.05f, 0.2f},  // eases back the frame it is let go
+      {false, false, 0.1f, 0.0f},
+  };
+  KeyTilt tilt;
+  InputState input;
+  int k = 0;
+  for (const Step& s : steps) {
+    input.setKey(Key::Up, s.held, s.wentDown);
+    const Vec3 g = tilt.update(input, Vec2{0}, s.dt);
+    EXPECT_NEAR(g.y, s.tiltY, 1e-5f) << "step " << k++;
+    EXPECT_NEAR(g.x * g.x + g.y * g.y + g.z * g.z, 1.0f, 1e-5f);
+  }
+  input.setKey(Key::Up, false, true);
+  tilt.update(input, Vec2{0}, 0.01f);
+  tilt.reset();
+  input.setKey(Key::Up, false, false);
+  EXPECT_FLOAT_EQ(tilt.update(input, Vec2{0}, 0.05f).y, 0.0f) << "a reset forgets a tap";
+}
+
 TEST(InputState, IsOverUiReadsTheFingersTouchThisFrame) {
   InputState input;
   Touch over{3, TouchPhase::Moved, {10, 10}};

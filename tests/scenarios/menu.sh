@@ -3,7 +3,8 @@
 # stored flag, and its tilt table is played and cleared: the clock starts at
 # the first hide, the black is on after the seventh yellow, the run's time and
 # the best time are shown and stored, and a fresh menu follows six seconds
-# later. An exit from a paused level gives a running menu table.
+# later. An exit from a paused level gives a running menu table. The arrow
+# keys tilt the table, taps within one frame too.
 # Usage: menu.sh CUELESS
 set -uo pipefail
 bin="$1"
@@ -166,9 +167,28 @@ arrow_keys() {
   expect 3 "$ball.pos[0] > $x0 + 0.2" "Right rolls it across" "$ball.pos"
 }
 
+arrow_taps() {
+  case=arrow_taps
+  # A player's quick taps often go down and up between two frames: hidden by
+  # Escape after the menu has been up a while, one such tap of Up nudges the
+  # ball up the table, and two of Right across it.
+  { echo "seconds 2"; echo "key escape down"; echo "key escape up"; echo "frames 3"; echo "dump"
+    echo "key up down"; echo "key up up"; echo "seconds 0.5"; echo "dump"
+    echo "key right down"; echo "key right up"; echo "frames 1"
+    echo "key right down"; echo "key right up"; echo "seconds 0.5"; echo "dump"; } >"$dir/script"
+  rm -f "$dir/prefs.json"
+  run || return
+  local x0
+  x0=$(sed -n 2p "$dir/out" | jq "$ball.pos[0]")
+  expect 1 '.ui.mainMenuCanvas.shown == false' "Escape hides the menu" '.ui.mainMenuCanvas'
+  expect 2 "$ball.pos[2] > -7.45 + 0.1 and $ball.vel[2] > 0.2" "a tap of Up nudges the ball up the table" "$ball | {pos, vel}"
+  expect 3 "$ball.pos[0] > $x0 + 0.1" "taps of Right nudge it across" "$ball.pos"
+}
+
 finish screens
 finish keys
 finish arrow_keys
+finish arrow_taps
 finish tilt_table
 finish exit_from_pause
 echo "$passed passed, $failed failed"

@@ -215,7 +215,9 @@ void SimRunner::loadScene(const SimCommand& c) {
 void SimRunner::setKey(const SimCommand& c) {
   KeyState& k = keys_[keyNamed(c.args[0])];
   const bool down = c.args[1] == "down";
-  k.wentDown = down && !k.held;
+  // Down and up again before a frame runs is a tap within one frame: it went
+  // down, though no frame sees it held.
+  if (down && !k.held) k.wentDown = true;
   k.held = down;
 }
 
