@@ -42,7 +42,7 @@ shot MainMenu "text:0.42,0.06,0.58,0.15" "colour:blue:0.38,0.18,0.62,0.25:0.7" "
   "colour:blue:0,0.5,0.1,0.95:0.6"
 
 # Each level half a second in, from above: the cloth (of whatever colour) in the
-# middle of the table, the deck left of it, the clock at the top, the record
+# middle of the table, the deck left of it (past the rug), the clock at the top, the record
 # panel's title at the right edge and the joystick's knob at the bottom left, above the shots.
 # Every HUD text and the knob read at 4.5:1 against their backing, whatever
 # the bed and the sky behind: the score's caption and figure, the clock, the
@@ -56,7 +56,7 @@ noWhitePlate=("few:white:0.368,0.852,0.41,0.925:0.1" "few:white:0.59,0.852,0.632
   "few:white:0.61,0.47,0.632,0.53:0.1" "few:white:0.59,0.08,0.632,0.15:0.1")
 for level in UK8Ball US8Ball 9Ball RivalReds Ice; do
   ballsLeft="contrast:0.9,0.9,0.985,0.98:4.5"
-  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.29,0.3,0.35,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
+  shot "$level" "uniform:0.55,0.35,0.6,0.65:0.9" "colour:wood:0.25,0.3,0.31,0.9:0.8" "text:0.44,0.02,0.56,0.13" \
     "text:0.72,0.34,0.92,0.42" "colour:white:0.095,0.66,0.125,0.73:0.8" "${hudContrast[@]}" "$ballsLeft" \
     "${noWhitePlate[@]}"
 done

@@ -43,12 +43,17 @@ void defineTable(SurfaceRegistry& surfaces) {
   define(surfaces, "iceBed", {Rgba::bytes(214, 236, 248), "ice", 0.95f, 0.25f, Shading::Ice});
   // A leather liner that darkens down the cup.
   define(surfaces, "pocketCup", {Rgba::bytes(120, 92, 66), "liner", 0.2f, 0.0f, Shading::Liner});
+  // The rubber along a cushion's nose: dark and satin, a line on any cloth.
+  define(surfaces, "cushionRubber", {Rgba::bytes(24, 28, 26), "", 0.45f});
   // Mother-of-pearl diamonds set in the rails.
   define(surfaces, "railSight", {Rgba::bytes(238, 232, 218), "", 0.8f});
   // The lamp over the table: enamelled shades, and the light under them.
   define(surfaces, "lampShade", {Rgba::bytes(28, 58, 40), "", 0.7f, 0.3f});
   define(surfaces, "lampLight", {Rgba::bytes(255, 244, 214), "", 0.0f}, [](Surface& s) { s.unlit = true; });
   define(surfaces, "room", {Rgba::bytes(225, 190, 150), "wood", 0.35f, 0.0f, Shading::Wood});
+  // The rug the table stands on: a deep red field in a pale border, so the deck reads as a room.
+  define(surfaces, "rugField", {Rgba::bytes(176, 52, 46), "cloth", 0.15f});
+  define(surfaces, "rugBorder", {Rgba::bytes(226, 200, 140), "cloth", 0.15f});
   define(surfaces, "rackWood", {Rgba::bytes(205, 160, 110), "wood", 0.6f, 0.0f, Shading::Wood});
 }
 

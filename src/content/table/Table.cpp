@@ -309,6 +309,44 @@ void addRails(MeshBuilder& mesh) {
 
 // The cushions are drawn on their own, covered in the bed's cloth (wood on a
 // bed that is no cloth); they collide as part of the wood.
+// The rubber's band along the nose: down the undercut and back along the bevel from it,
+// a hair off the cushion's face so it shows over the cloth without standing in the ball's way.
+constexpr float kRubberBelowNose = 0.07f;   // down the undercut
+constexpr float kRubberBehindNose = 0.03f;  // back along the bevel
+constexpr float kRubberLift = 0.003f;       // off the cushion's face
+
+// One face of the rubber, on the profile's edge from p to q (the profile's inside on `inside`),
+// lifted off it and running the prism's length, its ends on the jaws.
+void addRubberFace(MeshBuilder& mesh, const CushionPrism& prism, Vec2 p, Vec2 q, Vec2 inside) {
+  const Vec2 along = glm::normalize(q - p);
+  Vec2 out(-along.y, along.x);
+  if (glm::dot(out, inside - p) > 0) out = -out;
+  const Vec2 a = p + out * kRubberLift, b = q + out * kRubberLift;
+  mesh.flatPolygon({prism.start(a), prism.start(b), prism.end(b), prism.end(a)}, Vec3(0, out.y, out.x),
+                   kUvTile);
+}
+
+// The profile's bottom, nose and bevel corners come first (cushionProfile()).
+std::shared_ptr<const MeshData> rubberMesh(const CushionPrism& prism) {
+  const std::vector<Vec2> profile = cushionProfile();
+  const Vec2 foot = profile[0], nose = profile[1], bevel = profile[2];
+  Vec2 inside(0);
+  for (Vec2 p : profile) inside += p / static_cast<float>(profile.size());
+  MeshBuilder mesh("cushionRubber");
+  addRubberFace(mesh, prism, nose + glm::normalize(foot - nose) * kRubberBelowNose, nose, inside);
+  addRubberFace(mesh, prism, nose, nose + glm::normalize(bevel - nose) * kRubberBehindNose, inside);
+  return mesh.build();
+}
+
+void buildCushionRubber(Scene& scene) {
+  SceneObject& rubber = part(scene, "CushionRubber", SceneObject::kUntagged);
+  MeshBuilder mesh("cushionRubber");
+  for (const Cushion& c : cushions())
+    mesh.append(*rubberMesh(cushionPrism(c)), onPlan(c.start, kBedTop), lookRotation(onPlan(c.out, 0)));
+  rubber.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("cushionRubber")});
+  rubber.renderer()->role = RenderRole::TablePart;
+}
+
 void buildCushionCover(Scene& scene, const TableStyle& style) {
   SceneObject& cover = part(scene, "TableCushions", "Wood");
   MeshBuilder mesh("tableCushions");
@@ -354,56 +392,105 @@ void addPocketCollider(Scene& scene, SceneObject& whole, std::vector<ChildShape>
 
 // A pocket's casting: the metal over the rail round its hole, in the pocket's own frame
 // (a, b outward from its centre along x and z, scaled by `out`). A corner's is an L along both
-// rails, a side pocket's one piece; each runs kCastingReach past the hole along the rail.
+// rails with a rounded outer corner, a side pocket's one piece; each runs kCastingReach past the
+// hole along the rail. Its top is flat, a bevel runs down from it to the rail all round its
+// outside, and a straight wall faces the cloth.
+constexpr float kCastingBevel = 0.06f;        // the bevel's width on the plan
+constexpr float kCastingCornerRound = 0.45f;  // the radius of a corner casting's outer corner
+constexpr int kCastingCornerSteps = 8;
+
+struct CastingWall {
+  Vec2 from, to, facing;
+};
+
 struct Casting {
   Vec2 centre, out;
-  std::vector<std::pair<Vec2, Vec2>> parts;  // min and max in (a, b)
+  std::vector<std::pair<Vec2, Vec2>> tops;  // the flat top's rectangles, min and max in (a, b)
+  Vec2 roundCentre{0};                      // a corner's quarter-round of top, if any
+  float roundRadius = 0;
+  // The bevel's foot along the rail, each point with its inset to the top's edge.
+  std::vector<std::pair<Vec2, Vec2>> rim;
+  std::vector<CastingWall> insides;  // the walls toward the cloth
   Vec2 world(Vec2 ab) const { return centre + out * ab; }
 };
 
 Casting castingOf(const PocketLayout& p) {
   const Vec2 c = p.hole.centre;
   const bool side = c.y > kHeadZ && c.y < kFootZ;
-  Casting casting{c, {c.x < 0 ? -1.0f : 1.0f, c.y < kCentreZ ? -1.0f : 1.0f}, {}};
+  Casting casting{c, {c.x < 0 ? -1.0f : 1.0f, c.y < kCentreZ ? -1.0f : 1.0f}, {}, Vec2(0), 0, {}, {}};
   const float in = kCushionDepth, flat = kCushionDepth + kRailWidth - kRailRound;
-  const float along = p.hole.radius + kCastingReach;
+  const float along = p.hole.radius + kCastingReach, w = kCastingBevel;
+  casting.rim = {{{in, -along}, {0, w}}, {{flat, -along}, {-w, w}}};
+  casting.insides.push_back({{in, -along + w}, {in, side ? along - w : in}, {-1, 0}});
   if (side) {
-    casting.parts.push_back({{in, -along}, {flat, along}});
+    casting.tops.push_back({{in, -along + w}, {flat - w, along - w}});
+    casting.rim.push_back({{flat, along}, {-w, -w}});
+    casting.rim.push_back({{in, along}, {0, -w}});
     return casting;
   }
-  casting.parts.push_back({{in, -along}, {flat, flat}});
-  casting.parts.push_back({{-along, in}, {in, flat}});
+  const float r = kCastingCornerRound;
+  casting.tops.push_back({{in, -along + w}, {flat - w, flat - r}});
+  casting.tops.push_back({{in, flat - r}, {flat - r, flat - w}});
+  casting.tops.push_back({{-along + w, in}, {in, flat - w}});
+  casting.roundCentre = {flat - r, flat - r};
+  casting.roundRadius = r - w;
+  for (int k = 0; k <= kCastingCornerSteps; ++k) {
+    const float t = 0.25f * kTwoPi * static_cast<float>(k) / kCastingCornerSteps;
+    const Vec2 dir(std::cos(t), std::sin(t));
+    casting.rim.push_back({casting.roundCentre + dir * r, -dir * w});
+  }
+  casting.rim.push_back({{-along, flat}, {w, -w}});
+  casting.rim.push_back({{-along, in}, {w, 0}});
+  casting.insides.push_back({{-along + w, in}, {in, in}, {0, -1}});
   return casting;
+}
+
+void addCastingTop(MeshBuilder& mesh, const Casting& casting, const std::vector<PolygonHole>& hole,
+                   float top) {
+  for (const auto& [lo, hi] : casting.tops) {
+    const Vec2 a = casting.world(lo), b = casting.world(hi);
+    addHoledRect(mesh, glm::min(a, b), glm::max(a, b), hole, top, kUvTile);
+  }
+  if (casting.roundRadius <= 0) return;
+  std::vector<Vec3> round{onPlan(casting.world(casting.roundCentre), top)};
+  for (int k = 0; k <= kCastingCornerSteps; ++k) {
+    const float t = 0.25f * kTwoPi * static_cast<float>(k) / kCastingCornerSteps;
+    const Vec2 at = casting.roundCentre + Vec2(std::cos(t), std::sin(t)) * casting.roundRadius;
+    round.push_back(onPlan(casting.world(at), top));
+  }
+  mesh.flatPolygon(round, kUp, kUvTile);
+}
+
+// The bevel from the top's edge down to the rail, closed at both ends where it meets the
+// walls toward the cloth.
+void addCastingBevel(MeshBuilder& mesh, const Casting& casting, float top) {
+  const auto foot = [&](std::size_t i) { return casting.world(casting.rim[i].first); };
+  const auto edge = [&](std::size_t i) {
+    return casting.world(casting.rim[i].first + casting.rim[i].second);
+  };
+  for (std::size_t i = 0; i + 1 < casting.rim.size(); ++i) {
+    const Vec2 inset = casting.out * (casting.rim[i].second + casting.rim[i + 1].second);
+    mesh.flatPolygon({onPlan(foot(i), kRailTop), onPlan(foot(i + 1), kRailTop), onPlan(edge(i + 1), top),
+                      onPlan(edge(i), top)},
+                     Vec3(-inset.x, 1, -inset.y), kUvTile);
+  }
+  const std::size_t last = casting.rim.size() - 1;
+  for (const auto& [end, next] : {std::pair{std::size_t{0}, std::size_t{1}}, std::pair{last, last - 1}}) {
+    const Vec2 facing = foot(end) - foot(next);
+    mesh.flatPolygon({onPlan(foot(end), kRailTop), onPlan(edge(end), kRailTop), onPlan(edge(end), top)},
+                     onPlan(facing, 0), kUvTile);
+  }
 }
 
 void addCasting(MeshBuilder& mesh, const PocketLayout& p) {
   const Casting casting = castingOf(p);
   const std::vector<PolygonHole> hole{p.hole};
   const float top = kRailTop + kTrimThickness;
-  for (const auto& [lo, hi] : casting.parts) {
-    const Vec2 a = casting.world(lo), b = casting.world(hi);
-    addHoledRect(mesh, glm::min(a, b), glm::max(a, b), hole, top, kUvTile);
-  }
-  // Its edges: each part's sides, less the side the two parts of a corner's share.
-  const auto edge = [&](Vec2 from, Vec2 to, Vec2 outward) {
-    addWallOutsideHoles(mesh, casting.world(from), casting.world(to), hole, kRailTop, top,
-                        casting.out * outward, kUvTile);
-  };
-  const auto [lo, hi] = casting.parts.front();
-  if (casting.parts.size() == 1) {
-    edge({lo.x, lo.y}, {lo.x, hi.y}, {-1, 0});
-    edge({hi.x, lo.y}, {hi.x, hi.y}, {1, 0});
-    edge({lo.x, lo.y}, {hi.x, lo.y}, {0, -1});
-    edge({lo.x, hi.y}, {hi.x, hi.y}, {0, 1});
-    return;
-  }
-  const auto [lo2, hi2] = casting.parts.back();
-  edge({hi.x, lo.y}, {hi.x, hi.y}, {1, 0});       // along the long rail's outside
-  edge({lo.x, lo.y}, {hi.x, lo.y}, {0, -1});      // its end
-  edge({lo.x, lo.y}, {lo.x, lo2.y}, {-1, 0});     // its inside, toward the cloth
-  edge({lo2.x, hi2.y}, {hi.x, hi2.y}, {0, 1});    // along the short rail's outside
-  edge({lo2.x, lo2.y}, {lo2.x, hi2.y}, {-1, 0});  // its end
-  edge({lo2.x, lo2.y}, {hi2.x, lo2.y}, {0, -1});  // its inside
+  addCastingTop(mesh, casting, hole, top);
+  addCastingBevel(mesh, casting, top);
+  for (const CastingWall& wall : casting.insides)
+    addWallOutsideHoles(mesh, casting.world(wall.from), casting.world(wall.to), hole, kRailTop, top,
+                        casting.out * wall.facing, kUvTile);
 }
 
 void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
@@ -432,14 +519,39 @@ void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
 // The liner down a pocket's hole: from the casting's top where the hole runs under the rail,
 // from the bed where it opens onto the cloth or a cushion's jaw stands over it; it darkens
 // to black at the cup's foot.
+// Whether edge k of the hole opens onto the cloth or a jaw rather than running under the rail.
+bool openEdge(const PocketLayout& p, int k) {
+  return inMouth(p, chordMidAngle(p.hole, k)) || underCushion(p.hole.corner(k)) ||
+         underCushion(p.hole.corner(k + 1));
+}
+
 void addLiner(MeshBuilder& mesh, const PocketLayout& p) {
   const float bottom = kBedTop - kCupDepth, underRail = kRailTop + kTrimThickness;
-  for (int k = 0; k < p.hole.segments; ++k) {
-    const bool open = inMouth(p, chordMidAngle(p.hole, k)) || underCushion(p.hole.corner(k)) ||
-                      underCushion(p.hole.corner(k + 1));
+  for (int k = 0; k < p.hole.segments; ++k)
     addHoleWall(mesh, p.hole, p.hole.cornerAngle(k), p.hole.cornerAngle(k + 1), bottom,
-                open ? kBedTop : underRail, true, kUvTile);
+                openEdge(p, k) ? kBedTop : underRail, true, kUvTile);
+}
+
+// The liner's lip: a band of leather round the hole on the casting's top wherever the hole
+// runs under the rail, so from above a corner reads as a lined hole in the metal.
+constexpr float kLipWidth = 0.05f;
+constexpr float kLipLift = 0.002f;  // over the casting's top
+
+void buildLips(Scene& scene) {
+  SceneObject& lips = part(scene, "PocketLips", SceneObject::kUntagged);
+  MeshBuilder mesh("pocketLips");
+  const float y = kRailTop + kTrimThickness + kLipLift;
+  for (const PocketLayout& p : pocketLayouts()) {
+    const float grow = (p.hole.radius + kLipWidth) / p.hole.radius;
+    const auto outer = [&](Vec2 at) { return p.hole.centre + (at - p.hole.centre) * grow; };
+    for (int k = 0; k < p.hole.segments; ++k) {
+      if (openEdge(p, k)) continue;
+      const Vec2 a = p.hole.corner(k), b = p.hole.corner(k + 1);
+      mesh.flatPolygon({onPlan(a, y), onPlan(b, y), onPlan(outer(b), y), onPlan(outer(a), y)}, kUp, kUvTile);
+    }
   }
+  lips.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("pocketCup")});
+  lips.renderer()->role = RenderRole::TablePart;
 }
 
 void buildCups(Scene& scene, TableObjects& parts) {
@@ -536,6 +648,32 @@ std::shared_ptr<const MeshData> deckMesh() {
   return mesh.build();
 }
 
+// A rug under the table, a hand's breadth over the deck: a red field in a pale border
+// reaching well past the rails, so the place reads as a room from every view. Drawn only.
+void buildRug(Scene& scene) {
+  constexpr float kRugMargin = 4.5f;  // past the table's outline
+  constexpr float kRugBorder = 0.8f;
+  constexpr float kRugLift = 0.02f;  // over the deck
+  const float y = kFloorY + kRugLift;
+  const Vec2 lo(-kOuterHalfWidth - kRugMargin, kOuterHeadZ - kRugMargin),
+      hi(kOuterHalfWidth + kRugMargin, kOuterFootZ + kRugMargin);
+  const Vec2 fieldLo = lo + Vec2(kRugBorder), fieldHi = hi - Vec2(kRugBorder);
+  const auto rect = [&](MeshBuilder& mesh, Vec2 a, Vec2 b) {
+    mesh.flatPolygon({{a.x, y, a.y}, {b.x, y, a.y}, {b.x, y, b.y}, {a.x, y, b.y}}, kUp, kUvTile);
+  };
+  MeshBuilder field("rugField"), border("rugBorder");
+  rect(field, fieldLo, fieldHi);
+  rect(border, lo, {hi.x, fieldLo.y});
+  rect(border, {lo.x, fieldHi.y}, hi);
+  rect(border, {lo.x, fieldLo.y}, {fieldLo.x, fieldHi.y});
+  rect(border, {fieldHi.x, fieldLo.y}, {hi.x, fieldHi.y});
+  SurfaceRegistry& surfaces = scene.services().surfaces;
+  part(scene, "RoomRug", SceneObject::kUntagged)
+      .setRenderer(MeshRenderer{field.build(), &surfaces.get("rugField")});
+  part(scene, "RoomRugBorder", SceneObject::kUntagged)
+      .setRenderer(MeshRenderer{border.build(), &surfaces.get("rugBorder")});
+}
+
 void buildRoom(Scene& scene, TableObjects& parts) {
   constexpr float kFloorZoneHalf = 200.0f, kFloorZoneHeight = 1.2f;
   SceneObject& room = part(scene, "RoomFloor", SceneObject::kUntagged);
@@ -611,6 +749,9 @@ TableObjects buildTable(Scene& scene, const TableStyle& style) {
   buildRoom(scene, parts);
   buildSights(scene);
   buildLamp(scene);
+  buildCushionRubber(scene);
+  buildLips(scene);
+  buildRug(scene);
   return parts;
 }
 

@@ -62,6 +62,28 @@ std::optional<float> heightOver(const Face& f, Vec2 p) {
   return u * f.a.y + v * f.b.y + w * f.c.y;
 }
 
+// The nearest point of a triangle to p (Ericson's closest point by Voronoi regions).
+Vec3 nearestOnFace(const Face& f, Vec3 p) {
+  const Vec3 ab = f.b - f.a, ac = f.c - f.a, ap = p - f.a;
+  const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return f.a;
+  const Vec3 bp = p - f.b;
+  const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return f.b;
+  const float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return f.a + ab * (d1 / (d1 - d3));
+  const Vec3 cp = p - f.c;
+  const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return f.c;
+  const float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return f.a + ac * (d2 / (d2 - d6));
+  const float va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
+    return f.b + (f.c - f.b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const float denom = 1 / (va + vb + vc);
+  return f.a + ab * (vb * denom) + ac * (vc * denom);
+}
+
 class TableGeometry : public ::testing::TestWithParam<TableCase> {
  protected:
   void SetUp() override {
@@ -164,6 +186,75 @@ TEST_P(TableGeometry, EachLinerRunsDownItsHolesOutline) {
     ASSERT_LT(nearest, kOpening) << "liner at " << v.x << ", " << v.y << ", " << v.z;
     ASSERT_LE(v.y, kRailTop + kTrimThickness + 1e-4f);
     ASSERT_GE(v.y, kBedTop - kCupDepth - 1e-4f);
+  }
+}
+
+// The rubber along each nose lies on the cushion the ball meets, a hair off its face.
+TEST_P(TableGeometry, TheRubberLiesOnTheCushionsFaces) {
+  const SceneObject* rubber = sim_.scene().find("CushionRubber");
+  const SceneObject* cushions = sim_.scene().find("TableCushions");
+  ASSERT_NE(rubber, nullptr);
+  ASSERT_NE(cushions, nullptr);
+  const std::vector<Face> faces = upwardFaces(*cushions, 0);
+  const MeshData& mesh = *rubber->renderer()->mesh;
+  ASSERT_FALSE(mesh.positions.empty());
+  for (Vec3 v : mesh.positions) {
+    const Vec3 at = rubber->position() + rubber->rotation() * v;
+    float nearest = 1e9f;
+    for (const Face& f : faces) nearest = std::min(nearest, glm::length(at - nearestOnFace(f, at)));
+    ASSERT_LT(nearest, 0.005f) << "rubber off the cushion at " << at.x << ", " << at.y << ", " << at.z;
+  }
+}
+
+// The castings and the liner's lips on them stand on the rail, between its top and the
+// casting's: none hangs below it, over a hole or over the cloth.
+TEST_P(TableGeometry, CastingsAndLipsStayOnTheRail) {
+  const float xIn = kHalfWidth + kCushionDepth, zHead = kHeadZ - kCushionDepth,
+              zFoot = kFootZ + kCushionDepth;
+  const SceneObject* lips = sim_.scene().find("PocketLips");
+  for (const SceneObject* part : {static_cast<const SceneObject*>(parts_.pocketCover), lips}) {
+    ASSERT_NE(part, nullptr);
+    SCOPED_TRACE(part->name());
+    const std::vector<Face> faces = upwardFaces(*part, 0);
+    ASSERT_FALSE(faces.empty());
+    for (const Face& f : faces) {
+      for (Vec3 v : {f.a, f.b, f.c}) {
+        ASSERT_GE(v.y, kRailTop - 1e-4f) << v.x << ", " << v.z;
+        ASSERT_LE(v.y, kRailTop + kTrimThickness + 0.005f) << v.x << ", " << v.z;
+      }
+      const Vec3 centre = (f.a + f.b + f.c) / 3.0f;
+      const Vec2 at(centre.x, centre.z);
+      ASSERT_TRUE(std::abs(at.x) < kOuterHalfWidth && at.y > kOuterHeadZ && at.y < kOuterFootZ)
+          << "off the table at " << at.x << ", " << at.y;
+      constexpr float kSlack = 1e-3f;  // a wall toward the cloth stands on the cushion's back
+      ASSERT_FALSE(std::abs(at.x) < xIn - kSlack && at.y > zHead + kSlack && at.y < zFoot - kSlack)
+          << "over the cloth at " << at.x << ", " << at.y;
+      for (const PocketLayout& p : pocketLayouts()) {
+        const Vec2 d = at - p.hole.centre;
+        ASSERT_GT(glm::length(d), p.hole.reach(std::atan2(d.y, d.x))) << "over " << p.name << "'s hole";
+      }
+    }
+  }
+}
+
+// The rug lies flat just over the deck's top, within it.
+TEST_P(TableGeometry, TheRugLiesOnTheDeck) {
+  const SceneObject* deck = sim_.scene().find("RoomFloor");
+  ASSERT_NE(deck, nullptr);
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (Vec3 v : deck->renderer()->mesh->positions) {
+    lo = glm::min(lo, Vec2(v.x, v.z));
+    hi = glm::max(hi, Vec2(v.x, v.z));
+  }
+  for (const char* name : {"RoomRug", "RoomRugBorder"}) {
+    SCOPED_TRACE(name);
+    const SceneObject* rug = sim_.scene().find(name);
+    ASSERT_NE(rug, nullptr);
+    for (Vec3 v : rug->renderer()->mesh->positions) {
+      EXPECT_GT(v.y, kFloorY);
+      EXPECT_LT(v.y, kFloorY + 0.05f);
+      EXPECT_TRUE(v.x > lo.x && v.x < hi.x && v.z > lo.y && v.z < hi.y) << v.x << ", " << v.z;
+    }
   }
 }
 
