@@ -1,5 +1,6 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/render/MeshVariants.h"
@@ -461,39 +462,37 @@ void main() {
 )";
 
 const char* const kPresentFragment = R"(
-uniform sampler2D uFrame;
-in vec2 vUv;
+uniform sampler2D uFrame;  // as large as the target: a texel a pixel
 out vec4 fragColour;
-void main() { fragColour = vec4(texture(uFrame, vUv).rgb, 1.0); }
+void main() { fragColour = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
 )";
 
-// Edge smoothing for one sample a pixel: where the brightness steps, blend a
-// few samples along the edge's direction; flat areas pass through untouched.
+// Edge smoothing for one sample a pixel: where the brightness steps across a pixel's four
+// neighbours, blend two samples along the edge's direction; flat areas keep their pixel. A
+// software rasteriser runs both sides of every branch and stops no block early, so every pixel
+// pays for every read: the neighbours are read unfiltered, and the blend takes two filtered
+// reads (docs/PERFORMANCE.md).
 const char* const kSmoothFragment = R"(
 uniform sampler2D uFrame;
 uniform vec2 uTexel;
 in vec2 vUv;
 out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float lumaAt(ivec2 p) { return luma(texelFetch(uFrame, p, 0).rgb); }
 vec3 at(vec2 offset) { return texture(uFrame, vUv + offset * uTexel).rgb; }
 void main() {
-  vec3 centre = at(vec2(0.0));
+  ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(uFrame, 0) - 1;
+  vec3 centre = texelFetch(uFrame, p, 0).rgb;
   float m = luma(centre);
-  float nw = luma(at(vec2(-0.5, 0.5))), ne = luma(at(vec2(0.5, 0.5)));
-  float sw = luma(at(vec2(-0.5, -0.5))), se = luma(at(vec2(0.5, -0.5)));
-  float lo = min(m, min(min(nw, ne), min(sw, se)));
-  float hi = max(m, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < max(0.04, hi * 0.12)) {
-    fragColour = vec4(centre, 1.0);
-    return;
-  }
-  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float n = lumaAt(ivec2(p.x, min(p.y + 1, last.y))), s = lumaAt(ivec2(p.x, max(p.y - 1, 0)));
+  float e = lumaAt(ivec2(min(p.x + 1, last.x), p.y)), w = lumaAt(ivec2(max(p.x - 1, 0), p.y));
+  float lo = min(m, min(min(n, s), min(e, w)));
+  float hi = max(m, max(max(n, s), max(e, w)));
+  vec2 dir = vec2(s - n, w - e);
+  float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0));
-  vec3 near = 0.5 * (at(dir * (-1.0 / 6.0)) + at(dir * (1.0 / 6.0)));
-  vec3 far = 0.5 * near + 0.25 * (at(dir * -0.5) + at(dir * 0.5));
-  float f = luma(far);
-  fragColour = vec4((f < lo || f > hi) ? near : far, 1.0);
+  vec3 along = 0.5 * (at(dir * (-1.0 / 3.0)) + at(dir * (1.0 / 3.0)));
+  fragColour = vec4(hi - lo < max(0.04, hi * 0.12) ? centre : along, 1.0);
 }
 )";
 
