@@ -37,7 +37,9 @@ const float kSkyRange = 32.0;  // the baked sky's brightest value
 // The procedural skies: drawn behind everything by the sky pass, and baked by
 // it into the cube maps the lit surfaces reflect.
 const char* const kSkyFunctions = R"(
-uniform int uSkyKind;        // SKY_NONE, SKY_DAY, SKY_DUSK or SKY_NIGHT
+// SKY_NONE, SKY_DAY, SKY_DUSK or SKY_NIGHT, fixed as the program compiles: a software
+// rasteriser would work out every kind's sky for every pixel.
+const int kSkyKind = SKY_KIND;
 uniform float uSkyRotation;  // radians about y
 uniform vec3 uSkyTint;
 
@@ -56,13 +58,13 @@ vec3 gradient(float h, vec3 ground, vec3 horizon, vec3 zenith) {
 vec3 upperSky(vec3 d, float sun) {
   vec3 col;
   float cloud = clouds(d);  // the day's and the dusk's, worked out once
-  if (uSkyKind == SKY_DAY) {
+  if (kSkyKind == SKY_DAY) {
     col = gradient(d.y, vec3(0.22, 0.2, 0.17), vec3(0.62, 0.76, 0.93), vec3(0.09, 0.29, 0.75));
     vec3 toSun = normalize(vec3(0.45, 0.6, 0.66));
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.92, 0.75) * (pow(sd, 900.0) * 30.0 * sun + pow(sd, 10.0) * 0.3);
     col = mix(col, vec3(0.97, 0.98, 1.0), cloud * 0.85);
-  } else if (uSkyKind == SKY_DUSK) {
+  } else if (kSkyKind == SKY_DUSK) {
     col = gradient(d.y, vec3(0.08, 0.05, 0.06), vec3(1.0, 0.42, 0.14), vec3(0.06, 0.06, 0.24));
     col = mix(col, vec3(0.55, 0.2, 0.32), smoothstep(0.05, 0.3, d.y) * (1.0 - smoothstep(0.3, 0.8, d.y)) * 0.5);
     vec3 toSun = normalize(vec3(-0.55, 0.06, 0.83));
@@ -88,7 +90,7 @@ vec3 upperSky(vec3 d, float sun) {
 vec3 environment(vec3 dir, float sun) {
   float c = cos(uSkyRotation), s = sin(uSkyRotation);
   vec3 d = normalize(vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z));
-  if (uSkyKind == SKY_NONE) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
+  if (kSkyKind == SKY_NONE) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
   bool lake = d.y < 0.0;
   float down = -d.y;
   float wave = (noise2(d.xz / (down + 0.25) * 2.0) - 0.5) * smoothstep(0.0, 0.2, down);
@@ -97,7 +99,7 @@ vec3 environment(vec3 dir, float sun) {
   vec3 sky = upperSky(lake ? mirrored : d, lake ? sun * 0.3 : sun);
   if (!lake) return sky * uSkyTint;
   float fresnel = 0.3 + 0.6 * pow(1.0 - down, 4.0);
-  vec3 deep = uSkyKind == SKY_DAY ? vec3(0.03, 0.09, 0.12) : (uSkyKind == SKY_DUSK ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
+  vec3 deep = kSkyKind == SKY_DAY ? vec3(0.03, 0.09, 0.12) : (kSkyKind == SKY_DUSK ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
   return mix(deep, sky * 0.85, fresnel) * uSkyTint;
 }
 )";
@@ -349,8 +351,9 @@ void main() {
 }
 )";
 
-const std::string kSkyFragment =
-    shading::shaderDefines() + kNoise + kToSrgb + kBakedSkyRange + kSkyFunctions + R"(
+namespace {
+
+const std::string kSkyFragmentBody = std::string(kNoise) + kToSrgb + kBakedSkyRange + kSkyFunctions + R"(
 uniform vec3 uCameraPosition;
 uniform float uSun;    // the sun disc's strength
 uniform bool uBaking;  // into a cube map: linear light, the scale in alpha
@@ -366,6 +369,12 @@ void main() {
   fragColour = vec4(sky / (scale * kSkyRange), scale);
 }
 )";
+
+}  // namespace
+
+std::string skyFragment(int kind) {
+  return shading::shaderDefines() + "#define SKY_KIND " + std::to_string(kind) + "\n" + kSkyFragmentBody;
+}
 
 const char* const kGlowVertex = R"(
 layout(location = 0) in vec3 aPosition;
