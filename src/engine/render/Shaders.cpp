@@ -1,5 +1,6 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/render/MeshVariants.h"
@@ -36,7 +37,9 @@ const float kSkyRange = 32.0;  // the baked sky's brightest value
 // The procedural skies: drawn behind everything by the sky pass, and baked by
 // it into the cube maps the lit surfaces reflect.
 const char* const kSkyFunctions = R"(
-uniform int uSkyKind;        // SKY_NONE, SKY_DAY, SKY_DUSK or SKY_NIGHT
+// SKY_NONE, SKY_DAY, SKY_DUSK or SKY_NIGHT, fixed as the program compiles: a software
+// rasteriser would work out every kind's sky for every pixel.
+const int kSkyKind = SKY_KIND;
 uniform float uSkyRotation;  // radians about y
 uniform vec3 uSkyTint;
 
@@ -55,13 +58,13 @@ vec3 gradient(float h, vec3 ground, vec3 horizon, vec3 zenith) {
 vec3 upperSky(vec3 d, float sun) {
   vec3 col;
   float cloud = clouds(d);  // the day's and the dusk's, worked out once
-  if (uSkyKind == SKY_DAY) {
+  if (kSkyKind == SKY_DAY) {
     col = gradient(d.y, vec3(0.22, 0.2, 0.17), vec3(0.62, 0.76, 0.93), vec3(0.09, 0.29, 0.75));
     vec3 toSun = normalize(vec3(0.45, 0.6, 0.66));
     float sd = max(dot(d, toSun), 0.0);
     col += vec3(1.0, 0.92, 0.75) * (pow(sd, 900.0) * 30.0 * sun + pow(sd, 10.0) * 0.3);
     col = mix(col, vec3(0.97, 0.98, 1.0), cloud * 0.85);
-  } else if (uSkyKind == SKY_DUSK) {
+  } else if (kSkyKind == SKY_DUSK) {
     col = gradient(d.y, vec3(0.08, 0.05, 0.06), vec3(1.0, 0.42, 0.14), vec3(0.06, 0.06, 0.24));
     col = mix(col, vec3(0.55, 0.2, 0.32), smoothstep(0.05, 0.3, d.y) * (1.0 - smoothstep(0.3, 0.8, d.y)) * 0.5);
     vec3 toSun = normalize(vec3(-0.55, 0.06, 0.83));
@@ -87,7 +90,7 @@ vec3 upperSky(vec3 d, float sun) {
 vec3 environment(vec3 dir, float sun) {
   float c = cos(uSkyRotation), s = sin(uSkyRotation);
   vec3 d = normalize(vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z));
-  if (uSkyKind == SKY_NONE) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
+  if (kSkyKind == SKY_NONE) return mix(vec3(0.05, 0.05, 0.06), vec3(0.28, 0.3, 0.34), d.y * 0.5 + 0.5);
   bool lake = d.y < 0.0;
   float down = -d.y;
   float wave = (noise2(d.xz / (down + 0.25) * 2.0) - 0.5) * smoothstep(0.0, 0.2, down);
@@ -96,7 +99,7 @@ vec3 environment(vec3 dir, float sun) {
   vec3 sky = upperSky(lake ? mirrored : d, lake ? sun * 0.3 : sun);
   if (!lake) return sky * uSkyTint;
   float fresnel = 0.3 + 0.6 * pow(1.0 - down, 4.0);
-  vec3 deep = uSkyKind == SKY_DAY ? vec3(0.03, 0.09, 0.12) : (uSkyKind == SKY_DUSK ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
+  vec3 deep = kSkyKind == SKY_DAY ? vec3(0.03, 0.09, 0.12) : (kSkyKind == SKY_DUSK ? vec3(0.07, 0.04, 0.06) : vec3(0.004, 0.006, 0.012));
   return mix(deep, sky * 0.85, fresnel) * uSkyTint;
 }
 )";
@@ -348,8 +351,9 @@ void main() {
 }
 )";
 
-const std::string kSkyFragment =
-    shading::shaderDefines() + kNoise + kToSrgb + kBakedSkyRange + kSkyFunctions + R"(
+namespace {
+
+const std::string kSkyFragmentBody = std::string(kNoise) + kToSrgb + kBakedSkyRange + kSkyFunctions + R"(
 uniform vec3 uCameraPosition;
 uniform float uSun;    // the sun disc's strength
 uniform bool uBaking;  // into a cube map: linear light, the scale in alpha
@@ -365,6 +369,12 @@ void main() {
   fragColour = vec4(sky / (scale * kSkyRange), scale);
 }
 )";
+
+}  // namespace
+
+std::string skyFragment(int kind) {
+  return shading::shaderDefines() + "#define SKY_KIND " + std::to_string(kind) + "\n" + kSkyFragmentBody;
+}
 
 const char* const kGlowVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -461,39 +471,37 @@ void main() {
 )";
 
 const char* const kPresentFragment = R"(
-uniform sampler2D uFrame;
-in vec2 vUv;
+uniform sampler2D uFrame;  // as large as the target: a texel a pixel
 out vec4 fragColour;
-void main() { fragColour = vec4(texture(uFrame, vUv).rgb, 1.0); }
+void main() { fragColour = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
 )";
 
-// Edge smoothing for one sample a pixel: where the brightness steps, blend a
-// few samples along the edge's direction; flat areas pass through untouched.
+// Edge smoothing for one sample a pixel: where the brightness steps across a pixel's four
+// neighbours, blend two samples along the edge's direction; flat areas keep their pixel. A
+// software rasteriser runs both sides of every branch and stops no block early, so every pixel
+// pays for every read: the neighbours are read unfiltered, and the blend takes two filtered
+// reads (docs/PERFORMANCE.md).
 const char* const kSmoothFragment = R"(
 uniform sampler2D uFrame;
 uniform vec2 uTexel;
 in vec2 vUv;
 out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float lumaAt(ivec2 p) { return luma(texelFetch(uFrame, p, 0).rgb); }
 vec3 at(vec2 offset) { return texture(uFrame, vUv + offset * uTexel).rgb; }
 void main() {
-  vec3 centre = at(vec2(0.0));
+  ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(uFrame, 0) - 1;
+  vec3 centre = texelFetch(uFrame, p, 0).rgb;
   float m = luma(centre);
-  float nw = luma(at(vec2(-0.5, 0.5))), ne = luma(at(vec2(0.5, 0.5)));
-  float sw = luma(at(vec2(-0.5, -0.5))), se = luma(at(vec2(0.5, -0.5)));
-  float lo = min(m, min(min(nw, ne), min(sw, se)));
-  float hi = max(m, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < max(0.04, hi * 0.12)) {
-    fragColour = vec4(centre, 1.0);
-    return;
-  }
-  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float n = lumaAt(ivec2(p.x, min(p.y + 1, last.y))), s = lumaAt(ivec2(p.x, max(p.y - 1, 0)));
+  float e = lumaAt(ivec2(min(p.x + 1, last.x), p.y)), w = lumaAt(ivec2(max(p.x - 1, 0), p.y));
+  float lo = min(m, min(min(n, s), min(e, w)));
+  float hi = max(m, max(max(n, s), max(e, w)));
+  vec2 dir = vec2(s - n, w - e);
+  float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0));
-  vec3 near = 0.5 * (at(dir * (-1.0 / 6.0)) + at(dir * (1.0 / 6.0)));
-  vec3 far = 0.5 * near + 0.25 * (at(dir * -0.5) + at(dir * 0.5));
-  float f = luma(far);
-  fragColour = vec4((f < lo || f > hi) ? near : far, 1.0);
+  vec3 along = 0.5 * (at(dir * (-1.0 / 3.0)) + at(dir * (1.0 / 3.0)));
+  fragColour = vec4(hi - lo < max(0.04, hi * 0.12) ? centre : along, 1.0);
 }
 )";
 

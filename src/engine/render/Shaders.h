@@ -8,7 +8,8 @@ extern const char* const kMeshVertex;
 // The mesh shader's variant for the needs it serves (MeshVariants.h).
 std::string meshFragment(unsigned serves);
 extern const char* const kSkyVertex;
-extern const std::string kSkyFragment;
+// The sky pass for one kind of sky (shading::SkyKind).
+std::string skyFragment(int kind);
 extern const char* const kGlowVertex;
 extern const char* const kGlowFragment;
 extern const char* const kUiVertex;

@@ -55,7 +55,7 @@ glm::mat4 faceMatrix(int face) {
 
 }  // namespace
 
-SkyPass::SkyPass() : program_(std::make_unique<GlProgram>(shaders::kSkyVertex, shaders::kSkyFragment)) {
+SkyPass::SkyPass() {
   glGenVertexArrays(1, &vao_);
   glGenFramebuffers(1, &framebuffer_);
   for (GLuint& cube : cubes_) cube = cubeTexture();
@@ -75,15 +75,16 @@ void SkyPass::prepare(const SkyLook& sky) {
   GLint framebuffer = 0, viewport[4] = {};
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
   glGetIntegerv(GL_VIEWPORT, viewport);
-  bake(sky);
+  program_ = std::make_unique<GlProgram>(shaders::kSkyVertex, shaders::skyFragment(sky.kind));
+  bake();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   bakedKind_ = sky.kind;
 }
 
-void SkyPass::bake(const SkyLook& sky) {
+void SkyPass::bake() {
   program_->use();
-  applyTo(*program_, {sky.kind, 0, Vec3(1)});  // unturned, untinted
+  applyTo(*program_, {});  // unturned, untinted
   glUniform3f(program_->uniform("uCameraPosition"), 0, 0, 0);
   glUniform1i(program_->uniform("uBaking"), 1);
   glDisable(GL_DEPTH_TEST);
@@ -114,12 +115,12 @@ SkyLook SkyPass::lookOf(const Surface* sky) {
 }
 
 void SkyPass::applyTo(GlProgram& program, const SkyLook& sky) {
-  glUniform1i(program.uniform("uSkyKind"), sky.kind);
   glUniform1f(program.uniform("uSkyRotation"), sky.rotation);
   glUniform3fv(program.uniform("uSkyTint"), 1, glm::value_ptr(sky.tint));
 }
 
 void SkyPass::draw(const FrameView& view, const SkyLook& sky, FrameStats& stats) {
+  prepare(sky);
   program_->use();
   applyTo(*program_, sky);
   glUniform1f(program_->uniform("uSun"), 1);
