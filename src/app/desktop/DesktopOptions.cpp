@@ -142,7 +142,8 @@ ParsedCommandLine parseDesktopOptions(int argc, char** argv) {
   auto* fullscreen = app.add_flag("--fullscreen", o.fullscreen, "play full screen")->excludes(windowed);
   auto* sized = app.add_option(
       "--size", size, "window size in points, WIDTHxHEIGHT (default: the last game's; at first 1280x720)");
-  auto* scene = app.add_option("--scene", o.scene, "start in this level instead of the menu: " + levelNames());
+  auto* scene =
+      app.add_option("--scene", o.scene, "start in this level instead of the menu: " + levelNames());
   app.add_option("--prefs", o.prefsPath, "the preference file (default $XDG_DATA_HOME/cueless/prefs.json)")
       ->check(nonEmpty());
   app.add_flag("--mute", o.mute, "start with the sound off");
