@@ -12,6 +12,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/ui/UiSystem.h"
 #include "fixtures/FakeEngine.h"
+#include "fixtures/VirtualPad.h"
 #include "scoring/ScoreManager.h"
 
 namespace cueless {
@@ -37,14 +38,7 @@ class Gamepad : public ::testing::Test {
   }
 
   void plugIn() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    pad_ = SDL_JoystickOpen(index);
+    pad_ = attachVirtualPad();
     ASSERT_NE(pad_, nullptr) << SDL_GetError();
     frame();
   }
