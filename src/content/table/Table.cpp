@@ -42,6 +42,12 @@ constexpr float kUvTile = 2.0f;
 
 Vec3 onPlan(Vec2 p, float y) { return Vec3(p.x, y, p.y); }
 
+// Step k of `steps` round a quarter turn from +x toward +z, as a unit direction on the plan.
+Vec2 quarterTurn(int k, int steps) {
+  const float a = 0.25f * kTwoPi * static_cast<float>(k) / static_cast<float>(steps);
+  return {std::cos(a), std::sin(a)};
+}
+
 ChildShape box(Vec3 centre, Vec3 half, Quat rotation = identityQuat()) {
   return childShape(ColliderShape::box(half), centre, rotation);
 }
@@ -297,8 +303,8 @@ void addRails(MeshBuilder& mesh) {
   addHoledRect(mesh, {-xIn, zFoot}, {xIn, hi.y}, cut, kRailTop, kUvTile);
   std::vector<Vec2> round;
   for (int i = 0; i <= kRailRoundSteps; ++i) {
-    const float a = 0.25f * kTwoPi * static_cast<float>(i) / kRailRoundSteps;
-    round.emplace_back(kRailRound * (1 - std::sin(a)), kRailRound * (1 - std::cos(a)));
+    const Vec2 d = quarterTurn(i, kRailRoundSteps);
+    round.emplace_back(kRailRound * (1 - d.y), kRailRound * (1 - d.x));
   }
   const Vec2 outerMin(-kOuterHalfWidth, kOuterHeadZ), outerMax(kOuterHalfWidth, kOuterFootZ);
   addRoundedRim(mesh, outerMin, outerMax, kRailTop, round, kUvTile);
@@ -435,8 +441,7 @@ Casting castingOf(const PocketLayout& p) {
   casting.roundCentre = {flat - r, flat - r};
   casting.roundRadius = r - w;
   for (int k = 0; k <= kCastingCornerSteps; ++k) {
-    const float t = 0.25f * kTwoPi * static_cast<float>(k) / kCastingCornerSteps;
-    const Vec2 dir(std::cos(t), std::sin(t));
+    const Vec2 dir = quarterTurn(k, kCastingCornerSteps);
     casting.rim.push_back({casting.roundCentre + dir * r, -dir * w});
   }
   casting.rim.push_back({{-along, flat}, {w, -w}});
@@ -454,8 +459,7 @@ void addCastingTop(MeshBuilder& mesh, const Casting& casting, const std::vector<
   if (casting.roundRadius <= 0) return;
   std::vector<Vec3> round{onPlan(casting.world(casting.roundCentre), top)};
   for (int k = 0; k <= kCastingCornerSteps; ++k) {
-    const float t = 0.25f * kTwoPi * static_cast<float>(k) / kCastingCornerSteps;
-    const Vec2 at = casting.roundCentre + Vec2(std::cos(t), std::sin(t)) * casting.roundRadius;
+    const Vec2 at = casting.roundCentre + quarterTurn(k, kCastingCornerSteps) * casting.roundRadius;
     round.push_back(onPlan(casting.world(at), top));
   }
   mesh.flatPolygon(round, kUp, kUvTile);
