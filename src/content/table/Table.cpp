@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "content/materials/Surfaces.h"
@@ -88,6 +90,12 @@ SceneObject& part(Scene& scene, const std::string& name, const std::string& tag,
   SceneObject& o = scene.create(name, parent);
   o.setTag(tag);
   return o;
+}
+
+// Gives a part its mesh and surface, and how the renderer treats it.
+void drawAs(SceneObject& part, std::shared_ptr<const MeshData> mesh, Surface& surface, RenderRole role) {
+  part.setRenderer(MeshRenderer{std::move(mesh), &surface});
+  part.renderer()->role = role;
 }
 
 PhysicsDesc staticCompound(std::vector<ChildShape> children, const PhysicsMaterial& material) {
@@ -349,8 +357,7 @@ void buildCushionRubber(Scene& scene) {
   MeshBuilder mesh("cushionRubber");
   for (const Cushion& c : cushions())
     mesh.append(*rubberMesh(cushionPrism(c)), onPlan(c.start, kBedTop), lookRotation(onPlan(c.out, 0)));
-  rubber.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("cushionRubber")});
-  rubber.renderer()->role = RenderRole::TablePart;
+  drawAs(rubber, mesh.build(), scene.services().surfaces.get("cushionRubber"), RenderRole::TablePart);
 }
 
 void buildCushionCover(Scene& scene, const TableStyle& style) {
@@ -360,8 +367,7 @@ void buildCushionCover(Scene& scene, const TableStyle& style) {
     mesh.append(*cushionMesh(cushionPrism(c)), onPlan(c.start, kBedTop), lookRotation(onPlan(c.out, 0)));
   Surface& bed = scene.services().surfaces.get(style.bedSurface);
   Surface& wood = scene.services().surfaces.get(style.woodSurface);
-  cover.setRenderer(MeshRenderer{mesh.build(), bed.shading == Shading::Cloth ? &bed : &wood});
-  cover.renderer()->role = RenderRole::TablePart;
+  drawAs(cover, mesh.build(), bed.shading == Shading::Cloth ? bed : wood, RenderRole::TablePart);
 }
 
 void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
@@ -379,8 +385,7 @@ void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
     mesh.append(*roundedBoxMesh(0.5f * (f.hi - f.lo), 0.05f, 2), 0.5f * (f.lo + f.hi));
     colliders.push_back(boxBetween(f.lo, f.hi));
   }
-  wood.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get(style.woodSurface)});
-  wood.renderer()->role = RenderRole::TablePart;
+  drawAs(wood, mesh.build(), scene.services().surfaces.get(style.woodSurface), RenderRole::TablePart);
   wood.setPhysics(staticCompound(std::move(colliders), style.cushion));
   parts.tableBase = &wood;
   buildCushionCover(scene, style);
@@ -515,8 +520,7 @@ void buildTrim(Scene& scene, const TableStyle& style, TableObjects& parts) {
     }
     addPocketCollider(scene, trim, std::move(colliders), materials::kMetal);
   }
-  trim.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get(style.metalSurface)});
-  trim.renderer()->role = RenderRole::TablePart;
+  drawAs(trim, mesh.build(), scene.services().surfaces.get(style.metalSurface), RenderRole::TablePart);
   parts.pocketCover = &trim;
 }
 
@@ -554,8 +558,7 @@ void buildLips(Scene& scene) {
       mesh.flatPolygon({onPlan(a, y), onPlan(b, y), onPlan(outer(b), y), onPlan(outer(a), y)}, kUp, kUvTile);
     }
   }
-  lips.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("pocketCup")});
-  lips.renderer()->role = RenderRole::TablePart;
+  drawAs(lips, mesh.build(), scene.services().surfaces.get("pocketCup"), RenderRole::TablePart);
 }
 
 void buildCups(Scene& scene, TableObjects& parts) {
@@ -573,9 +576,8 @@ void buildCups(Scene& scene, TableObjects& parts) {
       colliders.push_back(edgeBox(p.hole, k, kCupWall, 0.05f, 0.05f, y0, y1));
     addPocketCollider(scene, cups, std::move(colliders), materials::kPocketCup);
   }
-  cups.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("pocketCup")});
   // Its lip fades with the rail round it, so a camera low by a pocket is not filled by the cup.
-  cups.renderer()->role = RenderRole::TablePart;
+  drawAs(cups, mesh.build(), scene.services().surfaces.get("pocketCup"), RenderRole::TablePart);
   parts.pocketCups = &cups;
 }
 
@@ -631,8 +633,7 @@ void buildSights(Scene& scene) {
                       onPlan(spot - across, y)},
                      kUp, kUvTile);
   }
-  sights.setRenderer(MeshRenderer{mesh.build(), &scene.services().surfaces.get("railSight")});
-  sights.renderer()->role = RenderRole::TablePart;
+  drawAs(sights, mesh.build(), scene.services().surfaces.get("railSight"), RenderRole::TablePart);
 }
 
 // --- The room -----------------------------------------------------------------
@@ -729,11 +730,9 @@ void buildLamp(Scene& scene) {
     shades.append(*boxMesh(rodHalf), {0, barY + rodHalf.y, kCentreZ + z});
   SurfaceRegistry& surfaces = scene.services().surfaces;
   SceneObject& lamp = part(scene, "TableLamp", SceneObject::kUntagged);
-  lamp.setRenderer(MeshRenderer{shades.build(), &surfaces.get("lampShade")});
-  lamp.renderer()->role = RenderRole::Overhead;
+  drawAs(lamp, shades.build(), surfaces.get("lampShade"), RenderRole::Overhead);
   SceneObject& light = part(scene, "TableLampLight", SceneObject::kUntagged);
-  light.setRenderer(MeshRenderer{glow.build(), &surfaces.get("lampLight")});
-  light.renderer()->role = RenderRole::Overhead;
+  drawAs(light, glow.build(), surfaces.get("lampLight"), RenderRole::Overhead);
 }
 
 }  // namespace
@@ -742,8 +741,7 @@ TableObjects buildTable(Scene& scene, const TableStyle& style) {
   materials::defineSurfaces(scene.services().surfaces);
   TableObjects parts;
   SceneObject& bed = part(scene, "TableBed", "Table");
-  bed.setRenderer(MeshRenderer{bedMesh(), &scene.services().surfaces.get(style.bedSurface)});
-  bed.renderer()->role = RenderRole::Bed;
+  drawAs(bed, bedMesh(), scene.services().surfaces.get(style.bedSurface), RenderRole::Bed);
   bed.setPhysics(staticCompound(bedColliders(), style.bed));
   parts.tableBed = &bed;
   buildWood(scene, style, parts);
