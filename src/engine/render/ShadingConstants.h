@@ -2,6 +2,7 @@
 // Numbers the renderer's C++ and its shaders both use. The shaders get them as #defines
 // (shaderDefines()), so each has this one home; the tests check that what the CPU works
 // out from them covers what the shader draws.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
