@@ -3,18 +3,8 @@
 # mode (none, one, two, the last 500 of more), skips a damaged line and says so once, and an
 # erase of the records clears it.
 # Usage: history.sh CUELESS
-set -uo pipefail
 bin="$1"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failed=0
-passed=0
-fail() { echo "FAIL $case: $*"; failed=$((failed + 1)); }
-
-# expect DUMP JQ WHAT SHOW: the dump numbered DUMP (from 1) satisfies JQ.
-expect() {
-  sed -n "$1p" "$dir/out" | jq -e "$2" >/dev/null || fail "$3 ($(sed -n "$1p" "$dir/out" | jq -c "$4" 2>/dev/null))"
-}
+source "$(dirname "$0")/lib/checks.bash"
 # run SEEDING...: a fresh store and history, the seeding lines, then the menu's records screen.
 run() {
   rm -rf "$dir/data"
@@ -24,11 +14,6 @@ run() {
     fail "the script did not run: $(cat "$dir/err")"
     return 1
   fi
-}
-finish() {
-  local before=$failed
-  "$@"
-  [ "$failed" -eq "$before" ] && passed=$((passed + 1))
 }
 chart='{score: .ui.scoreChartUK8Ball, time: .ui.timeChartUK8Ball.points, chart: .ui.runsChartUK8Ball.shown, none: .ui.noRunsUK8BallText}'
 

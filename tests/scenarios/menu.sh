@@ -6,28 +6,13 @@
 # later. An exit from a paused level gives a running menu table. The arrow
 # keys tilt the table, taps within one frame too.
 # Usage: menu.sh CUELESS
-set -uo pipefail
 bin="$1"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failed=0
-passed=0
-fail() { echo "FAIL $case: $*"; failed=$((failed + 1)); }
-
-# expect DUMP JQ WHAT SHOW: the dump numbered DUMP (from 1) satisfies JQ.
-expect() {
-  sed -n "$1p" "$dir/out" | jq -e "$2" >/dev/null || fail "$3 ($(sed -n "$1p" "$dir/out" | jq -c "$4" 2>/dev/null))"
-}
+source "$(dirname "$0")/lib/checks.bash"
 run() {
   if ! "$bin" sim --prefs "$dir/prefs.json" "$dir/script" >"$dir/out" 2>"$dir/err"; then
     fail "the script did not run: $(cat "$dir/err")"
     return 1
   fi
-}
-finish() {
-  local before=$failed
-  "$@"
-  [ "$failed" -eq "$before" ] && passed=$((passed + 1))
 }
 ball='(.objects[] | select(.name == "MenuBall"))'
 # The corner and side pockets, a ball's width inside each mouth.

@@ -232,7 +232,7 @@ int DesktopGame::record() {
     frame(step);
     clock_.pace(options_.fps);
     ++n;
-    if (!recorded.full && n % Replay::kCheckEvery == 0) recorded.checks.push_back({n, stateHash(*host_)});
+    if (recorded.checkDue(n)) recorded.checks.push_back({n, stateHash(*host_)});
   }
   recording_ = nullptr;
   if (!recorded.full) recorded.finalHash = stateHash(*host_);

@@ -295,10 +295,6 @@ bool Replay::record(const InputState& input) {
   return true;
 }
 
-void Replay::check(long frame, std::uint64_t hash) {
-  if (frame % kCheckEvery == 0 && frame <= static_cast<long>(frames)) checks.push_back({frame, hash});
-}
-
 void Replay::apply(const ReplayFrame& f, InputState& input) const {
   input.setAxes(f.horizontal, f.vertical);
   for (int k = 0; k < kKeys; ++k) input.setKey(static_cast<Key>(k), f.held >> k & 1u, f.down >> k & 1u);

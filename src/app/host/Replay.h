@@ -64,8 +64,8 @@ struct Replay {
   // Adds this frame's input to a recording. Once the recording holds as many frames or touches as
   // a replay file may, nothing more is added: it returns false and sets `full`.
   bool record(const InputState& input);
-  // Adds the state's hash when `frame` is one the recording keeps one for.
-  void check(long frame, std::uint64_t hash);
+  // Whether the recording keeps the state's hash once `frame` frames have run.
+  bool checkDue(long frame) const { return !full && frame % kCheckEvery == 0; }
   void apply(const ReplayFrame& frame, InputState& input) const;
 };
 

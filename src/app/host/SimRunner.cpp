@@ -411,8 +411,7 @@ void SimRunner::frame() {
   }
   step_();
   ++frame_;
-  if (recording_ && !recording_->full && frame_ % Replay::kCheckEvery == 0)
-    recording_->checks.push_back({frame_, stateHash(host_)});
+  if (recording_ && recording_->checkDue(frame_)) recording_->checks.push_back({frame_, stateHash(host_)});
   afterFrame();
 }
 

@@ -3,40 +3,22 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
 #include "core/SceneObject.h"
-#include "engine/input/SdlInput.h"
 #include "engine/ui/UiSystem.h"
-#include "fixtures/FakeEngine.h"
+#include "fixtures/SdlGame.h"
 #include "fixtures/VirtualPad.h"
 #include "scoring/ScoreManager.h"
 
 namespace cueless {
 namespace {
 
-constexpr Vec2 kScreen{1920, 1080};
 constexpr const char* kPlay = "(play)";  // no screen up
 
-class Gamepad : public ::testing::Test {
+class Gamepad : public SdlGame<> {
  protected:
-  void SetUp() override {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    input_ = std::make_unique<SdlInput>();
-    registerScenes(engine.loader);
-    engine.services.ui = &ui_;
-    engine.services.input.setScreenSize(kScreen);
-  }
-  void TearDown() override {
-    if (pad_) SDL_JoystickClose(pad_);
-    input_.reset();
-    SDL_Quit();
-  }
-
   void plugIn() {
     pad_ = attachVirtualPad();
     ASSERT_NE(pad_, nullptr) << SDL_GetError();
@@ -50,13 +32,6 @@ class Gamepad : public ::testing::Test {
     while (index < SDL_NumJoysticks() && SDL_JoystickGetDeviceInstanceID(index) != id) ++index;
     ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
     frame();
-  }
-  void frame() {
-    SDL_JoystickUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->handle(e);
-    input_->sample(engine.services.input, 1.0f / 60, kScreen, kScreen);
-    engine.frame();
   }
   void press(SDL_GameControllerButton button) {
     SDL_JoystickSetVirtualButton(pad_, button, 1);
@@ -79,11 +54,6 @@ class Gamepad : public ::testing::Test {
     const UiElement* e = ui_.focus();
     return e ? e->object().name() : "(none)";
   }
-
-  testing::FakeEngine engine;
-  UiSystem ui_;
-  std::unique_ptr<SdlInput> input_;
-  SDL_Joystick* pad_ = nullptr;
 };
 
 // The menu from the pad alone: A presses the focus a screen shows at once,

@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
-#include "content/Scenes.h"
 #include "core/Scene.h"
 #include "core/SceneObject.h"
 #include "core/Ui.h"
-#include "engine/input/SdlInput.h"
 #include "engine/ui/UiSystem.h"
 #include "fixtures/FakeEngine.h"
+#include "fixtures/SdlGame.h"
 #include "fixtures/VirtualPad.h"
 #include "flow/MainMenu.h"
 #include "player/Accelerometer.h"
@@ -22,36 +20,19 @@
 namespace cueless {
 namespace {
 
-constexpr Vec2 kScreen{1920, 1080};
 constexpr int kMenuFrames = 120;  // the menu is up a while before the player hides it
 
 enum class Hide { Click, TabEnter, Escape, PadB };
 enum class Press { Hold, TapWithinAFrame };
 
-class TiltTable : public ::testing::TestWithParam<std::tuple<Hide, Press>> {
+class TiltTable : public SdlGame<::testing::TestWithParam<std::tuple<Hide, Press>>> {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    input_ = std::make_unique<SdlInput>();
-    registerScenes(engine.loader);
-    engine.services.ui = &ui_;
-    engine.services.input.setScreenSize(kScreen);
+    SdlGame::SetUp();
+    if (HasFatalFailure()) return;
     engine.load("MainMenu");
   }
-  void TearDown() override {
-    if (pad_) SDL_JoystickClose(pad_);
-    input_.reset();
-    SDL_Quit();
-  }
 
-  void frame() {
-    SDL_JoystickUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->handle(e);
-    input_->sample(engine.services.input, 1.0f / 60, kScreen, kScreen);
-    engine.frame();
-  }
   static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   static void key(SDL_Scancode code, bool down) {
     SDL_Event e{};
@@ -126,11 +107,6 @@ class TiltTable : public ::testing::TestWithParam<std::tuple<Hide, Press>> {
     for (const testing::AddedForce& f : body->forces) strongest = std::max(strongest, f.force.z);
     return strongest / tilt->moveSpeedAccelerometer;
   }
-
-  testing::FakeEngine engine;
-  UiSystem ui_;
-  std::unique_ptr<SdlInput> input_;
-  SDL_Joystick* pad_ = nullptr;
 };
 
 // Up tilts the table's top edge down, so the ball is pushed along +z within
