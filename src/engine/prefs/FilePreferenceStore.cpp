@@ -173,6 +173,14 @@ std::string replaceFile(const std::string& path, const std::string& text, const 
   return "";
 }
 
+// Creates the folder that will hold `target`: "" when it is there, else why not.
+std::string makeFolderOf(const std::string& target) {
+  const fs::path folder = fs::path(target).parent_path();
+  std::error_code made;
+  if (!folder.empty()) fs::create_directories(folder, made);
+  return made ? "cannot create the folder " + folder.string() + ": " + made.message() : "";
+}
+
 // A stored value as an int or a float, when it converts exactly.
 std::optional<int> exactInt(const PrefValue& v) {
   if (const int* i = std::get_if<int>(&v)) return *i;
@@ -240,6 +248,7 @@ std::string FilePreferenceStore::defaultPath() {
 
 std::string FilePreferenceStore::replaceWhole(const std::string& path, const std::string& text) {
   const std::string target = followLinks(path);
+  if (std::string error = makeFolderOf(target); !error.empty()) return error;
   const FolderLock lock(folderOf(target));
   return replaceFile(target, text, lock, {});
 }
@@ -392,11 +401,7 @@ bool FilePreferenceStore::saveOrReport() {
   };
   if (!keptAsFound_.empty()) return refused();
   const std::string target = followLinks(path_);
-  const fs::path folder = fs::path(target).parent_path();
-  std::error_code made;
-  if (!folder.empty()) fs::create_directories(folder, made);
-  std::string error;
-  if (made) error = "cannot create the folder " + folder.string() + ": " + made.message();
+  std::string error = makeFolderOf(target);
   const FolderLock lock(folderOf(target));
   const PrefValues current = error.empty() ? readCurrent(target) : PrefValues{};
   if (!keptAsFound_.empty()) return refused();

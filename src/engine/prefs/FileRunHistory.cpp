@@ -8,7 +8,6 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/prefs/FilePreferenceStore.h"
 
@@ -152,9 +151,6 @@ void FileRunHistory::refuse() {
 void FileRunHistory::write(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  // The first run may come before the first save of the store has made the data folder.
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
   const std::string problem = FilePreferenceStore::replaceWhole(path_, text);
   if (!problem.empty()) {
     std::cerr << "cueless: cannot write the run history " << path_ << " (" << problem << ")\n";

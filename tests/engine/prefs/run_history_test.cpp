@@ -118,6 +118,12 @@ TEST_F(RunHistoryFile, AFileThatCannotBeReadIsNeverWrittenOverByARun) {
   EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
 }
 
+TEST_F(RunHistoryFile, TheFirstRunMakesTheDataFolder) {
+  FileRunHistory history((folder / "share" / "cueless" / "runs.jsonl").string());
+  history.append({run("UK8Ball", 1)});
+  EXPECT_EQ(scores(FileRunHistory(history.path()).runs("UK8Ball")), (std::vector<int>{1}));
+}
+
 TEST_F(RunHistoryFile, ClearLeavesAnEmptyFile) {
   FileRunHistory history(path);
   history.append({run("UK8Ball", 1), run("Ice", 2)});
