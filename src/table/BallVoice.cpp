@@ -21,18 +21,15 @@ void BallVoice::snowThud(const SoundClip* clip, float speed) const {
   if (clip) source_->playOneShot(*clip, speed / ballVoice::kSnowDivisor);
 }
 
-bool BallVoice::tablePart(std::string_view tag, const SoundClip* table, const SoundClip* wood,
+void BallVoice::tablePart(std::string_view tag, const SoundClip* table, const SoundClip* wood,
                           const SoundClip* metal, float speed, float height) const {
   if (tag == rules::tag::kTable) {
     contact(table, speed);
   } else if (tag == rules::tag::kWood) {
     contact(wood, speed);
-  } else if (tag == rules::tag::kMetal) {
-    if (height > ballVoice::kMetalSoundAbove) contact(metal, speed);
-  } else {
-    return false;
+  } else if (tag == rules::tag::kMetal && height > ballVoice::kMetalSoundAbove) {
+    contact(metal, speed);
   }
-  return true;
 }
 
 void BallVoice::jump(const SoundClip* clip) const {
