@@ -52,6 +52,9 @@ class BallVoice {
                                       SoundSource* mechanismSource, const SoundClip* mechanism);
 
  private:
+  // A random pitch in [lowPitch, highPitch] on the source, then the clip at this volume.
+  void pitched(const SoundClip* clip, float volume) const;
+
   const Settings* settings_;
   SoundSource* source_;
   Random& random_;
