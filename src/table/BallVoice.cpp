@@ -10,9 +10,7 @@ namespace cueless {
 bool BallVoice::on() const { return Settings::soundOn(settings_); }
 
 void BallVoice::contact(const SoundClip* clip, float speed) const {
-  if (!on() || !source_) return;
-  source_->setPitch(random_.range(lowPitch_, highPitch_));
-  if (clip) source_->playOneShot(*clip, speed / ballVoice::kContactDivisor);
+  pitched(clip, speed / ballVoice::kContactDivisor);
 }
 
 void BallVoice::snowThud(const SoundClip* clip, float speed) const {
@@ -21,24 +19,24 @@ void BallVoice::snowThud(const SoundClip* clip, float speed) const {
   if (clip) source_->playOneShot(*clip, speed / ballVoice::kSnowDivisor);
 }
 
-bool BallVoice::tablePart(std::string_view tag, const SoundClip* table, const SoundClip* wood,
+void BallVoice::tablePart(std::string_view tag, const SoundClip* table, const SoundClip* wood,
                           const SoundClip* metal, float speed, float height) const {
   if (tag == rules::tag::kTable) {
     contact(table, speed);
   } else if (tag == rules::tag::kWood) {
     contact(wood, speed);
-  } else if (tag == rules::tag::kMetal) {
-    if (height > ballVoice::kMetalSoundAbove) contact(metal, speed);
-  } else {
-    return false;
+  } else if (tag == rules::tag::kMetal && height > ballVoice::kMetalSoundAbove) {
+    contact(metal, speed);
   }
-  return true;
 }
 
-void BallVoice::jump(const SoundClip* clip) const {
+void BallVoice::jump(const SoundClip* clip) const { pitched(clip, 1.0f); }
+
+// The pitch is drawn even without a clip, so a missing clip leaves the random sequence as it was.
+void BallVoice::pitched(const SoundClip* clip, float volume) const {
   if (!on() || !source_) return;
   source_->setPitch(random_.range(lowPitch_, highPitch_));
-  if (clip) source_->playOneShot(*clip, 1.0f);
+  if (clip) source_->playOneShot(*clip, volume);
 }
 
 void BallVoice::play(const SoundClip* clip, float volume) const {

@@ -37,8 +37,8 @@ class BallVoice {
   // A contact with a snowball: the low pitch and a fifth of the volume.
   void snowThud(const SoundClip* clip, float speed) const;
   // A contact with a part of the table by its tag: the bed, the wood or the
-  // metal trim, which rings only for a ball this high. False for another tag.
-  bool tablePart(std::string_view tag, const SoundClip* table, const SoundClip* wood, const SoundClip* metal,
+  // metal trim, which rings only for a ball this high. Silent for another tag.
+  void tablePart(std::string_view tag, const SoundClip* table, const SoundClip* wood, const SoundClip* metal,
                  float speed, float height) const;
   // The jump: a random pitch, then the clip at full volume.
   void jump(const SoundClip* clip) const;
@@ -52,6 +52,9 @@ class BallVoice {
                                       SoundSource* mechanismSource, const SoundClip* mechanism);
 
  private:
+  // A random pitch in [lowPitch, highPitch] on the source, then the clip at this volume.
+  void pitched(const SoundClip* clip, float volume) const;
+
   const Settings* settings_;
   SoundSource* source_;
   Random& random_;
