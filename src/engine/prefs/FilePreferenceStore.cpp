@@ -247,10 +247,16 @@ std::string FilePreferenceStore::defaultPath() {
 }
 
 std::string FilePreferenceStore::replaceWhole(const std::string& path, const std::string& text) {
+  return replaceWholeWith(path, [&text] { return std::optional<std::string>(text); });
+}
+
+std::string FilePreferenceStore::replaceWholeWith(
+    const std::string& path, const std::function<std::optional<std::string>()>& compose) {
   const std::string target = followLinks(path);
   if (std::string error = makeFolderOf(target); !error.empty()) return error;
   const FolderLock lock(folderOf(target));
-  return replaceFile(target, text, lock, {});
+  const std::optional<std::string> text = compose();
+  return text ? replaceFile(target, *text, lock, {}) : "";
 }
 
 void FilePreferenceStore::load() {

@@ -2,6 +2,7 @@
 // The preference store kept in one JSON file (engine/prefs/PrefsText.h). Saving replaces the file
 // atomically, so a crash or a kill leaves the old file or the new one, never a torn one.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -29,6 +30,10 @@ class FilePreferenceStore : public PreferenceStore {
   // Replaces a small file of the game's own as a save replaces the store (through a symbolic link
   // to its target, creating its folders): "" when written, else why not, the old file then kept.
   static std::string replaceWhole(const std::string& path, const std::string& text);
+  // The same, with the text made under the folder's lock, so a read it is made from sees no other
+  // game's write between it and the rename. Nothing is written when `compose` gives no text.
+  static std::string replaceWholeWith(const std::string& path,
+                                      const std::function<std::optional<std::string>()>& compose);
 
   // A number read from the file reads as either kind when it converts exactly (30 as 30.0f, 5.0 as
   // 5); one that does not is reported once and reads as its key's fallback (0 for a setting), and

@@ -112,18 +112,23 @@ std::vector<RunRecord> FileRunHistory::readAll() const {
 }
 
 void FileRunHistory::append(const std::vector<RunRecord>& added) {
-  std::vector<RunRecord> runs = readAll();
-  if (unreadable_) return refuse();
-  for (RunRecord run : added) {
-    if (run.date.empty()) run.date = nowUtc();
-    runs.push_back(std::move(run));
-  }
-  // Walking back from the newest, each mode keeps its last kRunsKeptPerMode.
-  std::map<std::string, std::size_t> kept;
-  std::vector<std::string> lines;
-  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-    if (++kept[it->mode] <= kRunsKeptPerMode) lines.push_back(lineOf(*it));
-  write({lines.rbegin(), lines.rend()});
+  write([&]() -> std::optional<Lines> {
+    std::vector<RunRecord> runs = readAll();
+    if (unreadable_) {
+      refuse();
+      return std::nullopt;
+    }
+    for (RunRecord run : added) {
+      if (run.date.empty()) run.date = nowUtc();
+      runs.push_back(std::move(run));
+    }
+    // Walking back from the newest, each mode keeps its last kRunsKeptPerMode.
+    std::map<std::string, std::size_t> kept;
+    Lines lines;
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+      if (++kept[it->mode] <= kRunsKeptPerMode) lines.push_back(lineOf(*it));
+    return Lines{lines.rbegin(), lines.rend()};
+  });
 }
 
 std::vector<RunRecord> FileRunHistory::runs(std::string_view mode) const {
@@ -133,13 +138,20 @@ std::vector<RunRecord> FileRunHistory::runs(std::string_view mode) const {
   return out;
 }
 
-void FileRunHistory::clear() { write({}); }
+void FileRunHistory::clear() {
+  write([] { return std::optional<Lines>(Lines{}); });
+}
 
 void FileRunHistory::appendRawLine(const std::string& line) {
-  std::vector<std::string> lines = readLines();
-  if (unreadable_) return refuse();
-  lines.push_back(line);
-  write(lines);
+  write([&]() -> std::optional<Lines> {
+    Lines lines = readLines();
+    if (unreadable_) {
+      refuse();
+      return std::nullopt;
+    }
+    lines.push_back(line);
+    return lines;
+  });
 }
 
 void FileRunHistory::refuse() {
@@ -148,15 +160,22 @@ void FileRunHistory::refuse() {
   std::cerr << "cueless: the run history " << path_ << " cannot be read; left it alone and kept no runs\n";
 }
 
-void FileRunHistory::write(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  const std::string problem = FilePreferenceStore::replaceWhole(path_, text);
+void FileRunHistory::write(const std::function<std::optional<Lines>()>& compose) {
+  bool written = false;
+  const std::string problem =
+      FilePreferenceStore::replaceWholeWith(path_, [&]() -> std::optional<std::string> {
+        const std::optional<Lines> lines = compose();
+        if (!lines) return std::nullopt;
+        std::string text;
+        for (const std::string& line : *lines) text += line + "\n";
+        written = true;
+        return text;
+      });
   if (!problem.empty()) {
     std::cerr << "cueless: cannot write the run history " << path_ << " (" << problem << ")\n";
     return;
   }
-  if (afterSave_) afterSave_();
+  if (written && afterSave_) afterSave_();
 }
 
 }  // namespace cueless

@@ -6,6 +6,7 @@
 // A file that exists but cannot be read (a folder, no permission) reads as no runs and is never
 // written over by an append; an erase still replaces it.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ class FileRunHistory : public RunHistory {
  private:
   std::vector<RunRecord> readAll() const;
   std::vector<std::string> readLines() const;
-  void write(const std::vector<std::string>& lines);
+  // Writes the lines `compose` gives, made under the folder's lock so that two games adding runs
+  // at once lose none; no lines, no write.
+  using Lines = std::vector<std::string>;
+  void write(const std::function<std::optional<Lines>()>& compose);
   void refuse();
 
   std::string path_;

@@ -1,7 +1,11 @@
 // The run history's file: whole runs in order, each mode capped, damaged lines skipped and said
 // once, and an erase that leaves an empty file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -122,6 +126,26 @@ TEST_F(RunHistoryFile, TheFirstRunMakesTheDataFolder) {
   FileRunHistory history((folder / "share" / "cueless" / "runs.jsonl").string());
   history.append({run("UK8Ball", 1)});
   EXPECT_EQ(scores(FileRunHistory(history.path()).runs("UK8Ball")), (std::vector<int>{1}));
+}
+
+// Two games finishing levels at once: each adds its runs to what the file holds under the folder's
+// lock, so neither writes back a file read before the other's run went in.
+TEST_F(RunHistoryFile, TwoGamesAddingRunsAtOnceLoseNone) {
+  constexpr int kEach = 150;
+  std::fflush(nullptr);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    FileRunHistory history(path);
+    for (int i = 0; i < kEach; ++i) history.append({run("Ice", i)});
+    std::_Exit(0);
+  }
+  FileRunHistory history(path);
+  for (int i = 0; i < kEach; ++i) history.append({run("UK8Ball", i)});
+  int status = 0;
+  ::waitpid(other, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(FileRunHistory(path).runs("UK8Ball").size(), static_cast<std::size_t>(kEach));
+  EXPECT_EQ(FileRunHistory(path).runs("Ice").size(), static_cast<std::size_t>(kEach));
 }
 
 TEST_F(RunHistoryFile, ClearLeavesAnEmptyFile) {
