@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,9 @@ constexpr float kBedEdgeOverrun = 0.3f;
 constexpr float kSurroundDepth = 0.35f;  // the collider lining the hole above the bed
 // Just enough to close the gaps between neighbours: a longer overrun near a
 // mouth would reach over the playing surface.
+// Between a hole's outline and the rail's boxes behind it: just more than the 32-sided
+// outline's reach past its round (0.8 / cos(pi / 32) - 0.8 = 0.004 at a corner).
+constexpr float kHoleRailGap = 0.01f;
 constexpr float kSurroundOverrun = 0.06f;
 constexpr float kCupWall = 0.1f;
 constexpr float kCupTopGap = 0.002f;   // the cup stays clear of the bed it hangs under
@@ -252,6 +256,9 @@ struct Block {
   Vec3 lo, hi;
 };
 
+// The box between two opposite corners, given in any order.
+Block spanning(Vec3 a, Vec3 b) { return {glm::min(a, b), glm::max(a, b)}; }
+
 std::vector<Block> rails() {
   const float reachC = std::sqrt(kCornerHoleRadius * kCornerHoleRadius - kCushionDepth * kCushionDepth);
   const float reachS = std::sqrt(kSideHoleRadius * kSideHoleRadius - kCushionDepth * kCushionDepth);
@@ -266,6 +273,20 @@ std::vector<Block> rails() {
     list.push_back({{lo, y0, kHeadZ + reachC}, {hi, y1, kCentreZ - reachS}});
     list.push_back({{lo, y0, kCentreZ + reachS}, {hi, y1, kFootZ - reachC}});
   }
+  // Behind each side hole, out to the rail's edge.
+  for (float sx : {-1.0f, 1.0f})
+    list.push_back(spanning({sx * (kHalfWidth + kSideHoleRadius + kHoleRailGap), y0, kCentreZ - reachS},
+                            {sx * kOuterHalfWidth, y1, kCentreZ + reachS}));
+  // Round each corner hole the rail's outer corner: a strip along the end rail and one along
+  // the side, each clear of the hole's outline, so a ball landing there stands on the rail.
+  const float clear = kCornerHoleRadius + kHoleRailGap;
+  for (float sx : {-1.0f, 1.0f})
+    for (const auto& [holeZ, outerZ, inward] :
+         {std::tuple{kHeadZ, kOuterHeadZ, 1.0f}, std::tuple{kFootZ, kOuterFootZ, -1.0f}}) {
+      const float holeX = sx * kHalfWidth, outerX = sx * kOuterHalfWidth;
+      list.push_back(spanning({holeX - sx * reachC, y0, outerZ}, {outerX, y1, holeZ - inward * clear}));
+      list.push_back(spanning({holeX + sx * clear, y0, outerZ}, {outerX, y1, holeZ + inward * reachC}));
+    }
   return list;
 }
 

@@ -173,6 +173,30 @@ TEST_P(TableGeometry, NoDrawnTopFloatsOverTheClothOrTheRail) {
   }
 }
 
+// A ball that lands anywhere on the rails stands on them: over the whole band between the
+// cushions' backs and the outer edge, clear of the holes, a collider lies at the rail's top.
+TEST_P(TableGeometry, EveryPointOfTheRailsHoldsABall) {
+  PhysicsWorld& physics = *sim_.services().physics;
+  constexpr float kStep = 0.05f;
+  const float xIn = kHalfWidth + kCushionDepth, zHead = kHeadZ - kCushionDepth,
+              zFoot = kFootZ + kCushionDepth;
+  const auto inHole = [](Vec2 at) {
+    for (const PocketLayout& p : pocketLayouts())
+      if (glm::length(at - p.hole.centre) < p.hole.radius + kBallRadius) return true;
+    return false;
+  };
+  int holes = 0;
+  for (float x = -kOuterHalfWidth + kStep; x < kOuterHalfWidth; x += kStep)
+    for (float z = kOuterHeadZ + kStep; z < kOuterFootZ; z += kStep) {
+      const bool onRail = std::abs(x) > xIn || z < zHead || z > zFoot;
+      if (!onRail || inHole({x, z})) continue;
+      const auto hit = physics.raycastDown({x, kRailTop + 0.5f, z}, 1.0f);
+      if (hit && std::abs(hit->point.y - kRailTop) < kTrimThickness + kOnCollider) continue;
+      ADD_FAILURE() << "no rail under " << x << ", " << z;
+      if (++holes > 5) return;
+    }
+}
+
 // A pocket's liner runs down its hole's own outline: no wall, disc or lip stands beside it.
 TEST_P(TableGeometry, EachLinerRunsDownItsHolesOutline) {
   const MeshData& liner = *parts_.pocketCups->renderer()->mesh;
