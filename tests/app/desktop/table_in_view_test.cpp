@@ -71,15 +71,17 @@ ScreenRect ballOnScreen(const CameraMaths& view, const SceneObject& ball) {
   return {centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
 }
 
-// The bounding rectangle of a pocket's hole at the bed's top.
+// The bounding rectangle of a pocket's hole from the bed's top up to the
+// rails' (the casting round it stands that high).
 ScreenRect pocketOnScreen(const CameraMaths& view, const table::PocketLayout& pocket) {
   Vec2 lo{1e9f}, hi{-1e9f};
-  for (int k = 0; k < pocket.hole.segments; ++k) {
-    const Vec2 p = pocket.hole.corner(k);
-    const Vec3 s = view.worldToScreen({p.x, table::kBedTop, p.y});
-    lo = glm::min(lo, Vec2{s.x, s.y});
-    hi = glm::max(hi, Vec2{s.x, s.y});
-  }
+  for (const float height : {table::kBedTop, table::kRailTop})
+    for (int k = 0; k < pocket.hole.segments; ++k) {
+      const Vec2 p = pocket.hole.corner(k);
+      const Vec3 s = view.worldToScreen({p.x, height, p.y});
+      lo = glm::min(lo, Vec2{s.x, s.y});
+      hi = glm::max(hi, Vec2{s.x, s.y});
+    }
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
