@@ -246,6 +246,8 @@ TimedSequence ScoreManager::BallsLeftCounterColourChange() {
   if (!ballsLeftColour(colour)) co_return;
   co_await waitFor1Second;
   if (ballsLeftIcon) ballsLeftIcon->colour = colour;
+  // The caption comes with the colour it names.
+  if (ballsLeftCaption && ballsLeftText) ballsLeftCaption->enabled = !ballsLeftText->enabled;
 }
 
 bool ScoreManager::ballsLeftColour(Rgba& colour) {

@@ -150,6 +150,9 @@ class ScoreManager : public ComponentOf<ScoreManager> {
   int ballsLeft = 0;  // to pot before the last ball is on
   TextLabel* ballsLeftText = nullptr;
   UiImage* ballsLeftIcon = nullptr;
+  // Optional: the word ("Next") that stands in the count's place while the
+  // icon alone names the ball that is on: 9 Ball throughout, 8 Ball on the black.
+  TextLabel* ballsLeftCaption = nullptr;
   bool onBlack = false;  // the last ball of the level is on
 
   Rgba white = Rgba::bytes(255, 255, 255, 255);

@@ -275,6 +275,8 @@ struct IconCase {
 
 class BallsLeftIcon : public ::testing::TestWithParam<IconCase> {};
 
+// With the colour comes the caption "Next" wherever the count is hidden, so
+// the pill never shows its icon beside an empty half.
 TEST_P(BallsLeftIcon, TakesTheColourOfTheBallThatIsOnOneSecondLater) {
   const IconCase c = GetParam();
   ScoringFixture level;
@@ -291,6 +293,9 @@ TEST_P(BallsLeftIcon, TakesTheColourOfTheBallThatIsOnOneSecondLater) {
   EXPECT_EQ(score.ballsLeftIcon->colour, before);
   level.play(0.2f);
   EXPECT_EQ(score.ballsLeftIcon->colour, score.*c.colour);
+  ASSERT_NE(score.ballsLeftCaption, nullptr);
+  EXPECT_EQ(score.ballsLeftCaption->text, "Next");
+  EXPECT_EQ(score.ballsLeftCaption->enabled, !c.textShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BallsLeftIcon,
@@ -356,8 +361,10 @@ TEST(LastYellow, HidesTheCountAtOnceBlackensTheIconLaterAndPutsTheBlackOnNextFra
   level.engine.frame(0.1f);
   EXPECT_TRUE(score.onBlack);
   EXPECT_EQ(score.ballsLeftIcon->colour, score.ballsLeftUKYellow);
+  EXPECT_FALSE(score.ballsLeftCaption->enabled);  // not beside the yellow
   level.play(1);
   EXPECT_EQ(score.ballsLeftIcon->colour, score.black);
+  EXPECT_TRUE(score.ballsLeftCaption->enabled);
 }
 
 }  // namespace

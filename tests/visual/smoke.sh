@@ -74,22 +74,28 @@ else
   failed=1
 fi
 
-# The level's opening, landscape: at 2 s beside the record panel and at 7 s
-# beside the countdown's disc, the rack of yellows and reds at the table's far
-# end stays in view.
-for at in 2 7; do
-  printf 'load UK8Ball\nseconds %s\n' "$at" >"$out/opening$at.sim"
-  if onScreen "$out" 1280x720 "$game" --script "$out/opening$at.sim" --screenshot "$out/Opening$at.png" \
-    --size 1280x720 --prefs "$out/opening-prefs.json" --mute >"$out/Opening$at.log" 2>&1; then
-    echo "-- Opening at $at s"
-    rack="0.45,0.13,0.55,0.28"
-    "$check" "$out/Opening$at.png" --size 1280x720 "colour:yellow:$rack:0.05" "colour:red:$rack:0.03" || failed=1
+# The level's opening: landscape at 2 s beside the record panel and at 7 s
+# beside the countdown's disc, upright at 3 s over the record panel and at 5.5 s
+# over the disc taking its place, the rack of yellows and reds at the table's
+# far end stays in view.
+while read -r size at rack; do
+  name="Opening$at-$size"
+  printf 'load UK8Ball\nseconds %s\n' "$at" >"$out/$name.sim"
+  if onScreen "$out" "$size" "$game" --script "$out/$name.sim" --screenshot "$out/$name.png" \
+    --size "$size" --prefs "$out/opening-prefs.json" --mute </dev/null >"$out/$name.log" 2>&1; then
+    echo "-- Opening at $at s, $size"
+    "$check" "$out/$name.png" --size "$size" "colour:yellow:$rack:0.05" "colour:red:$rack:0.03" || failed=1
   else
-    echo "FAIL Opening at $at s: the game did not play its script to the screenshot"
-    cat "$out/Opening$at.log"
+    echo "FAIL Opening at $at s, $size: the game did not play its script to the screenshot"
+    cat "$out/$name.log"
     failed=1
   fi
-done
+done <<'CASES'
+1280x720 2 0.45,0.13,0.55,0.28
+1280x720 7 0.45,0.13,0.55,0.28
+720x1280 3 0.38,0.19,0.62,0.26
+720x1280 5.5 0.38,0.19,0.62,0.26
+CASES
 
 # A foul under 9 Ball's night sky: the rules paint its figure black, and its
 # pill, light under a dark colour, lets it read.
@@ -138,7 +144,7 @@ upright() {
 upright Upright 'load UK8Ball\nseconds 4\n' "colour:white:0.48,0.475,0.52,0.51:0.6" \
   "extent:0.8852,0.0125,0.9778,0.0646:48" "extent:0.4417,0.8214,0.5583,0.887:48"
 upright UprightSettings 'load UK8Ball\nseconds 7\ntap togglePauseMenuButton\nframes 2\ntap settingsButton\nframes 2\n' \
-  "extent:0.37,0.1734,0.63,0.2188:48" "extent:0.32,0.818,0.68,0.878:48"
+  "extent:0.35,0.1734,0.63,0.2188:48" "extent:0.32,0.818,0.68,0.878:48"
 
 # The results screen after a quick UK 8 Ball clear played by a script: the
 # title, the figures of both columns and the final score on its badge.

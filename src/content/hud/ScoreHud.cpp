@@ -114,9 +114,11 @@ HudObjects ballsLeftGroup(Scene& scene, SceneObject& container, ScoreManager& sc
   score.ballsLeftIcon = &icon;
   score.ballsLeftText = &label(scene, "ballsLeftText", group.object(), at({1, 0.5f}, {-24, 0}, {150, 90}), "",
                                64, true, TextAlign::Right);
-  if (nextBallOnly)
-    label(scene, "ballsLeftCaption", group.object(), at({1, 0.5f}, {-30, 0}, {150, 60}), "Next",
-          style::kBodySize, false, TextAlign::Right, style::kMuted);
+  // Where a count would stand, while the icon alone names the ball that is on.
+  score.ballsLeftCaption =
+      &label(scene, "ballsLeftCaption", group.object(), at({1, 0.5f}, {-30, 0}, {150, 60}), "Next",
+             style::kBodySize, false, TextAlign::Right, style::kMuted);
+  score.ballsLeftCaption->enabled = nextBallOnly;
 
   // A pot makes the icon swell and settle.
   auto& animator = icon.object().add<AnimPlayer>();

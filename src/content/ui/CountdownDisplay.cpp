@@ -12,11 +12,7 @@ namespace cueless::ui {
 namespace {
 
 constexpr float kDisc = 340;
-// In landscape the disc takes the record panel's side place as that fades,
-// clear of the rack; upright the play view frames the rack just under the
-// clock, so the disc stands on the empty cloth between the player's ball
-// mid-screen and the joystick (whose top is 490 up), its foot this high.
-constexpr float kUprightLift = 560;
+// The disc takes the record panel's place as that fades, clear of the rack.
 constexpr float kBigText = 250, kSettledText = 190;  // each step pops in large and settles
 constexpr float kPop = 0.2f;
 constexpr float kFadeFrom = 3.2f;  // "GO" shows from 3 s and fades out by the end
@@ -61,7 +57,7 @@ StartCountdown& buildCountdownDisplay(Scene& scene, SceneObject& canvas) {
   UiPanel& display = panel(scene, "countdownCanvas", canvas, fill());
   SceneObject& o = display.object();
   const UiRect side = sidePlace({kDisc, kDisc});
-  const UiRect upright = at({0.5f, 0}, {0, kUprightLift}, {kDisc, kDisc});
+  const UiRect upright = uprightPlace({kDisc, kDisc});
   UiImage& disc = element<UiImage>(scene, "countdownDisc", o, side);
   disc.portraitRect = upright;
   disc.shape = ImageShape::Circle;

@@ -12,18 +12,13 @@ namespace cueless::ui {
 
 namespace {
 
-// At the level's opening the record panel stands at the right edge, between
-// the round buttons and the balls-left pill, so the rack at the table's far
-// end stays in view; the countdown's disc takes its place once it fades.
-// Paused, the pause menu stands left of it, the two cards of one size side by
-// side.
+// At the level's opening the record panel stands in the side place (upright,
+// below the ball), so the rack at the table's far end stays in view; the
+// countdown's disc takes its place once it fades. Paused, the pause menu
+// stands beside it (upright, above it), the two cards of one size.
 constexpr Vec2 kCardSize = kSideCard;
 constexpr float kPairGap = 40;
 constexpr Rgba kRecordBackdrop = Rgba::bytes(14, 18, 28, 250);  // nothing behind it shows through
-// Upright, the record panel hangs under the score and the clock, above the
-// rack, and the pause menu stands below it, in reach of a thumb.
-constexpr Vec2 kUprightRecordAt{0, -230};
-constexpr Vec2 kUprightPauseAt{0, -150};
 // The pause menu's buttons, two to a row below its title.
 constexpr float kGridTop = 140;
 constexpr float kGridSide = 40;
@@ -65,7 +60,7 @@ void pauseButtons(Scene& scene, SceneObject& card, LevelManager& level) {
 UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
   const Screen menu = screen(scene, "pauseMenuCanvas", canvas, {0, 0}, kCardSize, "Paused");
   menu.card->ui()->rect = sidePlace(kCardSize, kCardSize.x + kPairGap);
-  menu.card->ui()->portraitRect = centred(kUprightPauseAt, kCardSize);
+  menu.card->ui()->portraitRect = uprightPlace(kCardSize, kCardSize.y + kPairGap);
   pauseButtons(scene, *menu.card, level);
   scene.find("resumeButton")->uiAs<UiButton>()->shortcut = Key::Escape;
   return *menu.panel;
@@ -93,7 +88,7 @@ UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) 
 
 void recordPanel(Scene& scene, SceneObject& canvas, const std::string& modeTitle, PauseScreens& out) {
   UiFader& fader = element<UiFader>(scene, "highScoreLevel", canvas, sidePlace(kCardSize));
-  fader.portraitRect = at({0.5f, 1}, kUprightRecordAt, kCardSize);
+  fader.portraitRect = uprightPlace(kCardSize);
   out.highScoreLevel = &fader.object();
   out.highScoreLevelCanvas = &panel(scene, "highScoreLevelCanvas", fader.object(), fill(), kRecordBackdrop);
   SceneObject& panelObject = out.highScoreLevelCanvas->object();

@@ -24,10 +24,12 @@ constexpr Vec2 kSize{1840, 1040};
 constexpr float kFirstRow = 150;  // below the screen's top edge
 constexpr float kRowHeight = 84;
 constexpr float kRowStep = kRowHeight + 16;
-constexpr float kSide = 50;  // margin of the columns from the screen's sides
-constexpr float kLabelWidth = 350;
+constexpr float kSide = 50;         // margin of the columns from the screen's sides
+constexpr float kLabelWidth = 336;  // "Invert camera drag" at the body size
 constexpr float kControlLeft = kSide + kLabelWidth + 10;
-constexpr float kControlWidth = 610;
+// A quarter of the row holds "Sideways" at the choice size, with room to spare
+// for the type rounded up to whole pixels: every choice is drawn at one size.
+constexpr float kControlWidth = 660;
 constexpr float kConfirmTextSize = 26;
 constexpr const char* kAsk = "Erase all records";
 // A choice that shares its row with a toggle: the choice on the left, the

@@ -6,6 +6,10 @@ namespace {
 constexpr float kTitleBand = 130;  // a screen's title, measured from its top edge
 constexpr float kHudEdge = 32;     // the HUD's distance from the screen's edges
 constexpr float kSideDrop = -60;   // the side place's centre below the screen's middle
+// The upright place's centre above the screen's foot: a card of kSideCard's
+// height clears the joystick's top (490 up) by 20, and on a 9:16 phone the
+// player's ball by as much.
+constexpr float kUprightMiddle = 780;
 }  // namespace
 
 UiRect at(Vec2 anchor, Vec2 position, Vec2 size) {
@@ -26,6 +30,10 @@ UiRect fill(float margin) {
 
 UiRect sidePlace(Vec2 size, float fromEdge) {
   return at({1, 0.5f}, {-(kHudEdge + fromEdge + (kSideCard.x - size.x) / 2), kSideDrop}, size);
+}
+
+UiRect uprightPlace(Vec2 size, float raise) {
+  return at({0.5f, 0}, {0, kUprightMiddle + raise - size.y / 2}, size);
 }
 
 UiPanel& panel(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect, Rgba colour,

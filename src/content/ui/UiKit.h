@@ -55,6 +55,10 @@ UiRect fill(float margin = 0);
 // the rack at the table's far end stays in view; `fromEdge` further in.
 inline constexpr Vec2 kSideCard{620, 540};
 UiRect sidePlace(Vec2 size, float fromEdge = 0);
+// Held upright, the play view frames the rack just under the clock, so the
+// side place moves to the cloth between the player's ball mid-screen and the
+// joystick at the foot: a card centred there, `raise` higher.
+UiRect uprightPlace(Vec2 size, float raise = 0);
 
 template <class T>
 T& element(Scene& scene, const std::string& name, SceneObject& parent, const UiRect& rect) {

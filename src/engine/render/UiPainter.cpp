@@ -5,26 +5,12 @@
 #include <vector>
 
 #include "engine/render/Font.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/UiIcons.h"
 
 namespace cueless {
 
 namespace {
-
-int pixelsOf(float size) {
-  return std::clamp(static_cast<int>(std::lround(size)), GlyphAtlas::kMinPixels, GlyphAtlas::kMaxPixels);
-}
-
-// Calls each(line) for the text's lines, read where they lie.
-template <class Each>
-void forEachLine(std::string_view text, Each each) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != '\n') continue;
-    each(text.substr(start, i - start));
-    start = i + 1;
-  }
-}
 
 std::size_t lineCount(std::string_view text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -48,13 +34,11 @@ void UiPainter::icon(const std::string& name, const ScreenRect& box, const UiPai
 }
 
 float UiPainter::textWidth(std::string_view utf8, float pixelSize, bool bold) const {
-  return atlas_.font(bold).width(utf8, static_cast<float>(pixelsOf(pixelSize)));
+  return lineWidth(atlas_.font(bold), utf8, pixelSize);
 }
 
 float UiPainter::fitted(std::string_view utf8, float pixelSize, bool bold, float width) const {
-  float widest = 0;
-  forEachLine(utf8, [&](std::string_view l) { widest = std::max(widest, textWidth(l, pixelSize, bold)); });
-  return widest > width && widest > 0 ? pixelSize * width / widest : pixelSize;
+  return fittedSize(atlas_.font(bold), utf8, pixelSize, width);
 }
 
 const AtlasGlyph* UiPainter::glyph(char32_t codepoint, int pixels, bool bold) {
@@ -67,7 +51,7 @@ const AtlasGlyph* UiPainter::glyph(char32_t codepoint, int pixels, bool bold) {
 void UiPainter::text(std::string_view utf8, const ScreenRect& box, float pixelSize, bool bold,
                      TextAlign align, const UiPaint& paint) {
   if (utf8.empty() || paint.colour.a <= 0 || pixelSize < 1) return;
-  const int pixels = pixelsOf(pixelSize);
+  const int pixels = drawnPixels(pixelSize);
   const FontMetrics m = atlas_.font(bold).metrics(static_cast<float>(pixels));
   const float lineHeight = m.ascent - m.descent + m.lineGap;
   const float blockHeight = lineHeight * lineCount(utf8) - m.lineGap;

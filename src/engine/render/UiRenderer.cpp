@@ -4,6 +4,7 @@
 
 #include "core/Scene.h"
 #include "core/Services.h"
+#include "engine/render/TextFit.h"
 
 namespace cueless {
 
@@ -215,8 +216,8 @@ void UiRenderer::button(const UiButton& button, const ScreenRect& r, float scale
 }
 
 void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float scale, float alpha) {
-  const float side = r.height * 0.8f;
-  const ScreenRect box{r.x, r.y + (r.height - side) / 2, side, side};
+  const ScreenRect box = toggleBox(r);
+  const float side = box.width;
   const Rgba colour = dimmed(toggle.colour, toggle.interactable);
   UiBatch& batch = painter_.batch();
   if (toggle.hovered && toggle.interactable)
@@ -227,32 +228,26 @@ void UiRenderer::toggle(const UiToggle& toggle, const ScreenRect& r, float scale
               paintOf(faded(dimmed(kAccent, toggle.interactable), alpha)));
     painter_.icon("check", inset(box, side * 0.12f), paintOf(faded(colour, alpha)));
   }
-  const ScreenRect text{box.x + side * 1.35f, r.y, std::max(r.width - side * 1.35f, 0.0f), r.height};
-  const float size = painter_.fitted(toggle.label, toggle.fontSize * scale, false, text.width);
-  painter_.text(toggle.label, text, size, false, TextAlign::Left, paintOf(faded(colour, alpha)));
+  painter_.text(toggle.label, toggleWordBox(r), toggleWordSize(painter_.font(false), toggle, r, scale), false,
+                TextAlign::Left, paintOf(faded(colour, alpha)));
 }
 
 // A row of its choices, left to right in equal widths, the selected one lit.
 void UiRenderer::dropdown(const UiDropdown& dropdown, const ScreenRect& r, float scale, float alpha) {
   if (dropdown.options.empty()) return;
-  const float width = r.width / dropdown.options.size();
-  const float gap = std::min(width * 0.04f, 6 * scale);
-  // One size for every choice of the row: a long choice that would not fit
-  // its cell shrinks the row's type rather than its own alone.
-  const float margin = r.height * 0.1f;
-  float size = dropdown.fontSize * scale;
-  for (const std::string& option : dropdown.options)
-    size = std::min(size, painter_.fitted(option, size, true, std::max(width - gap - 2 * margin, 0.0f)));
+  const ChoiceCells cells = choiceCells(dropdown, r, scale);
+  const float size = choiceWordSize(painter_.font(true), dropdown, r, scale);
   for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
-    const ScreenRect cell{r.x + i * width + gap / 2, r.y, std::max(width - gap, 0.0f), r.height};
+    const ScreenRect cell{r.x + i * cells.width + cells.gap / 2, r.y, std::max(cells.width - cells.gap, 0.0f),
+                          r.height};
     const bool selected = static_cast<int>(i) == dropdown.value();
     const float lift =
         dropdown.hoveredChoice == static_cast<int>(i) && dropdown.interactable && !selected ? 0.1f : 0;
     const Rgba back = dimmed(selected ? kAccent : lit(kChoice, lift), dropdown.interactable);
     painter_.batch().box(cell, std::min(cell.height * 0.25f, 14 * scale), 0, paintOf(faded(back, alpha)));
     const Rgba ink = dimmed(selected ? Rgba{1, 1, 1, 1} : Rgba{0.8f, 0.8f, 0.85f, 1}, dropdown.interactable);
-    const ScreenRect inner = inset(cell, margin);
-    painter_.text(dropdown.options[i], inner, size, selected, TextAlign::Centre, paintOf(faded(ink, alpha)));
+    painter_.text(dropdown.options[i], inset(cell, cells.margin), size, selected, TextAlign::Centre,
+                  paintOf(faded(ink, alpha)));
   }
 }
 
