@@ -72,6 +72,7 @@ BulletPhysicsWorld::BulletPhysicsWorld()
   // A ball grazing a cushion (0.17 units/s into it at 2 units/s and 85
   // degrees) still bounces; gravity's pull over a substep stays below it.
   solver.m_restitutionVelocityThreshold = 0.05f;
+  solver.m_numIterations = kSolverIterations;
   installSeamlessTops();
 }
 

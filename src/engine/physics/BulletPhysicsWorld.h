@@ -21,6 +21,11 @@ class BulletPhysicsWorld final : public PhysicsWorld {
  public:
   static constexpr int kSubsteps = 4;
   static constexpr float kGravity = 9.81f;  // units/s²
+  // The contact solver's passes a substep (Bullet's default 10): the
+  // cushions, pockets and break hold the same, and a break's step costs a
+  // tenth less. Four passes left the rack 3 % less lively just after the
+  // break (docs/PERFORMANCE.md).
+  static constexpr int kSolverIterations = 6;
   // Bullet's pools, sized for a pool table: a game holds at most about 60
   // contact manifolds and 100 collision algorithms at once (a break, the
   // icy level's snowballs); past the pool Bullet takes each from the heap.
