@@ -7,4 +7,8 @@ const SoundBank& ContentAssets::sounds() {
   return *sounds_;
 }
 
+void ContentAssets::releaseMenuMusic() {
+  if (sounds_) sounds_->release("menuMusic");
+}
+
 }  // namespace cueless
