@@ -559,13 +559,14 @@ SoundBank::Slot* SoundBank::slotOf(std::string_view name) const {
                                      : &slots_[static_cast<std::size_t>(found - std::begin(kRecipes))];
 }
 
-void SoundBank::release(std::string_view name) {
+const SoundClip* SoundBank::release(std::string_view name) {
   Slot* slot = slotOf(name);
-  if (!slot) return;
+  if (!slot) return nullptr;
   const std::lock_guard lock(mutex_);
-  if (slot->state.load(std::memory_order_acquire) != Ready) return;
+  if (slot->state.load(std::memory_order_acquire) != Ready) return nullptr;
   std::vector<short>().swap(slot->clip.samples);
   slot->state.store(Waiting, std::memory_order_release);
+  return &slot->clip;
 }
 
 const SoundClip& SoundBank::get(std::string_view name) const {

@@ -33,9 +33,10 @@ class SoundBank {
   // The samples of the clips made so far.
   std::size_t bytesHeld() const;
   // Lets a made clip's samples go; the clip keeps its address and is made again, the same, when
-  // next asked for. Only for a clip no scene holds (the menu's music once a level is built):
-  // a device that already has the samples keeps its own copy. Unknown names are ignored.
-  void release(std::string_view name);
+  // next asked for. Only for a clip no scene holds (the menu's music once a level is built).
+  // The clip let go, for its devices to drop their copies; none when it was not made or the name
+  // is unknown.
+  const SoundClip* release(std::string_view name);
 
  private:
   enum State { Waiting, Making, Ready };
