@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,8 +27,16 @@
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/HeapTuning.h"
 #include "app/host/GameHost.h"
+#include "content/sounds/SoundBank.h"
 #include "core/Runtime.h"
+#include "engine/physics/BulletPhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/TexturePainter.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace cueless {
 namespace {
@@ -81,11 +91,25 @@ void settle(int threads) {
 }
 
 // The resident pages by what holds them: the GL driver's code (LLVM and the
-// DRI driver: text, and the relocated data it writes at load), the other
-// libraries and the program, and the rest (heaps, anonymous maps, shared memory).
+// DRI driver: text, and the relocated data it writes at load), the libraries
+// only the driver loads, the other libraries and the program, and the rest
+// (heaps, anonymous maps, shared memory).
 struct Resident {
-  double driverCodeMb = 0, librariesMb = 0, dataMb = 0;
+  double driverCodeMb = 0, driverLibrariesMb = 0, librariesMb = 0, dataMb = 0;
 };
+
+// Mesa's own dependencies (LLVM's solver, XML, Unicode and line-editing
+// libraries, the GL vendor library, the kernel's DRM) and its shader cache's
+// index: loaded for the driver, never by the game. Compression libraries that
+// the session bus's client loads too are left with the others.
+bool driverLibrary(const std::string& path) {
+  static constexpr std::array kNames{
+      "libz3",        "libicu",     "libxml2",        "libedit",      "libffi",     "libtinfo",
+      "libsensors",   "libdrm",     "libelf",         "libpciaccess", "libglapi",   "libGLX_mesa",
+      "libxshmfence", "libxcb-dri", "libxcb-present", "libxcb-sync",  "libxcb-glx", "mesa_shader_cache"};
+  return std::any_of(kNames.begin(), kNames.end(),
+                     [&](const char* name) { return path.find(name) != std::string::npos; });
+}
 
 Resident resident() {
   Resident r;
@@ -106,9 +130,52 @@ Resident resident() {
     const bool file = inode != "0" && path.rfind("/", 0) == 0 && path.rfind("/SYSV", 0) != 0;
     const bool driver =
         path.find("libLLVM") != std::string::npos || path.find("_dri.so") != std::string::npos;
-    into = !file ? &r.dataMb : driver ? &r.driverCodeMb : &r.librariesMb;
+    into = !file                 ? &r.dataMb
+           : driver              ? &r.driverCodeMb
+           : driverLibrary(path) ? &r.driverLibrariesMb
+                                 : &r.librariesMb;
   }
   return r;
+}
+
+constexpr double kMb = 1024.0 * 1024.0;
+
+// What the game's parts hold by their own count, for the table in docs/PERFORMANCE.md.
+void countParts(benchmark::State& state, GameHost& host, int width, int height) {
+  // The surface textures: every layer with its mip levels, RGBA.
+  double texels = 0;
+  for (int w = TexturePainter::kWidth, h = TexturePainter::kHeight; w > 0 || h > 0; w /= 2, h /= 2)
+    texels += static_cast<double>(std::max(w, 1)) * std::max(h, 1);
+  state.counters["texturesMb"] = texels * 4 * static_cast<double>(TexturePainter::names().size()) / kMb;
+  // The world's colour and depth (24-bit depth, 8-bit stencil) at the window's size.
+  state.counters["targetsMb"] = static_cast<double>(width) * height * (4 + 4) / kMb;
+  // The two faces, read whole, and the glyph atlas, one byte a texel in the driver.
+  double fontBytes = static_cast<double>(GlyphAtlas::kSize) * GlyphAtlas::kSize;
+  for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    std::error_code error;
+    const auto size =
+        std::filesystem::file_size(std::string("/usr/share/fonts/truetype/dejavu/") + face, error);
+    if (!error) fontBytes += static_cast<double>(size);
+  }
+  state.counters["fontsMb"] = fontBytes / kMb;
+  if (const auto* world = dynamic_cast<const BulletPhysicsWorld*>(host.services().physics))
+    state.counters["bulletPoolsMb"] = static_cast<double>(world->poolBytes()) / kMb;
+  // The clips a level holds: a bank of its own, after the peak, asked for every clip but the menu's music.
+  const SoundBank bank;
+  for (const std::string& name : bank.names())
+    if (name != "menuMusic") bank.get(name);
+  state.counters["clipsMb"] = static_cast<double>(bank.bytesHeld()) / kMb;
+}
+
+// The C library's heap: the blocks in use (mapped ones included) and what it keeps free but resident.
+void countHeap(benchmark::State& state) {
+#if defined(__GLIBC__)
+  const struct mallinfo2 heap = mallinfo2();
+  state.counters["heapUsedMb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMb;
+  state.counters["heapFreeMb"] = static_cast<double>(heap.fordblks) / kMb;
+#else
+  (void)state;
+#endif
 }
 
 void BM_PeakMemoryWindow(benchmark::State& state) {
@@ -146,8 +213,12 @@ void BM_PeakMemoryWindow(benchmark::State& state) {
   // And by what holds it, at the end.
   const Resident end = resident();
   state.counters["driverCodeMb"] = end.driverCodeMb;
+  state.counters["driverLibrariesMb"] = end.driverLibrariesMb;
   state.counters["librariesMb"] = end.librariesMb;
   state.counters["dataMb"] = end.dataMb;
+  state.counters["beyondDriverMb"] = peakRssMb() - end.driverCodeMb;
+  countHeap(state);
+  countParts(state, host, kWidth, kHeight);  // last: it makes clips of its own
 }
 BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -7,4 +7,10 @@ const SoundBank& ContentAssets::sounds() {
   return *sounds_;
 }
 
+void ContentAssets::releaseMenuMusic(AudioDevice* device) {
+  if (!sounds_) return;
+  const SoundClip* music = sounds_->release("menuMusic");
+  if (music && device) device->releaseClip(*music);
+}
+
 }  // namespace cueless

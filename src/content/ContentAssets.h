@@ -13,6 +13,9 @@ class ContentAssets {
   // The bank, synthesised the first time a scene asks for it.
   const SoundBank& sounds();
   const SoundClip* clip(std::string_view name) { return &sounds().get(name); }
+  // A level has no music: the menu's (3 MB, half the bank), and the sound device's copy of it,
+  // go once the menu scene has; the bank makes it again if the menu comes back.
+  void releaseMenuMusic(AudioDevice* device);
 
  private:
   std::unique_ptr<SoundBank> sounds_;

@@ -54,6 +54,9 @@ class AudioDevice {
   virtual float volume() const = 0;
   virtual void setFrame(long frame) = 0;  // for the recording backend's log
   virtual void update() = 0;              // once a frame: recycles finished voices
+  // Lets go of the device's own copy of a clip that no source plays now; the clip is copied
+  // again if it is played later.
+  virtual void releaseClip(const SoundClip& clip) = 0;
 };
 
 }  // namespace cueless

@@ -147,8 +147,8 @@ TEST(LevelDeterminism, ABreakOfUK8BallEndsTheSameEveryRun) {
   EXPECT_EQ(first.restFrame, second.restFrame);
   // A change that moves the physics updates these numbers deliberately and
   // says so in its commit.
-  EXPECT_EQ(first.hash, 0x16bb5d26e5556d70ULL) << describe(first);
-  EXPECT_EQ(first.restFrame, 1099) << describe(first);
+  EXPECT_EQ(first.hash, 0x6cdd6a30ec49af24ULL) << describe(first);
+  EXPECT_EQ(first.restFrame, 1101) << describe(first);
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, Anim
 void buildLevelScene(Scene& scene, int buildIndex, ContentAssets& assets) {
   const LevelMode* mode = levelMode(buildIndex);
   if (!mode) return;
+  assets.releaseMenuMusic(scene.services().audio);  // the menu scene, which played it, is gone
   const TableObjects table = buildTable(scene, mode->table);
   Flow flow;
   flow.game = &single<GameController>(scene, "GameController");

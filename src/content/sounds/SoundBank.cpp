@@ -552,12 +552,28 @@ std::size_t SoundBank::bytesHeld() const {
   return bytes;
 }
 
-const SoundClip& SoundBank::get(std::string_view name) const {
+SoundBank::Slot* SoundBank::slotOf(std::string_view name) const {
   const auto found =
       std::find_if(std::begin(kRecipes), std::end(kRecipes), [&](const Recipe& r) { return r.name == name; });
-  if (found == std::end(kRecipes)) throw std::out_of_range("no sound clip named " + std::string(name));
-  const auto index = static_cast<std::size_t>(found - std::begin(kRecipes));
-  Slot& slot = slots_[index];
+  return found == std::end(kRecipes) ? nullptr
+                                     : &slots_[static_cast<std::size_t>(found - std::begin(kRecipes))];
+}
+
+const SoundClip* SoundBank::release(std::string_view name) {
+  Slot* slot = slotOf(name);
+  if (!slot) return nullptr;
+  const std::lock_guard lock(mutex_);
+  if (slot->state.load(std::memory_order_acquire) != Ready) return nullptr;
+  std::vector<short>().swap(slot->clip.samples);
+  slot->state.store(Waiting, std::memory_order_release);
+  return &slot->clip;
+}
+
+const SoundClip& SoundBank::get(std::string_view name) const {
+  Slot* found = slotOf(name);
+  if (!found) throw std::out_of_range("no sound clip named " + std::string(name));
+  const auto index = static_cast<std::size_t>(found - slots_.get());
+  Slot& slot = *found;
   if (slot.state.load(std::memory_order_acquire) == Ready) return slot.clip;
   if (claim(slot)) {
     make(index);

@@ -32,6 +32,11 @@ class SoundBank {
   std::vector<std::string> names() const;
   // The samples of the clips made so far.
   std::size_t bytesHeld() const;
+  // Lets a made clip's samples go; the clip keeps its address and is made again, the same, when
+  // next asked for. Only for a clip no scene holds (the menu's music once a level is built).
+  // The clip let go, for its devices to drop their copies; none when it was not made or the name
+  // is unknown.
+  const SoundClip* release(std::string_view name);
 
  private:
   enum State { Waiting, Making, Ready };
@@ -39,6 +44,7 @@ class SoundBank {
     SoundClip clip;
     std::atomic<int> state{Waiting};
   };
+  Slot* slotOf(std::string_view name) const;
   bool claim(Slot& slot) const;
   void make(std::size_t index) const;
   void work() const;

@@ -150,6 +150,15 @@ ALuint OpenAlAudioDevice::bufferFor(const SoundClip& clip) {
   return buffer;
 }
 
+void OpenAlAudioDevice::releaseClip(const SoundClip& clip) {
+  const auto found = buffers_.find(&clip);
+  if (found == buffers_.end()) return;
+  makeCurrent();
+  alGetError();
+  alDeleteBuffers(1, &found->second);
+  if (alGetError() == AL_NO_ERROR) buffers_.erase(found);
+}
+
 ALuint OpenAlAudioDevice::takeVoice() {
   if (!spareVoices_.empty()) {
     ALuint voice = spareVoices_.back();

@@ -36,6 +36,8 @@ class OpenAlAudioDevice : public AudioDevice {
   // Also notices a lost output (unplugged, its sound server gone) and opens the default one
   // again: at once, then at most about once a second.
   void update() override;
+  // A clip still on a voice keeps its buffer.
+  void releaseClip(const SoundClip& clip) override;
 
   // False once the output is lost: nothing is heard until reopen().
   bool connected() const;

@@ -39,6 +39,7 @@ class RecordingAudioDevice : public AudioDevice {
   float volume() const override { return volume_; }
   void setFrame(long frame) override { frame_ = frame; }
   void update() override {}
+  void releaseClip(const SoundClip&) override {}  // it keeps no copies
 
   std::vector<AudioRecord> takeRecords();  // returns the log and clears it
 

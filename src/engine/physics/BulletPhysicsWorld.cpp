@@ -1,6 +1,7 @@
 #include "engine/physics/BulletPhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <LinearMath/btPoolAllocator.h>
 
 #include <algorithm>
 #include <utility>
@@ -29,10 +30,21 @@ class DownRay : public btCollisionWorld::ClosestRayResultCallback {
  private:
   const SceneObject* ignore_;
 };
+
+btDefaultCollisionConstructionInfo poolsForATable() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = BulletPhysicsWorld::kManifoldPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = BulletPhysicsWorld::kAlgorithmPool;
+  return info;
+}
+
+std::size_t bytesOf(const btPoolAllocator& pool) {
+  return static_cast<std::size_t>(pool.getMaxCount()) * static_cast<std::size_t>(pool.getElementSize());
+}
 }  // namespace
 
 BulletPhysicsWorld::BulletPhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolsForATable())),
       sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
@@ -60,6 +72,7 @@ BulletPhysicsWorld::BulletPhysicsWorld()
   // A ball grazing a cushion (0.17 units/s into it at 2 units/s and 85
   // degrees) still bounces; gravity's pull over a substep stays below it.
   solver.m_restitutionVelocityThreshold = 0.05f;
+  solver.m_numIterations = kSolverIterations;
   installSeamlessTops();
 }
 
@@ -121,6 +134,11 @@ std::optional<RayHit> BulletPhysicsWorld::raycastDown(Vec3 origin, float maxDist
   const auto* body = static_cast<const BulletBody*>(ray.m_collisionObject->getUserPointer());
   return RayHit{&body->owner(), fromBt(ray.m_hitPointWorld), fromBt(ray.m_hitNormalWorld.normalized()),
                 ray.m_closestHitFraction * maxDistance};
+}
+
+std::size_t BulletPhysicsWorld::poolBytes() const {
+  return bytesOf(*configuration_->getPersistentManifoldPool()) +
+         bytesOf(*configuration_->getCollisionAlgorithmPool());
 }
 
 int BulletPhysicsWorld::takeNonFiniteResets() { return std::exchange(nonFiniteResets_, 0); }

@@ -5,6 +5,7 @@
 // their friction and their restitution.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,6 +21,17 @@ class BulletPhysicsWorld final : public PhysicsWorld {
  public:
   static constexpr int kSubsteps = 4;
   static constexpr float kGravity = 9.81f;  // units/s²
+  // The contact solver's passes a substep (Bullet's default 10): the
+  // cushions, pockets and break hold the same, and a break's step costs a
+  // tenth less. Four passes left the rack 3 % less lively just after the
+  // break (docs/PERFORMANCE.md).
+  static constexpr int kSolverIterations = 6;
+  // Bullet's pools, sized for a pool table: a game holds at most about 60
+  // contact manifolds and 100 collision algorithms at once (a break, the
+  // icy level's snowballs); past the pool Bullet takes each from the heap.
+  // Bullet's own default, 4,096 of each, keeps 4.4 MB resident.
+  static constexpr int kManifoldPool = 256;   // manifolds, 880 bytes each
+  static constexpr int kAlgorithmPool = 256;  // collision algorithms, 192 bytes each
 
   BulletPhysicsWorld();
   ~BulletPhysicsWorld() override;
@@ -31,6 +43,8 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   std::optional<RayHit> raycastDown(Vec3 origin, float maxDistance,
                                     const SceneObject* ignore = nullptr) override;
   int takeNonFiniteResets() override;
+  // The bytes Bullet's two pools hold, used or not.
+  std::size_t poolBytes() const;
 
   // Body side.
   btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }

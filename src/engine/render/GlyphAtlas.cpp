@@ -17,14 +17,11 @@ std::uint64_t keyOf(char32_t codepoint, int pixelSize, bool bold) {
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas()
-    : regular_(Font::dejaVuSans(false)),
-      bold_(Font::dejaVuSans(true)),
-      pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
+GlyphAtlas::GlyphAtlas() : regular_(Font::dejaVuSans(false)), bold_(Font::dejaVuSans(true)) {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  blank();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -40,10 +37,13 @@ const AtlasGlyph* GlyphAtlas::glyph(char32_t codepoint, int pixelSize, bool bold
   const GlyphBitmap bitmap = font(bold).glyph(codepoint, static_cast<float>(pixelSize));
   int x = 0, y = 0;
   if (!place(bitmap.width + kPadding, bitmap.height + kPadding, x, y)) return nullptr;
+  // The padding goes up with the glyph: a cleared atlas's old glyphs may lie under it.
+  const Pending upload{x, y, bitmap.width + kPadding, bitmap.height + kPadding, pendingPixels_.size()};
+  pendingPixels_.resize(upload.offset + static_cast<std::size_t>(upload.width) * upload.height, 0);
   for (int row = 0; row < bitmap.height; ++row)
     std::copy_n(&bitmap.coverage[static_cast<std::size_t>(row) * bitmap.width], bitmap.width,
-                &pixels_[static_cast<std::size_t>(y + row) * kSize + x]);
-  dirty_ = dirty_ || bitmap.width > 0;
+                &pendingPixels_[upload.offset + static_cast<std::size_t>(row) * upload.width]);
+  pending_.push_back(upload);
   AtlasGlyph g;
   g.u0 = static_cast<float>(x) / kSize;
   g.v0 = static_cast<float>(y) / kSize;
@@ -74,17 +74,31 @@ bool GlyphAtlas::place(int width, int height, int& x, int& y) {
 
 void GlyphAtlas::clear() {
   glyphs_.clear();
-  std::fill(pixels_.begin(), pixels_.end(), 0);
+  pending_.clear();
+  pendingPixels_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  dirty_ = true;
+  blankFirst_ = true;
+}
+
+// Zero coverage over the whole texture (bound), so that bilinear taps at a glyph's edge read none.
+void GlyphAtlas::blank() {
+  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kSize) * kSize, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
 }
 
 void GlyphAtlas::bind() {
   glBindTexture(GL_TEXTURE_2D, texture_);
-  if (!dirty_) return;
+  if (blankFirst_) blank();
+  blankFirst_ = false;
+  if (pending_.empty()) return;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-  dirty_ = false;
+  for (const Pending& p : pending_)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RED, GL_UNSIGNED_BYTE,
+                    &pendingPixels_[p.offset]);
+  pending_.clear();
+  // Its room goes too: a screen of large new text would otherwise stay held here.
+  std::vector<std::uint8_t>().swap(pendingPixels_);
 }
 
 }  // namespace cueless

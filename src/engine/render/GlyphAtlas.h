@@ -1,6 +1,8 @@
 #pragma once
 // Glyphs rasterised at the exact pixel size they are drawn at, packed on
-// shelves into one texture so that all UI text batches into one draw.
+// shelves into one texture so that all UI text batches into one draw. Only
+// the driver holds the atlas's pixels: a new glyph waits here until the next
+// bind() uploads it.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -38,12 +40,19 @@ class GlyphAtlas {
   const Font& font(bool bold) const { return bold ? *bold_ : *regular_; }
 
  private:
+  // A glyph's coverage with its padding, on its way to the texture.
+  struct Pending {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::size_t offset = 0;  // into pendingPixels_
+  };
   bool place(int width, int height, int& x, int& y);
+  void blank();
   std::unique_ptr<Font> regular_, bold_;
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<Pending> pending_;
+  std::vector<std::uint8_t> pendingPixels_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-  bool dirty_ = true;
+  bool blankFirst_ = false;  // cleared: the texture's old glyphs go before the pending ones land
   GLuint texture_ = 0;
 };
 

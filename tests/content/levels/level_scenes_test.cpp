@@ -276,6 +276,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, LevelScenes, ::testing::ValuesIn(kLevels),
 // Every control of every scene, shown or not, is big enough for a finger
 // and lies on the screen: a landscape 1080p one and a phone held upright,
 // 1080 px wide.
+// The menu's music (half the sound bank) is not held in a level, and the menu has it again, the same,
+// when it comes back.
+TEST(SceneSounds, ALevelLetsTheMenusMusicGoAndTheMenuMakesItAgain) {
+  testing::FakeEngine engine;
+  registerScenes(engine.loader);
+  const auto musicOf = [](const Scene& menu) {
+    const SceneObject* music = menu.find("menuMusic");
+    return music && music->source() ? music->source()->clip() : nullptr;
+  };
+  const SoundClip* music = musicOf(engine.load("MainMenu"));
+  ASSERT_NE(music, nullptr);
+  const std::vector<short> played = music->samples;
+  ASSERT_FALSE(played.empty());
+  engine.load("UK8Ball");
+  EXPECT_TRUE(music->samples.empty());
+  EXPECT_EQ(musicOf(engine.load("MainMenu")), music);
+  EXPECT_EQ(music->samples, played);
+}
+
 TEST(SceneScreens, EveryControlFitsAFingerOnTheScreen) {
   testing::FakeEngine engine;
   registerScenes(engine.loader);

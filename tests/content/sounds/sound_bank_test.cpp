@@ -161,6 +161,25 @@ TEST(SoundBank, TheMenuMusicIsMadeOnlyWhenAskedFor) {
   EXPECT_EQ(level.bytesHeld(), asked + music.samples.size() * sizeof(short));
 }
 
+// A released clip frees its samples and is made again, the same and at the same address, when next
+// asked for: the devices that cache it by address keep finding it.
+TEST(SoundBank, AReleasedClipIsMadeAgainTheSame) {
+  SoundBank own;
+  for (const std::string name : {"menuMusic", "ballHit"}) {
+    const SoundClip& first = own.get(name);
+    const std::size_t held = own.bytesHeld();
+    const std::size_t size = first.samples.size() * sizeof(short);
+    own.release(name);
+    EXPECT_EQ(own.bytesHeld(), held - size) << name;
+    EXPECT_TRUE(first.samples.empty()) << name;
+    const SoundClip& again = own.get(name);
+    EXPECT_EQ(&again, &first) << name;
+    EXPECT_EQ(again.samples, bank().get(name).samples) << name;
+    EXPECT_EQ(own.bytesHeld(), held) << name;
+  }
+  own.release("noSuchClip");  // ignored
+}
+
 TEST(SoundBank, ABankDroppedAtOnceLeavesNoWorkBehind) {
   for (int i = 0; i < 3; ++i) {
     const SoundBank dropped;

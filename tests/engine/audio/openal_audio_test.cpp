@@ -153,6 +153,22 @@ TEST_F(LoopbackFixture, FinishedOneShotVoicesAreRecycledEachUpdate) {
   EXPECT_GT(rms(settled()), 0.05);
 }
 
+// The device's copy of a clip goes only when no voice holds it, and the clip is copied again when
+// next played.
+TEST_F(LoopbackFixture, AReleasedClipPlaysOnWhereItPlaysAndIsCopiedAgainWhenNextPlayed) {
+  source->play();
+  device->releaseClip(tone);
+  EXPECT_GT(rms(settled()), 0.05) << "released while it played";
+  source.reset();
+  device->update();
+  device->releaseClip(tone);
+  device->releaseClip(blip);  // never played: nothing to let go
+  EXPECT_TRUE(silent());
+  source = device->createSource(owner, {&tone, 1.0f, 1.0f, false, false});
+  source->play();
+  EXPECT_GT(rms(settled()), 0.05) << "played after it was let go";
+}
+
 TEST_F(LoopbackFixture, SourcesMayOutliveTheirDevice) {
   source->play();
   source->playOneShot(tone);
