@@ -30,9 +30,15 @@ constexpr float kBedEdgeOverrun = 0.3f;
 constexpr float kSurroundDepth = 0.35f;  // the collider lining the hole above the bed
 // Just enough to close the gaps between neighbours: a longer overrun near a
 // mouth would reach over the playing surface.
-// Between a hole's outline and the rail's boxes behind it: just more than the 32-sided
-// outline's reach past its round (0.8 / cos(pi / 32) - 0.8 = 0.004 at a corner).
+// Between a side hole's outline and the rail's box behind it: just more than the 32-sided
+// outline's reach past its round (0.6 / cos(pi / 32) - 0.6 = 0.003).
 constexpr float kHoleRailGap = 0.01f;
+// Round a corner hole, the rail's boxes behind its lining (which reaches 1.146 from the hole's
+// centre): strips along both rails from this far out, and a square over the outer corner from
+// this far along each. Their faces lie inside the lining, so a ball in the hole meets only the
+// lining, as before.
+constexpr float kCornerRailStrip = 0.9f;  // from the hole's centre
+constexpr float kCornerRailFill = 0.7f;   // along each rail from the hole's centre
 constexpr float kSurroundOverrun = 0.06f;
 constexpr float kCupWall = 0.1f;
 constexpr float kCupTopGap = 0.002f;   // the cup stays clear of the bed it hangs under
@@ -273,19 +279,27 @@ std::vector<Block> rails() {
     list.push_back({{lo, y0, kHeadZ + reachC}, {hi, y1, kCentreZ - reachS}});
     list.push_back({{lo, y0, kCentreZ + reachS}, {hi, y1, kFootZ - reachC}});
   }
-  // Behind each side hole, out to the rail's edge.
+  return list;
+}
+
+// The rail behind each hole, out to the rail's outer edge, so a ball landing there stands on
+// the rail: behind a side hole, and round a corner hole's outer corner, clear of its outline.
+std::vector<Block> railsBehindHoles() {
+  const float reachC = std::sqrt(kCornerHoleRadius * kCornerHoleRadius - kCushionDepth * kCushionDepth);
+  const float reachS = std::sqrt(kSideHoleRadius * kSideHoleRadius - kCushionDepth * kCushionDepth);
+  const float y0 = kBedTop, y1 = kRailTop;
+  std::vector<Block> list;
   for (float sx : {-1.0f, 1.0f})
     list.push_back(spanning({sx * (kHalfWidth + kSideHoleRadius + kHoleRailGap), y0, kCentreZ - reachS},
                             {sx * kOuterHalfWidth, y1, kCentreZ + reachS}));
-  // Round each corner hole the rail's outer corner: a strip along the end rail and one along
-  // the side, each clear of the hole's outline, so a ball landing there stands on the rail.
-  const float clear = kCornerHoleRadius + kHoleRailGap;
+  const float strip = kCornerRailStrip, fill = kCornerRailFill;
   for (float sx : {-1.0f, 1.0f})
     for (const auto& [holeZ, outerZ, inward] :
          {std::tuple{kHeadZ, kOuterHeadZ, 1.0f}, std::tuple{kFootZ, kOuterFootZ, -1.0f}}) {
       const float holeX = sx * kHalfWidth, outerX = sx * kOuterHalfWidth;
-      list.push_back(spanning({holeX - sx * reachC, y0, outerZ}, {outerX, y1, holeZ - inward * clear}));
-      list.push_back(spanning({holeX + sx * clear, y0, outerZ}, {outerX, y1, holeZ + inward * reachC}));
+      list.push_back(spanning({holeX - sx * reachC, y0, outerZ}, {outerX, y1, holeZ - inward * strip}));
+      list.push_back(spanning({holeX + sx * strip, y0, outerZ}, {outerX, y1, holeZ + inward * reachC}));
+      list.push_back(spanning({holeX + sx * fill, y0, outerZ}, {outerX, y1, holeZ - inward * fill}));
     }
   return list;
 }
@@ -406,6 +420,7 @@ void buildWood(Scene& scene, const TableStyle& style, TableObjects& parts) {
     mesh.append(*roundedBoxMesh(0.5f * (f.hi - f.lo), 0.05f, 2), 0.5f * (f.lo + f.hi));
     colliders.push_back(boxBetween(f.lo, f.hi));
   }
+  for (const Block& r : railsBehindHoles()) colliders.push_back(boxBetween(r.lo, r.hi));
   drawAs(wood, mesh.build(), scene.services().surfaces.get(style.woodSurface), RenderRole::TablePart);
   wood.setPhysics(staticCompound(std::move(colliders), style.cushion));
   parts.tableBase = &wood;
