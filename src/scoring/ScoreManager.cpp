@@ -287,7 +287,7 @@ void ScoreManager::FinishResult() {
   FinishBonus();
   FinalScore();
   keepRecords();
-  services().prefs->save();
+  saveStore(services());
   showPlay(false);
   levelComplete = true;
 }

@@ -10,6 +10,7 @@
 #include "app/desktop/WindowMemory.h"
 #include "app/host/PlayerAway.h"
 #include "app/host/Replay.h"
+#include "app/host/RunRecording.h"
 #include "app/host/SimScript.h"
 #include "core/Math.h"
 
@@ -46,14 +47,29 @@ class DesktopGame {
   WindowSight seenByPlayer(WindowSight sight) const;
   bool takeScreenshot();
   int playScript();
-  void scriptedFrame();  // the script's input is already in
+  void scriptedFrame(double delta);  // the script's input is already in
   int record();
   int playReplay();
-  void replayFrame();  // the replay's input is already in
+  void replayFrame(double delta);  // the replay's input is already in
   void reportFinalState(long frames) const;
   bool writeScreenshot(Vec2 pixels);
   void savePrefs();  // and the window, as it is now
   void keepWindow();
+  // The run's own recording, for the results screen's "Watch again" and "Save replay".
+  class Replays;
+  struct Watching;
+  void startRunRecording();
+  void liveFrame(double measured);
+  void watch();
+  void watchFrame(Watching& w, double delta);
+  bool keepPace(Watching& w);
+  void watchEvents(Watching& w);
+  void drawWatched(Watching& w);
+  void orbitEvent(Watching& w, const union SDL_Event& e);
+  void renderWatched(Watching& w, Vec2 pixels);
+  void letGoOfKeys();
+  void seeAway(const union SDL_Event& e);
+  std::string saveReplay();
 
   DesktopOptions options_;
   std::unique_ptr<GameHost> host_;
@@ -70,7 +86,13 @@ class DesktopGame {
   bool fixedStep_ = false;              // recording or replaying: paced by the loop, not vsync
   unsigned seed_ = 0;                   // the run's, for its recording
 
-  std::optional<PlayerAway> away_;            // played live: looking away pauses a level in play
+  std::optional<PlayerAway> away_;    // played live: looking away pauses a level in play
+  std::optional<RunRecording> run_;   // played live, from the first frame
+  std::unique_ptr<Replays> replays_;  // what the results screen asks of run_
+  bool watchAsked_ = false;           // "Watch again", played once the frame is over
+  bool closedWhileWatching_ = false;
+  bool ranLastFrame_ = false;                 // the advert card did not hold the last frame still
+  std::uint32_t frameTicks_ = 1;              // the frame being run, in the recording's ticks
   std::optional<WindowMemory> windowMemory_;  // played live only
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // The services a game runs on, built once for the run: physics, audio, the
 // preference file and the run history beside it, adverts, the log, the UI router and every scene.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/host/OverlayRecord.h"
+#include "core/PreferenceStore.h"
 #include "core/Runtime.h"
 #include "core/SceneLoader.h"
 #include "core/Services.h"
@@ -27,6 +29,12 @@ struct HostOptions {
   bool noAds = false;
   Vec2 screen{1920, 1080};
   bool canQuit = true;  // false in a browser, whose tab the game cannot close
+  // A replay of a run ("Watch again"): the scene is told so (Services::replaying), and its store
+  // and run history are throwaway ones that start as `startingPrefs` and `startingHistory` (the
+  // history file's text), whatever `prefsPath` says.
+  bool replaying = false;
+  std::map<std::string, PrefValue> startingPrefs;
+  std::string startingHistory;
 };
 
 class GameHost {
