@@ -73,12 +73,13 @@ class InstantReplay : public ::testing::Test {
     fs::create_directories(folder_);
     prefs_ = folder_ / "prefs.json";
     history_ = FileRunHistory::besidePrefs(prefs_.string());
-    AdvertCounters{}.restore();
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // The script played into the run's recording, on the store and history the files hold.
+  // The script played into the run's recording, on the store and history the files hold, from
+  // the advert counters a process starts with, as the window's recording starts.
   Replay play(const std::string& text, Timing timing, long* levelStart = nullptr) {
+    AdvertCounters{}.restore();
     HostOptions options;
     options.headless = true;
     options.seed = 7;
@@ -158,15 +159,29 @@ TEST_F(InstantReplay, EndsOnTheRunsStateAndLeavesTheStoreAndHistoryAlone) {
   }
 }
 
-// A saved run is a replay file like any other: written and read back, it plays to its state.
+// A saved run is a replay file like any other: written and read back, it plays to its state on a
+// fresh game, as `cueless --replay` plays it, its store starting as the player's did (here with
+// the records of a level played before it).
 TEST_F(InstantReplay, ASavedRunPlaysBackFromItsFile) {
+  play(levelScript("UK8Ball"), Timing{60});
+  ASSERT_FALSE(FilePreferenceStore(prefs_.string()).entries().empty());
   const Replay run = play(levelScript("UK8Ball"), Timing{60, true});
+  EXPECT_FALSE(run.store.empty());
   const fs::path file = folder_ / "run.replay";
   ASSERT_EQ(writeReplayFile(file.string(), run), "");
   std::string why;
   const std::optional<Replay> read = readReplayFile(file.string(), why);
   ASSERT_TRUE(read) << why;
-  EXPECT_EQ(watch(*read), 0);
+  EXPECT_EQ(read->store, run.store);
+  AdvertCounters{}.restore();  // a fresh process's
+  HostOptions options;
+  options.headless = true;
+  options.seed = read->seed;
+  options.startingPrefs = read->store;
+  GameHost host(options);
+  std::ostringstream out, err;
+  SimRunner runner(host, read->fps, out, err);
+  EXPECT_EQ(runner.run(SimScript{}, &*read), 0) << err.str();
 }
 
 // Ten minutes of a level the autopilot plays on a machine whose every frame lasts a little other

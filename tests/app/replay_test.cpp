@@ -255,6 +255,7 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   r.events = {{0, "load UK8Ball"}, {2, "pref set Sound int 0"}, {4, "place PlayerBall 0 -0.9 -7.45"}};
   r.checks = {{2, 0x0123456789abcdefull}, {4, ~0ull}};
   r.finalHash = 0xfedcba9876543210ull;
+  r.store = {{"Best Time", 61.123457f}, {"100%\n", -7}, {"HighScoreUK8Ball", 2147483647}, {"tiny", 1e-45f}};
   std::string why;
   const auto back = readReplay(text(r), why);
   ASSERT_TRUE(back) << why;
@@ -278,6 +279,7 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   EXPECT_EQ(back->checks[1].hash, ~0ull);
   EXPECT_EQ(back->finalHash, r.finalHash);
   EXPECT_EQ(back->ticksPerSecond, r.ticksPerSecond);
+  EXPECT_EQ(back->store, r.store);
   ASSERT_EQ(back->steps.size(), 3u);
   EXPECT_EQ(back->steps[0].length, 2u);
   EXPECT_EQ(back->seconds(back->steps[0].ticks), 6944 / 1e6);
@@ -374,6 +376,13 @@ TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
       {timed + "frames 1\nf 0 0 0 0" + still + "0\nd 5*x\n", "a time step does not read"},
       {timed + "frames 1\nf 0 0 0 0" + still + "0\nd -5\n", "a time step does not read"},
       {"cueless-replay 3\nseed 1\nfps 60\nticks 0\nframes 0\n", "its ticks a second, 0,"},
+      {head + "frames 0\ns Sound int 1\n", "an entry of the store does not read"},  // none in format 2
+      {timed + "frames 0\ns Sound int 1\ns Sound int 0\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound%4 int 1\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound%zz int 1\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound int 1.5\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound float nan\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound text 1\n", "an entry of the store does not read"},
       {"cueless-replay 3\nseed 1\nfps 60\nframes 0\n", "no ticks"},
   };
   for (const Case& c : cases) {

@@ -118,6 +118,7 @@ HostOptions hostOptions(const DesktopOptions& o, const std::optional<Replay>& re
   // that it plays back the same.
   h.headless = scripted || replay || !o.record.empty();
   h.prefsPath = o.prefsPath;
+  if (replay) h.startingPrefs = replay->store;
   h.mute = o.mute;
   h.noAds = o.noAds;
   h.screen = {o.width, o.height};
@@ -277,7 +278,6 @@ void DesktopGame::startRunRecording() {
 void DesktopGame::liveFrame(double measured) {
   frameTicks_ = liveTicks(measured);
   frame(static_cast<double>(frameTicks_) / kLiveTicksPerSecond);
-  if (run_ && ranLastFrame_) run_->ranFrame();
 }
 
 // Not a picture, a script, a recording or a replay: those open the window the command asks for,
@@ -344,6 +344,8 @@ int DesktopGame::record() {
   Replay recorded;
   recorded.seed = seed_;
   recorded.fps = options_.fps;
+  recorded.ticksPerSecond = static_cast<std::uint32_t>(options_.fps);
+  recorded.store = host_->prefs().entries();
   recording_ = &recorded;
   window_->setSwapInterval(0);
   if (!options_.scene.empty()) recorded.events.push_back({0, "load " + options_.scene});
@@ -492,7 +494,6 @@ void DesktopGame::update(double delta) {
                                              window_->refreshRate()));
   // The card stands for an advert that takes the whole device: the game holds
   // still behind it, so the opening it interrupts is not missed.
-  ranLastFrame_ = !covered;
   if (!covered && run_) run_->input(services.input, frameTicks_);
   if (!covered) host_->runtime().update(delta);
   input_->rumble(services.input.takeRumble());

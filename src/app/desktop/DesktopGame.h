@@ -91,7 +91,6 @@ class DesktopGame {
   std::unique_ptr<Replays> replays_;  // what the results screen asks of run_
   bool watchAsked_ = false;           // "Watch again", played once the frame is over
   bool closedWhileWatching_ = false;
-  bool ranLastFrame_ = false;                 // the advert card did not hold the last frame still
   std::uint32_t frameTicks_ = 1;              // the frame being run, in the recording's ticks
   std::optional<WindowMemory> windowMemory_;  // played live only
 };

@@ -30,11 +30,12 @@ struct HostOptions {
   Vec2 screen{1920, 1080};
   bool canQuit = true;  // false in a browser, whose tab the game cannot close
   // A replay of a run ("Watch again"): the scene is told so (Services::replaying), and its store
-  // and run history are throwaway ones that start as `startingPrefs` and `startingHistory` (the
-  // history file's text), whatever `prefsPath` says.
+  // and run history are throwaway ones, whatever `prefsPath` says, the history starting as
+  // `startingHistory` (the history file's text).
   bool replaying = false;
-  std::map<std::string, PrefValue> startingPrefs;
   std::string startingHistory;
+  // Set in the store before the first scene: a replay's starts as its run's did.
+  std::map<std::string, PrefValue> startingPrefs;
 };
 
 class GameHost {

@@ -179,6 +179,59 @@ std::string frameLine(const ReplayFrame& f) {
   return line.str();
 }
 
+// A store key as one word: a space, a control byte and '%' as "%XX".
+std::string keyWord(const std::string& key) {
+  std::string word;
+  for (unsigned char c : key) {
+    if (c > ' ' && c != '%' && c != 0x7f) {
+      word += static_cast<char>(c);
+      continue;
+    }
+    char escaped[4];
+    std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+    word += escaped;
+  }
+  return word;
+}
+
+bool readKey(std::string_view word, std::string& key) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%') {
+      key += word[i];
+      continue;
+    }
+    unsigned byte = 0;
+    const char* from = word.data() + i + 1;
+    if (i + 3 > word.size() || std::from_chars(from, from + 2, byte, 16).ptr != from + 2) return false;
+    key += static_cast<char>(byte);
+    i += 2;
+  }
+  return !key.empty();
+}
+
+std::string storeLine(const std::string& key, const PrefValue& value) {
+  if (const int* i = std::get_if<int>(&value)) return "s " + keyWord(key) + " int " + std::to_string(*i);
+  return "s " + keyWord(key) + " float " + text(std::get<float>(value));
+}
+
+// "s KEY int V" or "s KEY float V": one entry of the store the run started on.
+bool readStoreLine(std::string_view line, Replay& r) {
+  Words w(line);
+  std::string_view word, type;
+  std::string key;
+  if (!w.next(word) || !readKey(word, key) || !w.next(type) || r.store.count(key)) return false;
+  if (type == "int") {
+    int v = 0;
+    if (!w.number(v) || !w.done()) return false;
+    r.store[key] = v;
+    return true;
+  }
+  float v = 0;
+  if (type != "float" || !w.finite(v) || !w.done()) return false;
+  r.store[key] = v;
+  return true;
+}
+
 // The next line of `text` from `at`, without its newline; false at the end.
 bool nextLine(std::string_view text, std::size_t& at, std::string_view& line) {
   if (at >= text.size()) return false;
@@ -281,6 +334,11 @@ std::string readBody(std::string_view body, const Header& h, Replay& r) {
           c.frame > static_cast<long>(h.frames) || (!r.checks.empty() && c.frame <= r.checks.back().frame))
         return damaged("a state's hash does not read");
       r.checks.push_back(c);
+      continue;
+    }
+    if (line.substr(0, 2) == "s ") {
+      if (h.format == Replay::kOldestFormat || !readStoreLine(line.substr(2), r))
+        return damaged("an entry of the store does not read");
       continue;
     }
     if (line.substr(0, 2) == "d ") {
@@ -406,6 +464,7 @@ void writeSteps(const Replay& replay, std::ostream& body) {
 // an event comes between them.
 void writeReplay(const Replay& replay, std::ostream& out) {
   std::ostringstream body;
+  for (const auto& [key, value] : replay.store) body << storeLine(key, value) << '\n';
   std::size_t nextEvent = 0, start = 0, repeats = 0;
   std::string previous;
   const auto eventDue = [&](std::size_t at) {

@@ -3,16 +3,18 @@
 // playing it back ends in the same state. The file is text: a header, one line
 // per frame (and one per scripted change of the world, before its frame), the
 // frames' time steps, the state's hash every second of frames, and a checksum of
-// everything above it (docs/RELIABILITY.md). A run of equal frames is one line and
-// its length, and a run of equal steps one number and its length, both in the file
-// and in memory, so memory stays in proportion to the file.
+// everything above it; from format 3 also the preference store the run started on (docs/RELIABILITY.md). A
+// run of equal frames is one line and its length, and a run of equal steps one number and its length, both in
+// the file and in memory, so memory stays in proportion to the file.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/Input.h"
+#include "core/PreferenceStore.h"
 
 namespace cueless {
 
@@ -75,7 +77,9 @@ struct Replay {
   std::vector<ReplayStep> steps;  // as many frames as `runs` holds
   std::vector<ReplayEvent> events;
   std::vector<ReplayCheck> checks;  // in order of frame
-  std::uint64_t finalHash = 0;      // the state once every frame and event has run
+  // The preference store as the run started on it: a playback's store starts so.
+  std::map<std::string, PrefValue> store;
+  std::uint64_t finalHash = 0;  // the state once every frame and event has run
   // What record has taken in: its frames and touches, and whether it has stopped taking.
   std::size_t frames = 0;
   std::size_t recordedTouches = 0;

@@ -31,13 +31,11 @@ void AdvertCounters::restore() const {
 }
 
 RunRecording::RunRecording(GameHost& host, unsigned seed, int fps, std::uint32_t ticksPerSecond)
-    : host_(host),
-      startingPrefs_(host.prefs().entries()),
-      startingHistory_(textOf(host.history().path())),
-      startingCounters_(AdvertCounters::now()) {
+    : host_(host), startingHistory_(textOf(host.history().path())), startingCounters_(AdvertCounters::now()) {
   replay_.seed = seed;
   replay_.fps = fps;
   replay_.ticksPerSecond = ticksPerSecond;
+  replay_.store = host.prefs().entries();
 }
 
 bool RunRecording::input(const InputState& input, std::uint32_t ticks) {
@@ -45,11 +43,6 @@ bool RunRecording::input(const InputState& input, std::uint32_t ticks) {
   // The state where it filled is the one a playback of it ends on.
   if (replay_.finalHash == 0) replay_.finalHash = stateHash(host_);
   return false;
-}
-
-void RunRecording::ranFrame() {
-  const long frame = static_cast<long>(replay_.frames);
-  if (replay_.checkDue(frame)) replay_.checks.push_back({frame, stateHash(host_)});
 }
 
 Replay RunRecording::replay() const {
@@ -63,7 +56,7 @@ HostOptions RunRecording::replayHost() const {
   options.headless = true;
   options.replaying = true;
   options.seed = replay_.seed;
-  options.startingPrefs = startingPrefs_;
+  options.startingPrefs = replay_.store;
   options.startingHistory = startingHistory_;
   return options;
 }

@@ -32,10 +32,9 @@ class RunRecording {
   // `ticksPerSecond` (Replay::ticksPerSecond).
   RunRecording(GameHost& host, unsigned seed, int fps, std::uint32_t ticksPerSecond);
 
-  // This frame's input and step, before it runs; false once the recording is full.
+  // This frame's input and step, before it runs; false once the recording is full. It keeps no
+  // state's hash along the way, only the last one (replay()): the hash costs a frame's time.
   bool input(const InputState& input, std::uint32_t ticks);
-  // After each frame: the state's hash every Replay::kCheckEvery frames.
-  void ranFrame();
   // What is recorded so far, for a scenario runner to record its frames and changes of the world
   // into as the window records its input.
   Replay& recorded() { return replay_; }
@@ -55,7 +54,6 @@ class RunRecording {
  private:
   GameHost& host_;
   Replay replay_;
-  std::map<std::string, PrefValue> startingPrefs_;
   std::string startingHistory_;  // the run history file's text
   AdvertCounters startingCounters_;
   long levelStart_ = 0;
