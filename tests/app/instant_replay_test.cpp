@@ -78,10 +78,11 @@ class InstantReplay : public ::testing::Test {
 
   // The script played into the run's recording, on the store and history the files hold, from
   // the advert counters a process starts with, as the window's recording starts.
-  Replay play(const std::string& text, Timing timing, long* levelStart = nullptr) {
+  Replay play(const std::string& text, Timing timing, long* levelStart = nullptr, bool window = false) {
     AdvertCounters{}.restore();
     HostOptions options;
-    options.headless = true;
+    options.headless = !window;
+    options.noAds = window;
     options.seed = 7;
     options.prefsPath = prefs_.string();
     GameHost host(options);
@@ -156,6 +157,16 @@ TEST_F(InstantReplay, EndsOnTheRunsStateAndLeavesTheStoreAndHistoryAlone) {
       EXPECT_EQ(bytesOf(prefs_), prefsBefore);
       EXPECT_EQ(bytesOf(history_), historyBefore);
     }
+  }
+}
+
+// A run on the window's own services (its sound device, the house adverts switched off, the
+// player's store) plays back on the replay's headless ones to the same state.
+TEST_F(InstantReplay, ARunOnTheWindowsServicesPlaysBackHeadless) {
+  for (const std::string_view mode : {"UK8Ball", "RivalReds"}) {
+    SCOPED_TRACE(mode);
+    const Replay run = play(levelScript(mode), Timing{60, true}, nullptr, true);
+    EXPECT_EQ(watch(run), 0);
   }
 }
 

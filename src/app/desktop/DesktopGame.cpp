@@ -167,6 +167,7 @@ int checkNamed(const DesktopOptions& options, SimScript& script) {
 class DesktopGame::Replays : public RunReplays {
  public:
   explicit Replays(DesktopGame& game) : game_(game) {}
+  bool canWatch() const override { return true; }
   std::string watchAgain() override {
     game_.watchAsked_ = true;
     return "";
@@ -222,6 +223,8 @@ int DesktopGame::play() {
   const bool scripted = !options_.script.empty();
   // A script or a replay loads its scenes itself, from build index 0 as the
   // runner does.
+  // Played live, the run's recording starts on the store as it is before any scene.
+  if (playedLive()) startRunRecording();
   if (!scripted && !replay_ && !startScene()) {
     sayUnknownScene(options_.scene, host_->loader());
     return kUnknownScene;
@@ -248,7 +251,6 @@ int DesktopGame::play() {
   if (!options_.record.empty()) return record();
   if (!options_.screenshot.empty()) return takeScreenshot() ? 0 : 1;
   away_.emplace(*host_);
-  startRunRecording();
   while (!closedWhileWatching_ && handleEvents() && !host_->quitRequested()) {
     if (heldStill()) continue;
     liveFrame(clock_.tick());
@@ -266,9 +268,8 @@ void DesktopGame::startRunRecording() {
   host_->runtime().onSceneLoaded = [this](Scene& scene) {
     if (gameMode(scene.buildIndex()).isLevel()) run_->levelStarted();
   };
-  if (!options_.scene.empty()) run_->recorded().events.push_back({0, "load " + options_.scene});
-  if (HouseAdService* ads = host_->houseAds(); ads && ads->isReady())
-    run_->recorded().events.push_back({0, "ads ready"});
+  HouseAdService* ads = host_->houseAds();
+  run_->startsWith(options_.scene, ads && ads->isReady());
   replays_ = std::make_unique<Replays>(*this);
   host_->services().replays = replays_.get();
 }
@@ -444,9 +445,7 @@ bool DesktopGame::handleEvents() {
 // the world before the next frame, which its playback makes where the run did.
 void DesktopGame::seeAway(const SDL_Event& e) {
   const WindowSight sight = seenByPlayer(windowSight(e));
-  Replay& recorded = run_->recorded();
-  if (sight.lookedAway && !recorded.full)
-    recorded.events.push_back({static_cast<long>(recorded.frames), "away"});
+  if (sight.lookedAway) run_->lookedAway();
   away_->see(sight);
 }
 
@@ -679,11 +678,8 @@ std::string DesktopGame::saveReplay() {
   std::error_code error;
   fs::create_directories(folder, error);
   const Scene* scene = host_->runtime().scene();
-  const std::string mode(scene ? gameMode(scene->buildIndex()).sceneName : "");
-  char stamp[32];
-  const std::time_t now = std::time(nullptr);
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::localtime(&now));
-  const std::string path = (folder / ((mode.empty() ? "Run" : mode) + "-" + stamp + ".replay")).string();
+  const std::string path =
+      (folder / replayFileName(scene ? gameMode(scene->buildIndex()).sceneName : "")).string();
   if (const std::string why = writeReplayFile(path, run_->replay()); !why.empty())
     return "The replay was not saved: " + why;
   return "Saved to " + path;

@@ -1,5 +1,6 @@
 #include "app/host/RunRecording.h"
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -19,6 +20,13 @@ std::string textOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string replayFileName(std::string_view mode) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::localtime(&now));
+  return (mode.empty() ? std::string("Run") : std::string(mode)) + "-" + stamp + ".replay";
+}
 
 AdvertCounters AdvertCounters::now() {
   return {LevelManager::levelLoadCount, LevelManager::timeSinceLastAd, LevelManager::adsWatchedThisPlay};
@@ -43,6 +51,15 @@ bool RunRecording::input(const InputState& input, std::uint32_t ticks) {
   // The state where it filled is the one a playback of it ends on.
   if (replay_.finalHash == 0) replay_.finalHash = stateHash(host_);
   return false;
+}
+
+void RunRecording::startsWith(const std::string& scene, bool adsReady) {
+  if (!scene.empty()) replay_.events.push_back({0, "load " + scene});
+  if (adsReady) replay_.events.push_back({0, "ads ready"});
+}
+
+void RunRecording::lookedAway() {
+  if (!replay_.full) replay_.events.push_back({static_cast<long>(replay_.frames), "away"});
 }
 
 Replay RunRecording::replay() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "app/host/Replay.h"
 #include "core/Input.h"
@@ -26,6 +27,9 @@ struct AdvertCounters {
   void restore() const;
 };
 
+// The name a saved run goes by: MODE-YYYY-MM-DD-HHMMSS.replay, the local time now ("Run" for no mode).
+std::string replayFileName(std::string_view mode);
+
 class RunRecording {
  public:
   // Taken before the run's first frame, from the host it plays on; its steps count
@@ -38,6 +42,12 @@ class RunRecording {
   // What is recorded so far, for a scenario runner to record its frames and changes of the world
   // into as the window records its input.
   Replay& recorded() { return replay_; }
+  // Before the first frame: the scene the run asked for after the menu ("" for none), and whether
+  // the house adverts were ready, as the replay's scripted ones then are.
+  void startsWith(const std::string& scene, bool adsReady);
+  // The player looked away before the next frame: the game paused the level in play, from outside
+  // its input.
+  void lookedAway();
   // Marks the frame a level began on: "Watch again" starts showing there.
   void levelStarted() { levelStart_ = static_cast<long>(replay_.frames); }
 

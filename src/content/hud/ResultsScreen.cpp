@@ -55,10 +55,14 @@ void replayButtons(Scene& scene, SceneObject& frame, RunReplays& replays) {
   TextLabel& saved =
       label(scene, "replaySavedText", frame, at({0.5f, 0}, {0, kSavedLineFromBottom}, kSavedLineSize), "",
             kSavedLineFontSize, false, TextAlign::Centre, style::kMuted);
-  button(scene, "watchAgainButton", frame, at({0.5f, 1}, {kColumn - half, y}, kReplayButtonSize),
-         "Watch again", [&replays, &saved] { saved.text = replays.watchAgain(); })
-      .fontSize = kReplayButtonFontSize;
-  button(scene, "saveReplayButton", frame, at({0.5f, 1}, {kColumn + half, y}, kReplayButtonSize),
+  // Where the run cannot be played again, saving it takes the whole row.
+  const bool watches = replays.canWatch();
+  if (watches)
+    button(scene, "watchAgainButton", frame, at({0.5f, 1}, {kColumn - half, y}, kReplayButtonSize),
+           "Watch again", [&replays, &saved] { saved.text = replays.watchAgain(); })
+        .fontSize = kReplayButtonFontSize;
+  button(scene, "saveReplayButton", frame,
+         at({0.5f, 1}, {watches ? kColumn + half : kColumn, y}, watches ? kReplayButtonSize : kRowSize),
          "Save replay", [&replays, &saved] { saved.text = replays.saveReplay(); })
       .fontSize = kReplayButtonFontSize;
 }
