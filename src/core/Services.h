@@ -110,10 +110,8 @@ class Platform {
 class RunReplays {
  public:
   virtual ~RunReplays() = default;
-  // Whether the run can be played again here: a browser's page only saves it.
-  virtual bool canWatch() const = 0;
   // Plays the run again in the window from the next frame, then comes back here: "", or the
-  // sentence that says why it cannot.
+  // sentence that says why it cannot (a browser's page only saves the run).
   virtual std::string watchAgain() = 0;
   // Writes the run to a replay file (a browser downloads it); the sentence that says where, or
   // why it could not.

@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 
 // A level's scenario script as its first run plays it (tests/scenarios/levels), with the pause
 // menu held open a second once the countdown is over, a look away from the window later (which
-// pauses the level from outside the input), and time after both for the finish to come at every
-// frame rate.
+// pauses the level from outside the input), time after both for the finish to come at every frame
+// rate, and then the results screen's Save replay and Watch again, as the player presses them.
 std::string levelScript(std::string_view mode) {
   std::ifstream in("tests/scenarios/levels/" + std::string(mode) + ".sim");
   std::ostringstream out;
@@ -46,7 +46,7 @@ std::string levelScript(std::string_view mode) {
     ++pauses;
   }
   EXPECT_GE(pauses, 2) << mode;
-  out << "seconds 5\n";
+  out << "seconds 5\ntap saveReplayButton\nframes 2\ntap watchAgainButton\nframes 2\n";
   return out.str();
 }
 
@@ -65,6 +65,20 @@ struct Timing {
 std::string nameOf(const Timing& t) {
   return std::to_string(t.fps) + (t.jittered ? " fps, jittered" : " fps");
 }
+
+// The window's side of the results screen's buttons: it only counts the presses.
+class CountedReplays : public RunReplays {
+ public:
+  std::string watchAgain() override {
+    ++watches;
+    return "";
+  }
+  std::string saveReplay() override {
+    ++saves;
+    return "Saved";
+  }
+  int watches = 0, saves = 0;
+};
 
 class InstantReplay : public ::testing::Test {
  protected:
@@ -86,6 +100,8 @@ class InstantReplay : public ::testing::Test {
     options.seed = 7;
     options.prefsPath = prefs_.string();
     GameHost host(options);
+    CountedReplays replays;
+    host.services().replays = &replays;
     std::istringstream in(text);
     const SimScript script = parseSimScript(in, host.loader().names(), host.loader().buildIndices());
     EXPECT_TRUE(script.errors.empty());
@@ -102,6 +118,8 @@ class InstantReplay : public ::testing::Test {
       });
     }
     EXPECT_EQ(runner.run(script), 0) << err.str();
+    EXPECT_EQ(replays.watches, 1);
+    EXPECT_EQ(replays.saves, 1);
     replayHost_ = recording.replayHost();
     startingCounters_ = recording.startingCounters();
     if (levelStart) *levelStart = recording.levelStart();

@@ -162,6 +162,7 @@ std::string asFormatTwo(const std::string& three) {
     if (line.rfind("cueless-replay ", 0) == 0) line = "cueless-replay 2";
     if (line.rfind("ticks ", 0) == 0 || line.rfind("d ", 0) == 0 || line.rfind("end ", 0) == 0) continue;
     if (line.rfind("body ", 0) == 0) continue;
+    if (line.rfind("f ", 0) == 0) line.erase(line.rfind(' ', line.rfind(' ', line.rfind(' ') - 1) - 1));
     (head.find("\nfinal ") == std::string::npos ? head : body) += line + '\n';
   }
   const std::string all = head + "body " + std::to_string(body.size()) + "\n" + body;
@@ -248,6 +249,8 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   f.orientation = DeviceOrientation::FaceDown;
   f.screen = {1080, 1920};
   f.touches = {Touch{3, TouchPhase::Moved, {10.5f, 20.25f}, {0.1f, -0.2f}, true}};
+  f.flags = ReplayFrame::kFromPad | ReplayFrame::kPadRemoved | ReplayFrame::kPointer;
+  f.pointer = {12.5f, 700.125f};
   r.runs = {{f, 3}, {ReplayFrame{}, 1}};
   r.frames = 4;
   r.ticksPerSecond = Replay::kMeasuredTicksPerSecond;
@@ -271,6 +274,15 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   EXPECT_EQ(g.touches[0].deltaPosition, f.touches[0].deltaPosition);
   EXPECT_TRUE(g.touches[0].overUi);
   EXPECT_EQ(frameAt(*back, 3).touches.size(), 0u);
+  InputState input;
+  back->apply(g, input);
+  EXPECT_FALSE(input.touchScreen());
+  EXPECT_TRUE(input.fromPad());
+  EXPECT_TRUE(input.padRemoved());
+  EXPECT_EQ(input.pointer(), std::optional<Vec2>(f.pointer));
+  back->apply(frameAt(*back, 3), input);
+  EXPECT_TRUE(input.touchScreen());
+  EXPECT_FALSE(input.pointer());
   ASSERT_EQ(back->events.size(), 3u);
   EXPECT_EQ(back->events[1].frame, 2);  // a run broken by the event between its frames
   EXPECT_EQ(back->events[2].frame, 4);
@@ -342,6 +354,7 @@ TEST(Replay, RefusesADamagedOrForeignFileWithItsReason) {
 TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
   const std::string head = "cueless-replay 2\nseed 1\nfps 60\n";
   const std::string timed = "cueless-replay 3\nseed 1\nfps 60\nticks 1000000\n";
+  const std::string devices = " 1 0 0";  // a touch screen, no pad, no pointer
   const std::string still = " 0 0 -1 3 1920 1080 ";
   std::string manyTouches = "f 0 0 0 0" + still + "64";
   for (int i = 0; i < 64; ++i) manyTouches += " " + std::to_string(i) + " 0 1 1 0 0 0";
@@ -368,15 +381,20 @@ TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
       {head + "frames 1\nh 1 0\nh 1 0\nf 0 0 0 0" + still + "0\n", "a state's hash does not read"},
       {head + "frames 1\nf 0 0 0 0" + still + "0\nh 1 x\n", "a state's hash does not read"},
       {head + "frames 1\nf 0 0 0 0" + still + "0\nd 1\n", "a time step does not read"},  // none in format 2
-      {timed + "frames 1\nf 0 0 0 0" + still + "0\n", "time steps for 0 frames of 1"},
-      {timed + "frames 2\nf 0 0 0 0" + still + "0\nr 1\nd 16667\n", "time steps for 1 frames of 2"},
-      {timed + "frames 1\nf 0 0 0 0" + still + "0\nd 0\n", "a time step does not read"},
-      {timed + "frames 1\nf 0 0 0 0" + still + "0\nd 1000001\n", "a time step does not read"},  // over 1 s
-      {timed + "frames 1\nf 0 0 0 0" + still + "0\nd 5*2\n", "a time step does not read"},
-      {timed + "frames 1\nf 0 0 0 0" + still + "0\nd 5*x\n", "a time step does not read"},
-      {timed + "frames 1\nf 0 0 0 0" + still + "0\nd -5\n", "a time step does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\n", "time steps for 0 frames of 1"},
+      {timed + "frames 2\nf 0 0 0 0" + still + "0" + devices + "\nr 1\nd 16667\n",
+       "time steps for 1 frames of 2"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd 0\n", "a time step does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd 1000001\n",
+       "a time step does not read"},  // over 1 s
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd 5*2\n", "a time step does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd 5*x\n", "a time step does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd -5\n", "a time step does not read"},
       {"cueless-replay 3\nseed 1\nfps 60\nticks 0\nframes 0\n", "its ticks a second, 0,"},
-      {head + "frames 0\ns Sound int 1\n", "an entry of the store does not read"},  // none in format 2
+      {timed + "frames 1\nf 0 0 0 0" + still + "0 16 0 0\nd 1\n", "frame 1 does not read"},  // a flag unknown
+      {timed + "frames 1\nf 0 0 0 0" + still + "0 9 nan 0\nd 1\n", "frame 1 does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0\nd 1\n", "frame 1 does not read"},  // no devices
+      {head + "frames 0\ns Sound int 1\n", "an entry of the store does not read"},    // none in format 2
       {timed + "frames 0\ns Sound int 1\ns Sound int 0\n", "an entry of the store does not read"},
       {timed + "frames 0\ns Sound%4 int 1\n", "an entry of the store does not read"},
       {timed + "frames 0\ns Sound%zz int 1\n", "an entry of the store does not read"},

@@ -167,7 +167,6 @@ int checkNamed(const DesktopOptions& options, SimScript& script) {
 class DesktopGame::Replays : public RunReplays {
  public:
   explicit Replays(DesktopGame& game) : game_(game) {}
-  bool canWatch() const override { return true; }
   std::string watchAgain() override {
     game_.watchAsked_ = true;
     return "";

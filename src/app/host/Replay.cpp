@@ -76,6 +76,14 @@ std::size_t keptTouches(const InputState& input) {
   return std::min(input.touches().size(), kMostTouchesAFrame);
 }
 
+unsigned deviceFlags(const InputState& input) {
+  return (input.touchScreen() ? ReplayFrame::kTouchScreen : 0) |
+         (input.fromPad() ? ReplayFrame::kFromPad : 0) | (input.padRemoved() ? ReplayFrame::kPadRemoved : 0) |
+         (input.pointer() ? ReplayFrame::kPointer : 0);
+}
+
+Vec2 pointerOf(const InputState& input) { return input.pointer().value_or(Vec2(0)); }
+
 // This frame's input is `f` to the bit, as their lines in the file would be: read straight from
 // the input, so that a frame like the last costs no copy.
 bool sameInput(const ReplayFrame& f, const InputState& input) {
@@ -86,6 +94,7 @@ bool sameInput(const ReplayFrame& f, const InputState& input) {
          f.down == keyBits(input, true) && sameBits(f.acceleration.x, a.x) &&
          sameBits(f.acceleration.y, a.y) && sameBits(f.acceleration.z, a.z) &&
          f.orientation == input.deviceOrientation() && sameBits(f.screen, input.screenSize()) &&
+         f.flags == deviceFlags(input) && sameBits(f.pointer, pointerOf(input)) &&
          std::equal(f.touches.begin(), f.touches.end(), touches.begin(),
                     touches.begin() + static_cast<std::ptrdiff_t>(keptTouches(input)), sameTouch);
 }
@@ -149,7 +158,7 @@ bool readTouch(Words& in, Touch& t) {
   return true;
 }
 
-bool readFrame(Words& in, ReplayFrame& f) {
+bool readFrame(Words& in, ReplayFrame& f, int format) {
   std::size_t touches = 0;
   if (!in.finite(f.horizontal) || !in.finite(f.vertical) || !in.number(f.held) || !in.number(f.down) ||
       ((f.held | f.down) & ~kKeyBits) != 0)
@@ -163,7 +172,8 @@ bool readFrame(Words& in, ReplayFrame& f) {
   f.touches.resize(touches);
   for (Touch& t : f.touches)
     if (!readTouch(in, t)) return false;
-  return in.done();
+  if (format == Replay::kOldestFormat) return in.done();
+  return in.number(f.flags) && (f.flags & ~ReplayFrame::kAllFlags) == 0 && in.finite(f.pointer) && in.done();
 }
 
 std::string frameLine(const ReplayFrame& f) {
@@ -176,6 +186,7 @@ std::string frameLine(const ReplayFrame& f) {
     line << ' ' << t.fingerId << ' ' << static_cast<int>(t.phase) << ' ' << text(t.position.x) << ' '
          << text(t.position.y) << ' ' << text(t.deltaPosition.x) << ' ' << text(t.deltaPosition.y) << ' '
          << (t.overUi ? 1 : 0);
+  line << ' ' << f.flags << ' ' << text(f.pointer.x) << ' ' << text(f.pointer.y);
   return line.str();
 }
 
@@ -359,7 +370,7 @@ std::string readBody(std::string_view body, const Header& h, Replay& r) {
     Words w(line);
     std::string_view word;
     ReplayRun run;
-    if (r.frames == h.frames || !w.next(word) || word != "f" || !readFrame(w, run.frame))
+    if (r.frames == h.frames || !w.next(word) || word != "f" || !readFrame(w, run.frame, h.format))
       return damaged("frame " + std::to_string(r.frames + 1) + " does not read");
     touches += run.frame.touches.size();
     r.runs.push_back(std::move(run));
@@ -398,6 +409,8 @@ ReplayFrame Replay::capture(const InputState& input) {
   f.acceleration = input.acceleration();
   f.orientation = input.deviceOrientation();
   f.screen = input.screenSize();
+  f.flags = deviceFlags(input);
+  f.pointer = pointerOf(input);
   f.touches.assign(input.touches().begin(),
                    input.touches().begin() + static_cast<std::ptrdiff_t>(keptTouches(input)));
   return f;
@@ -439,6 +452,10 @@ void Replay::apply(const ReplayFrame& f, InputState& input) const {
   input.setDeviceOrientation(f.orientation);
   input.setScreenSize(f.screen);
   input.setTouches(f.touches);
+  input.setTouchScreen((f.flags & ReplayFrame::kTouchScreen) != 0);
+  input.setFromPad((f.flags & ReplayFrame::kFromPad) != 0);
+  input.setPadRemoved((f.flags & ReplayFrame::kPadRemoved) != 0);
+  input.setPointer((f.flags & ReplayFrame::kPointer) != 0 ? std::optional<Vec2>(f.pointer) : std::nullopt);
 }
 
 namespace {

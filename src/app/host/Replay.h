@@ -19,12 +19,18 @@
 namespace cueless {
 
 struct ReplayFrame {
+  // What the input says of its devices, one bit each (from format 3; before it, a headless host's).
+  static constexpr unsigned kTouchScreen = 1, kFromPad = 2, kPadRemoved = 4, kPointer = 8;
+  static constexpr unsigned kAllFlags = 15;
+
   float horizontal = 0, vertical = 0;
   unsigned held = 0, down = 0;  // one bit a key
   Vec3 acceleration{0};
   DeviceOrientation orientation = DeviceOrientation::Unknown;
   Vec2 screen{0};
   std::vector<Touch> touches;
+  unsigned flags = kTouchScreen;
+  Vec2 pointer{0};  // where the mouse hovers, with kPointer
 };
 
 // One frame's input, held for `length` frames in a row.

@@ -49,21 +49,21 @@ constexpr Vec2 kSavedLineSize{1000, 32};
 constexpr float kSavedLineFromBottom = 158;
 constexpr float kSavedLineFontSize = 22;
 
-void replayButtons(Scene& scene, SceneObject& frame, RunReplays& replays) {
+// Every results screen has both buttons, a replay's and a script's too: a touch of the run's then
+// lands on what it landed on when the run is played back. Where the game keeps no recording of
+// the run (Services::replays is none: a replay, a script) they do nothing.
+void replayButtons(Scene& scene, SceneObject& frame) {
   const float y = -kTop - kRowStep * 4;
   const float half = (kReplayButtonSize.x + kReplayButtonGap) / 2;
   TextLabel& saved =
       label(scene, "replaySavedText", frame, at({0.5f, 0}, {0, kSavedLineFromBottom}, kSavedLineSize), "",
             kSavedLineFontSize, false, TextAlign::Centre, style::kMuted);
-  // Where the run cannot be played again, saving it takes the whole row.
-  const bool watches = replays.canWatch();
-  if (watches)
-    button(scene, "watchAgainButton", frame, at({0.5f, 1}, {kColumn - half, y}, kReplayButtonSize),
-           "Watch again", [&replays, &saved] { saved.text = replays.watchAgain(); })
-        .fontSize = kReplayButtonFontSize;
-  button(scene, "saveReplayButton", frame,
-         at({0.5f, 1}, {watches ? kColumn + half : kColumn, y}, watches ? kReplayButtonSize : kRowSize),
-         "Save replay", [&replays, &saved] { saved.text = replays.saveReplay(); })
+  RunReplays* replays = scene.services().replays;
+  button(scene, "watchAgainButton", frame, at({0.5f, 1}, {kColumn - half, y}, kReplayButtonSize),
+         "Watch again", [replays, &saved] { saved.text = replays ? replays->watchAgain() : ""; })
+      .fontSize = kReplayButtonFontSize;
+  button(scene, "saveReplayButton", frame, at({0.5f, 1}, {kColumn + half, y}, kReplayButtonSize),
+         "Save replay", [replays, &saved] { saved.text = replays ? replays->saveReplay() : ""; })
       .fontSize = kReplayButtonFontSize;
 }
 
@@ -119,8 +119,7 @@ void buildResultsScreen(Scene& scene, UiPanel& frame, UiPanel* hidePanel, ScoreM
       [&level] { level.Retry(); }, style::kPrimary);
   button(scene, "exitToMenuBackButton", f, at({0.5f, 0}, {230, 36}, {420, style::kButtonHeight}), "Menu",
          [&level] { level.ExitToMenu(); });
-  // A replay's own results offer no replay of it.
-  if (RunReplays* replays = scene.services().replays) replayButtons(scene, f, *replays);
+  replayButtons(scene, f);
 }
 
 }  // namespace cueless::hud
