@@ -113,9 +113,11 @@ class RunReplays {
   // Plays the run again in the window from the next frame, then comes back here: "", or the
   // sentence that says why it cannot (a browser's page only saves the run).
   virtual std::string watchAgain() = 0;
-  // Writes the run to a replay file (a browser downloads it); the sentence that says where, or
-  // why it could not.
-  virtual std::string saveReplay() = 0;
+  // Writes the run to a replay file (a browser downloads it) once this frame is over, so that the
+  // file ends on a whole frame's state, then hands `said` the sentence that says where, or why it
+  // could not; never, if a scene has loaded by then.
+  using Said = std::function<void(const std::string&)>;
+  virtual void saveReplay(Said said) = 0;
 };
 
 struct Services {

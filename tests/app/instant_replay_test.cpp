@@ -73,9 +73,9 @@ class CountedReplays : public RunReplays {
     ++watches;
     return "";
   }
-  std::string saveReplay() override {
+  void saveReplay(Said said) override {
     ++saves;
-    return "Saved";
+    said("Saved");
   }
   int watches = 0, saves = 0;
 };

@@ -171,7 +171,10 @@ class DesktopGame::Replays : public RunReplays {
     game_.watchAsked_ = true;
     return "";
   }
-  std::string saveReplay() override { return game_.saveReplay(); }
+  void saveReplay(Said said) override {
+    game_.saveAsked_ = true;
+    game_.tellSaved_ = std::move(said);
+  }
 
  private:
   DesktopGame& game_;
@@ -254,6 +257,7 @@ int DesktopGame::play() {
     if (heldStill()) continue;
     liveFrame(clock_.tick());
     clock_.pace(host_->services().clock.targetFrameRate());
+    if (saveAsked_) saveReplay();
     if (watchAsked_) watch();
   }
   savePrefs();
@@ -265,6 +269,7 @@ int DesktopGame::play() {
 void DesktopGame::startRunRecording() {
   run_.emplace(*host_, seed_, kNominalFps, kLiveTicksPerSecond);
   host_->runtime().onSceneLoaded = [this](Scene& scene) {
+    tellSaved_ = nullptr;  // the results screen that asked has gone
     if (gameMode(scene.buildIndex()).isLevel()) run_->levelStarted();
   };
   HouseAdService* ads = host_->houseAds();
@@ -669,7 +674,14 @@ void DesktopGame::drawWatched(Watching& w) {
 }
 
 // Under the data folder, beside the store: replays/MODE-DATE-TIME.replay.
-std::string DesktopGame::saveReplay() {
+void DesktopGame::saveReplay() {
+  saveAsked_ = false;
+  const std::string said = writeRun();
+  if (tellSaved_) tellSaved_(said);
+  tellSaved_ = nullptr;
+}
+
+std::string DesktopGame::writeRun() {
   namespace fs = std::filesystem;
   const std::string prefs =
       options_.prefsPath.empty() ? FilePreferenceStore::defaultPath() : options_.prefsPath;

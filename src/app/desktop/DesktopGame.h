@@ -13,6 +13,7 @@
 #include "app/host/RunRecording.h"
 #include "app/host/SimScript.h"
 #include "core/Math.h"
+#include "core/Services.h"
 
 namespace cueless {
 
@@ -69,7 +70,8 @@ class DesktopGame {
   void renderWatched(Watching& w, Vec2 pixels);
   void letGoOfKeys();
   void seeAway(const union SDL_Event& e);
-  std::string saveReplay();
+  void saveReplay();
+  std::string writeRun();  // what the player is told
 
   DesktopOptions options_;
   std::unique_ptr<GameHost> host_;
@@ -90,6 +92,8 @@ class DesktopGame {
   std::optional<RunRecording> run_;   // played live, from the first frame
   std::unique_ptr<Replays> replays_;  // what the results screen asks of run_
   bool watchAsked_ = false;           // "Watch again", played once the frame is over
+  bool saveAsked_ = false;            // "Save replay", written once the frame is over
+  RunReplays::Said tellSaved_;        // the results screen's line, while its scene lasts
   bool closedWhileWatching_ = false;
   std::uint32_t frameTicks_ = 1;              // the frame being run, in the recording's ticks
   std::optional<WindowMemory> windowMemory_;  // played live only

@@ -63,7 +63,10 @@ void replayButtons(Scene& scene, SceneObject& frame) {
          "Watch again", [replays, &saved] { saved.text = replays ? replays->watchAgain() : ""; })
       .fontSize = kReplayButtonFontSize;
   button(scene, "saveReplayButton", frame, at({0.5f, 1}, {kColumn + half, y}, kReplayButtonSize),
-         "Save replay", [replays, &saved] { saved.text = replays ? replays->saveReplay() : ""; })
+         "Save replay",
+         [replays, &saved] {
+           if (replays) replays->saveReplay([&saved](const std::string& said) { saved.text = said; });
+         })
       .fontSize = kReplayButtonFontSize;
 }
 
