@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
