@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "AllocationCount.h"
 #include "BenchHost.h"
 #include "app/host/GameHost.h"
+#include "app/host/RunRecording.h"
 #include "app/host/SimRunner.h"
 #include "engine/physics/BulletPhysicsWorld.h"
 
@@ -82,11 +84,15 @@ void timedFrame(benchmark::State& state, FrameTally& tally, BulletTimer& bullet,
 }
 
 // The game's frame as a window would run it, less the drawing; the player
-// steers round the table with the arrow keys' axes.
+// steers round the table with the arrow keys' axes. Recorded, the frame also goes into the run's
+// recording as the window keeps it.
 class SteeredLevel {
  public:
-  SteeredLevel() : bullet_(host_.services().physics) { restart(); }
+  explicit SteeredLevel(bool recorded = false) : bullet_(host_.services().physics), recorded_(recorded) {
+    restart();
+  }
   void restart() {
+    if (recorded_) recording_.emplace(host_, 1, kFps, Replay::kMeasuredTicksPerSecond);
     host_.runtime().loadNow("UK8Ball");
     frame_ = 0;
     while (frame_ < kSwoopFrames) step();
@@ -95,6 +101,10 @@ class SteeredLevel {
   void step() {
     const double turn = frame_ * kFrame * 0.7;
     host_.services().input.setAxes(static_cast<float>(std::cos(turn)), static_cast<float>(std::sin(turn)));
+    // Varying by the microsecond, as a window's frames do, so that no two steps in a row are one
+    // run; the game still steps 1/60 s, so that the two benchmarks differ by the recording alone.
+    const auto ticks = static_cast<std::uint32_t>(std::lround(kFrame * 1e6)) + frame_ % 3;
+    if (recording_) recording_->input(host_.services().input, ticks);
     host_.runtime().update(kFrame);
     host_.drawOverlay();
     host_.runtime().endFrame();
@@ -105,6 +115,8 @@ class SteeredLevel {
  private:
   GameHost host_{headless()};
   BulletTimer bullet_;
+  bool recorded_;
+  std::optional<RunRecording> recording_;
   long frame_ = 0;
 };
 
@@ -128,6 +140,13 @@ void BM_LevelFrame(benchmark::State& state) {
   timeFrames(state, level);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+// The same with the run's recording kept, as a window played live keeps it.
+void BM_LevelFrameRecorded(benchmark::State& state) {
+  SteeredLevel level(true);
+  timeFrames(state, level);
+}
+BENCHMARK(BM_LevelFrameRecorded)->Unit(benchmark::kMicrosecond);
 
 SimScript levelScript(GameHost& host, const char* play) {
   std::istringstream in(std::string("load UK8Ball\nseconds 10\n") + play);

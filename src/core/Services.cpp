@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/PreferenceStore.h"
+
 namespace cueless {
 
 void GameClock::beginFrame(double unscaledDelta) {
@@ -25,6 +27,10 @@ int Random::range(int lo, int hi) {
   if (hi <= lo) return lo;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo);
   return lo + static_cast<int>((static_cast<std::uint64_t>(engine_()) * span) >> 32);
+}
+
+void saveStore(Services& services) {
+  if (services.prefs && !services.replaying) services.prefs->save();
 }
 
 }  // namespace cueless

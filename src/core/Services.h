@@ -105,6 +105,21 @@ class Platform {
   virtual bool canQuit() const { return true; }
 };
 
+// The run's own recording, as the window keeps it, for the results screen: a host that keeps none
+// leaves Services::replays null, and the screen then offers neither.
+class RunReplays {
+ public:
+  virtual ~RunReplays() = default;
+  // Plays the run again in the window from the next frame, then comes back here: "", or the
+  // sentence that says why it cannot (a browser's page only saves the run).
+  virtual std::string watchAgain() = 0;
+  // Writes the run to a replay file (a browser downloads it) once this frame is over, so that the
+  // file ends on a whole frame's state, then hands `said` the sentence that says where, or why it
+  // could not; never, if a scene has loaded by then.
+  using Said = std::function<void(const std::string&)>;
+  virtual void saveReplay(Said said) = 0;
+};
+
 struct Services {
   GameClock clock;
   Random random;
@@ -119,6 +134,13 @@ struct Services {
   Platform* platform = nullptr;
   SceneLoader* loader = nullptr;
   UiRouter* ui = nullptr;
+  RunReplays* replays = nullptr;  // none headless, and none in a replay itself
+  // This run plays a recorded one back (the results screen's "Watch again"): its finish saves,
+  // awards and unlocks nothing, so every write of the store goes through saveStore.
+  bool replaying = false;
 };
+
+// Saves the store, unless the run is a replay: nothing of a replay reaches the player's records.
+void saveStore(Services& services);
 
 }  // namespace cueless

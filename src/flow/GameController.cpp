@@ -81,7 +81,7 @@ void GameController::FPSToggle60() { services().clock.setTargetFrameRate(60); }
 // As HighScores::ResetPlayerPrefs: the records and the runs charted from them go together.
 void GameController::ResetPlayerPrefs() {
   services().prefs->deleteAll();
-  services().prefs->save();
+  saveStore(services());
   services().history->clear();
 }
 

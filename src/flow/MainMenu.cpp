@@ -169,7 +169,7 @@ void MainMenu::loadScene(const std::string& name) {
 void MainMenu::QuitGame() {
   SelectSound();
   // Whatever the store holds must reach the disk before the program ends.
-  if (services().prefs) services().prefs->save();
+  saveStore(services());
   if (services().platform) services().platform->quit();
 }
 
@@ -213,7 +213,7 @@ void MainMenu::MainMenuMusicSettings() {
   // A changed choice is saved at once, as every setting is.
   const bool changed = !prefs.hasKey(mainMenuMusic) || prefs.getInt(mainMenuMusic) != value;
   prefs.setInt(mainMenuMusic, value);
-  if (changed) prefs.save();
+  if (changed) saveStore(services());
   GetMainMenuMusicSettings();
 }
 
@@ -233,7 +233,7 @@ TimedSequence MainMenu::MainMenuClear() {
   if (highScores && mainMenuFinishTime < prefs.getFloat(highScores->mainMenuBestTime)) {
     prefs.setFloat(highScores->mainMenuBestTime, mainMenuFinishTime);
     // A record the player has just seen must outlive a kill of the program.
-    prefs.save();
+    saveStore(services());
   }
   setText(mainMenuFinishTimeText, cueless::HighScores::timeText(mainMenuFinishTime));
   showBestTime();

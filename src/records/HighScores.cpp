@@ -169,7 +169,7 @@ void HighScores::UpdateHighScoresIce() { update("Ice"); }
 // Saved at once: a kill right after the erase must not bring the records back.
 void HighScores::ResetPlayerPrefs() {
   services().prefs->deleteAll();
-  services().prefs->save();
+  saveStore(services());
   services().history->clear();
 }
 

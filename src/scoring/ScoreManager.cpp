@@ -289,7 +289,7 @@ void ScoreManager::FinishResult() {
   FinishBonus();
   FinalScore();
   keepRecords();
-  services().prefs->save();
+  saveStore(services());
   showPlay(false);
   levelComplete = true;
 }

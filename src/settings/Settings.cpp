@@ -162,7 +162,7 @@ void Settings::store(const std::string& key, int value) {
   PreferenceStore& prefs = *services().prefs;
   if (prefs.hasKey(key) && prefs.getInt(key) == value) return;
   prefs.setInt(key, value);
-  prefs.save();
+  saveStore(services());
 }
 
 void Settings::JoystickAlignmentSettings() {

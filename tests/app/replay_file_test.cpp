@@ -24,6 +24,7 @@ std::string text(const Replay& r) {
 Replay framesOf(std::size_t count) {
   Replay r;
   r.runs = {{ReplayFrame{}, count}};
+  r.addSteps(1, count);
   r.frames = count;
   return r;
 }
@@ -140,6 +141,7 @@ TEST_F(PrefsFile, AReplayThatCannotBeWrittenLeavesTheOlderOneWhole) {
     longer.runs.back().frame.horizontal = static_cast<float>(i) / 2000;
   }
   longer.frames = longer.runs.size();
+  longer.addSteps(1, longer.frames);
   const ChildResult child = inChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};

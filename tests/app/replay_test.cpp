@@ -50,8 +50,8 @@ RecordedRun runScript(const std::string& text, unsigned seed, int fps, const Rep
 // The header's lines up to its frames and the body after them, with the rest of the header and
 // the end line a replay file holds.
 std::string sealed(const std::string& text) {
-  std::size_t at = 0;
-  for (int line = 0; line < 4 && at != std::string::npos; ++line) at = text.find('\n', at) + 1;
+  const std::size_t frames = text.find("\nframes ");
+  const std::size_t at = frames == std::string::npos ? text.size() : text.find('\n', frames + 1) + 1;
   const std::string body = text.substr(std::min(at, text.size()));
   const std::string all =
       text.substr(0, at) + "final 0000000000000000\nbody " + std::to_string(body.size()) + "\n" + body;
@@ -153,6 +153,41 @@ dump
   }
 }
 
+// The file a game that kept no time steps (format 2) wrote for the same fixed-step run: no ticks
+// in the header, no steps in the body, every frame 1/fps s.
+std::string asFormatTwo(const std::string& three) {
+  std::istringstream in(three);
+  std::string head, body;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("cueless-replay ", 0) == 0) line = "cueless-replay 2";
+    if (line.rfind("ticks ", 0) == 0 || line.rfind("d ", 0) == 0 || line.rfind("end ", 0) == 0) continue;
+    if (line.rfind("body ", 0) == 0) continue;
+    if (line.rfind("f ", 0) == 0) line.erase(line.rfind(' ', line.rfind(' ', line.rfind(' ') - 1) - 1));
+    (head.find("\nfinal ") == std::string::npos ? head : body) += line + '\n';
+  }
+  const std::string all = head + "body " + std::to_string(body.size()) + "\n" + body;
+  std::uint64_t h = 1469598103934665603ull;  // the file's FNV-1a
+  for (unsigned char c : all) h = (h ^ c) * 1099511628211ull;
+  char end[32];
+  std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(h));
+  return all + end;
+}
+
+// A format-2 file, from before the steps were kept, still plays to its state: its frames are 1/fps s.
+TEST(Replay, AFileOfFormatTwoStillPlays) {
+  for (int fps : {30, 60}) {
+    const RecordedRun first = runScript("load UK8Ball\nautopilot on\nseconds 12\ndump\n", 4, fps);
+    const std::string old = asFormatTwo(text(first.recorded));
+    ASSERT_EQ(old.rfind("cueless-replay 2\n", 0), 0u);
+    std::string why;
+    const auto replay = readReplay(old, why);
+    ASSERT_TRUE(replay) << why << "\n" << old.substr(0, 200);
+    for (const ReplayStep& step : replay->steps) EXPECT_EQ(replay->seconds(step.ticks), 1.0 / fps);
+    const RecordedRun again = runScript("dump\n", replay->seed, replay->fps, &*replay);
+    EXPECT_EQ(first.dumps[0]["objects"], again.dumps[0]["objects"]) << fps;
+  }
+}
+
 // A replay changed after it was recorded, and sealed again, no longer reaches the states it
 // recorded: playback stops at the first checked frame that differs, or at its end, with exit 1.
 TEST(Replay, AReplayThatLeavesItsRecordedStatesSaysWhereAndFails) {
@@ -166,7 +201,7 @@ TEST(Replay, AReplayThatLeavesItsRecordedStatesSaysWhereAndFails) {
   };
   const Case cases[] = {
       {"as recorded", first, [](Replay&) {}, ""},
-      {"another frame rate", first, [](Replay& r) { r.fps = 50; },
+      {"another frame rate", first, [](Replay& r) { r.ticksPerSecond = 50; },
        "differs from its recording's by frame 60;"},
       {"another scene first", first, [](Replay& r) { r.events[0].command = "load US8Ball"; },
        "differs from its recording's by frame 60;"},
@@ -214,11 +249,16 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   f.orientation = DeviceOrientation::FaceDown;
   f.screen = {1080, 1920};
   f.touches = {Touch{3, TouchPhase::Moved, {10.5f, 20.25f}, {0.1f, -0.2f}, true}};
+  f.flags = ReplayFrame::kFromPad | ReplayFrame::kPadRemoved | ReplayFrame::kPointer;
+  f.pointer = {12.5f, 700.125f};
   r.runs = {{f, 3}, {ReplayFrame{}, 1}};
   r.frames = 4;
+  r.ticksPerSecond = Replay::kMeasuredTicksPerSecond;
+  r.steps = {{6944, 2}, {1, 1}, {1'000'000, 1}};  // a window's measured frames, to the microsecond
   r.events = {{0, "load UK8Ball"}, {2, "pref set Sound int 0"}, {4, "place PlayerBall 0 -0.9 -7.45"}};
   r.checks = {{2, 0x0123456789abcdefull}, {4, ~0ull}};
   r.finalHash = 0xfedcba9876543210ull;
+  r.store = {{"Best Time", 61.123457f}, {"100%\n", -7}, {"HighScoreUK8Ball", 2147483647}, {"tiny", 1e-45f}};
   std::string why;
   const auto back = readReplay(text(r), why);
   ASSERT_TRUE(back) << why;
@@ -234,6 +274,15 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   EXPECT_EQ(g.touches[0].deltaPosition, f.touches[0].deltaPosition);
   EXPECT_TRUE(g.touches[0].overUi);
   EXPECT_EQ(frameAt(*back, 3).touches.size(), 0u);
+  InputState input;
+  back->apply(g, input);
+  EXPECT_FALSE(input.touchScreen());
+  EXPECT_TRUE(input.fromPad());
+  EXPECT_TRUE(input.padRemoved());
+  EXPECT_EQ(input.pointer(), std::optional<Vec2>(f.pointer));
+  back->apply(frameAt(*back, 3), input);
+  EXPECT_TRUE(input.touchScreen());
+  EXPECT_FALSE(input.pointer());
   ASSERT_EQ(back->events.size(), 3u);
   EXPECT_EQ(back->events[1].frame, 2);  // a run broken by the event between its frames
   EXPECT_EQ(back->events[2].frame, 4);
@@ -241,6 +290,11 @@ TEST(Replay, KeepsEveryFloatAndTouchExactly) {
   ASSERT_EQ(back->checks.size(), 2u);
   EXPECT_EQ(back->checks[1].hash, ~0ull);
   EXPECT_EQ(back->finalHash, r.finalHash);
+  EXPECT_EQ(back->ticksPerSecond, r.ticksPerSecond);
+  EXPECT_EQ(back->store, r.store);
+  ASSERT_EQ(back->steps.size(), 3u);
+  EXPECT_EQ(back->steps[0].length, 2u);
+  EXPECT_EQ(back->seconds(back->steps[0].ticks), 6944 / 1e6);
 }
 
 // A recording stops where a replay file stops being readable, so every recording plays back.
@@ -265,6 +319,7 @@ TEST(Replay, ARecordingStopsAtWhatAReplayMayHold) {
 TEST(Replay, RefusesADamagedOrForeignFileWithItsReason) {
   Replay r;
   r.runs = {{ReplayFrame{}, 3}};
+  r.addSteps(1, 3);
   r.frames = 3;
   const std::string good = text(r);
   std::string flipped = good;
@@ -282,7 +337,7 @@ TEST(Replay, RefusesADamagedOrForeignFileWithItsReason) {
       {good.substr(0, good.size() / 2), "it is damaged (no "},  // cut in its header
       {good + "more", "bytes, and its header says"},
       {longer, "bytes, and its header says"},
-      {otherFormat, "format 1, and this game reads format 2 (record it again)"},
+      {otherFormat, "format 1, and this game reads formats 2 to 3 (record it again)"},
       {"{\"scene\": \"UK8Ball\"}\n", "no replay"},
       {"cueless-replay", "no replay"},
       {"", "no replay"},
@@ -298,6 +353,8 @@ TEST(Replay, RefusesADamagedOrForeignFileWithItsReason) {
 // a reason, never taken as input the game would then run on, and never a cause of a crash.
 TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
   const std::string head = "cueless-replay 2\nseed 1\nfps 60\n";
+  const std::string timed = "cueless-replay 3\nseed 1\nfps 60\nticks 1000000\n";
+  const std::string devices = " 1 0 0";  // a touch screen, no pad, no pointer
   const std::string still = " 0 0 -1 3 1920 1080 ";
   std::string manyTouches = "f 0 0 0 0" + still + "64";
   for (int i = 0; i < 64; ++i) manyTouches += " " + std::to_string(i) + " 0 1 1 0 0 0";
@@ -323,6 +380,28 @@ TEST(Replay, RefusesValuesNoRecordingHoldsEvenWithAGoodChecksum) {
       {head + "frames 1\nf 0 0 0 0" + still + "0\nh 2 0\n", "a state's hash does not read"},
       {head + "frames 1\nh 1 0\nh 1 0\nf 0 0 0 0" + still + "0\n", "a state's hash does not read"},
       {head + "frames 1\nf 0 0 0 0" + still + "0\nh 1 x\n", "a state's hash does not read"},
+      {head + "frames 1\nf 0 0 0 0" + still + "0\nd 1\n", "a time step does not read"},  // none in format 2
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\n", "time steps for 0 frames of 1"},
+      {timed + "frames 2\nf 0 0 0 0" + still + "0" + devices + "\nr 1\nd 16667\n",
+       "time steps for 1 frames of 2"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd 0\n", "a time step does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd 1000001\n",
+       "a time step does not read"},  // over 1 s
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd 5*2\n", "a time step does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd 5*x\n", "a time step does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0" + devices + "\nd -5\n", "a time step does not read"},
+      {"cueless-replay 3\nseed 1\nfps 60\nticks 0\nframes 0\n", "its ticks a second, 0,"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0 16 0 0\nd 1\n", "frame 1 does not read"},  // a flag unknown
+      {timed + "frames 1\nf 0 0 0 0" + still + "0 9 nan 0\nd 1\n", "frame 1 does not read"},
+      {timed + "frames 1\nf 0 0 0 0" + still + "0\nd 1\n", "frame 1 does not read"},  // no devices
+      {head + "frames 0\ns Sound int 1\n", "an entry of the store does not read"},    // none in format 2
+      {timed + "frames 0\ns Sound int 1\ns Sound int 0\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound%4 int 1\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound%zz int 1\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound int 1.5\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound float nan\n", "an entry of the store does not read"},
+      {timed + "frames 0\ns Sound text 1\n", "an entry of the store does not read"},
+      {"cueless-replay 3\nseed 1\nfps 60\nframes 0\n", "no ticks"},
   };
   for (const Case& c : cases) {
     std::string why;

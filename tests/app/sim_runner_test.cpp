@@ -266,10 +266,11 @@ TEST(SimRunner, AnInjectedStepRunsEachFrameOnce) {
   ASSERT_TRUE(script.errors.empty());
   int steps = 0, heldInStep = 0;
   std::ostringstream out, err;
-  SimRunner runner(host, 60, out, err, [&] {
+  SimRunner runner(host, 60, out, err, [&](double delta) {
     ++steps;
     heldInStep += host.services().input.key(Key::Space);
-    host.runtime().update(1.0 / 60);
+    EXPECT_EQ(delta, 1.0 / 60);
+    host.runtime().update(delta);
     host.runtime().endFrame();
   });
   ASSERT_EQ(runner.run(script), 0) << err.str();

@@ -89,6 +89,7 @@ TEST(SimScript, ReportsEveryBadLineWithItsNumber) {
       {"ads maybe", "ready or none"},
       {"autopilot", "autopilot takes on or off"},
       {"autopilot on now", "autopilot takes on or off"},
+      {"away now", "away takes nothing"},
       {"dump a b", "dump takes nothing or one label"},
       {"dump a/b", "dump label 'a/b'"},
       {"dump x#1", "dump label 'x#1'"},

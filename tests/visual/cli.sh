@@ -94,7 +94,7 @@ grep -q "cannot replay $dir/damaged.txt: it is damaged" "$said" ||
   { echo "FAIL a damaged replay: $(cat "$said")"; failed=1; }
 printf 'cueless-replay 1\nseed 1\nfps 60\nframes 0\nend 1\n' >"$dir/old.txt"
 expect 2 "a replay of the first format" timeout 20 "$game" --replay "$dir/old.txt"
-grep -q "it is a replay of format 1, and this game reads format 2" "$said" ||
+grep -q "it is a replay of format 1, and this game reads formats 2 to 3" "$said" ||
   { echo "FAIL a replay of the first format: $(cat "$said")"; failed=1; }
 
 # A replay that is no regular file is refused unread, never waited on; a recording's path is

@@ -10,8 +10,10 @@
 #include "app/desktop/WindowMemory.h"
 #include "app/host/PlayerAway.h"
 #include "app/host/Replay.h"
+#include "app/host/RunRecording.h"
 #include "app/host/SimScript.h"
 #include "core/Math.h"
+#include "core/Services.h"
 
 namespace cueless {
 
@@ -46,14 +48,30 @@ class DesktopGame {
   WindowSight seenByPlayer(WindowSight sight) const;
   bool takeScreenshot();
   int playScript();
-  void scriptedFrame();  // the script's input is already in
+  void scriptedFrame(double delta);  // the script's input is already in
   int record();
   int playReplay();
-  void replayFrame();  // the replay's input is already in
+  void replayFrame(double delta);  // the replay's input is already in
   void reportFinalState(long frames) const;
   bool writeScreenshot(Vec2 pixels);
   void savePrefs();  // and the window, as it is now
   void keepWindow();
+  // The run's own recording, for the results screen's "Watch again" and "Save replay".
+  class Replays;
+  struct Watching;
+  void startRunRecording();
+  void liveFrame(double measured);
+  void watch();
+  void watchFrame(Watching& w, double delta);
+  bool keepPace(Watching& w);
+  void watchEvents(Watching& w);
+  void drawWatched(Watching& w);
+  void orbitEvent(Watching& w, const union SDL_Event& e);
+  void renderWatched(Watching& w, Vec2 pixels);
+  void letGoOfKeys();
+  void seeAway(const union SDL_Event& e);
+  void saveReplay();
+  std::string writeRun();  // what the player is told
 
   DesktopOptions options_;
   std::unique_ptr<GameHost> host_;
@@ -70,7 +88,14 @@ class DesktopGame {
   bool fixedStep_ = false;              // recording or replaying: paced by the loop, not vsync
   unsigned seed_ = 0;                   // the run's, for its recording
 
-  std::optional<PlayerAway> away_;            // played live: looking away pauses a level in play
+  std::optional<PlayerAway> away_;    // played live: looking away pauses a level in play
+  std::optional<RunRecording> run_;   // played live, from the first frame
+  std::unique_ptr<Replays> replays_;  // what the results screen asks of run_
+  bool watchAsked_ = false;           // "Watch again", played once the frame is over
+  bool saveAsked_ = false;            // "Save replay", written once the frame is over
+  RunReplays::Said tellSaved_;        // the results screen's line, while its scene lasts
+  bool closedWhileWatching_ = false;
+  std::uint32_t frameTicks_ = 1;              // the frame being run, in the recording's ticks
   std::optional<WindowMemory> windowMemory_;  // played live only
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <utility>
@@ -94,6 +95,7 @@ GameHost::GameHost(const HostOptions& options)
   services_.platform = platform_.get();
   services_.loader = &loader_;
   services_.ui = ui_.get();
+  services_.replaying = options.replaying;
   registerScenes(loader_);
   runtime_ = std::make_unique<Runtime>(services_);
 }
@@ -123,8 +125,8 @@ void GameHost::makeAudio(const HostOptions& options) {
 }
 
 void GameHost::makePrefs(const HostOptions& options) {
-  std::string path = options.prefsPath;
-  if (path.empty() && options.headless) {
+  std::string path = options.replaying ? "" : options.prefsPath;
+  if (path.empty() && (options.headless || options.replaying)) {
     char folder[] = "/tmp/cueless-prefs-XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("cannot make a temporary folder for the preferences");
     tempPrefsFolder_ = folder;
@@ -132,11 +134,19 @@ void GameHost::makePrefs(const HostOptions& options) {
   }
   if (path.empty()) path = FilePreferenceStore::defaultPath();
   prefs_ = std::make_unique<FilePreferenceStore>(path, &HighScores::recordRule);
-  history_ = std::make_unique<FileRunHistory>(FileRunHistory::besidePrefs(path));
+  const std::string historyPath = FileRunHistory::besidePrefs(path);
+  if (options.replaying && !options.startingHistory.empty())
+    std::ofstream(historyPath, std::ios::binary) << options.startingHistory;
+  history_ = std::make_unique<FileRunHistory>(historyPath);
+  for (const auto& [key, value] : options.startingPrefs) {
+    if (const int* i = std::get_if<int>(&value)) prefs_->setInt(key, *i);
+    if (const float* f = std::get_if<float>(&value)) prefs_->setFloat(key, *f);
+  }
 }
 
 void GameHost::makeAds(const HostOptions& options) {
-  if (options.headless) {
+  // A replay shows no advert of its own: the house card would hold its frames still.
+  if (options.headless || options.replaying) {
     auto scripted = std::make_unique<ScriptedAdService>();
     scriptedAds_ = scripted.get();
     ads_ = std::move(scripted);

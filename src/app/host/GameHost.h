@@ -1,11 +1,13 @@
 #pragma once
 // The services a game runs on, built once for the run: physics, audio, the
 // preference file and the run history beside it, adverts, the log, the UI router and every scene.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/host/OverlayRecord.h"
+#include "core/PreferenceStore.h"
 #include "core/Runtime.h"
 #include "core/SceneLoader.h"
 #include "core/Services.h"
@@ -27,6 +29,13 @@ struct HostOptions {
   bool noAds = false;
   Vec2 screen{1920, 1080};
   bool canQuit = true;  // false in a browser, whose tab the game cannot close
+  // A replay of a run ("Watch again"): the scene is told so (Services::replaying), and its store
+  // and run history are throwaway ones, whatever `prefsPath` says, the history starting as
+  // `startingHistory` (the history file's text).
+  bool replaying = false;
+  std::string startingHistory;
+  // Set in the store before the first scene: a replay's starts as its run's did.
+  std::map<std::string, PrefValue> startingPrefs;
 };
 
 class GameHost {

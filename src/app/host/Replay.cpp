@@ -63,13 +63,46 @@ bool sameTouch(const Touch& a, const Touch& b) {
          sameBits(a.deltaPosition, b.deltaPosition) && a.overUi == b.overUi;
 }
 
-// Equal to the bit, as their lines in the file are.
-bool sameFrame(const ReplayFrame& a, const ReplayFrame& b) {
-  return sameBits(a.horizontal, b.horizontal) && sameBits(a.vertical, b.vertical) && a.held == b.held &&
-         a.down == b.down && sameBits(a.acceleration.x, b.acceleration.x) &&
-         sameBits(a.acceleration.y, b.acceleration.y) && sameBits(a.acceleration.z, b.acceleration.z) &&
-         a.orientation == b.orientation && sameBits(a.screen, b.screen) &&
-         std::equal(a.touches.begin(), a.touches.end(), b.touches.begin(), b.touches.end(), sameTouch);
+// The keys held, and gone down this frame, one bit a key.
+unsigned keyBits(const InputState& input, bool wentDown) {
+  unsigned bits = 0;
+  for (int k = 0; k < kKeys; ++k)
+    if (wentDown ? input.keyDown(static_cast<Key>(k)) : input.key(static_cast<Key>(k))) bits |= 1u << k;
+  return bits;
+}
+
+// The touches a frame keeps: a replay holds no more of them than kMostTouchesAFrame.
+std::size_t keptTouches(const InputState& input) {
+  return std::min(input.touches().size(), kMostTouchesAFrame);
+}
+
+unsigned deviceFlags(const InputState& input) {
+  return (input.touchScreen() ? ReplayFrame::kTouchScreen : 0) |
+         (input.fromPad() ? ReplayFrame::kFromPad : 0) | (input.padRemoved() ? ReplayFrame::kPadRemoved : 0) |
+         (input.pointer() ? ReplayFrame::kPointer : 0);
+}
+
+Vec2 pointerOf(const InputState& input) { return input.pointer().value_or(Vec2(0)); }
+
+// This frame's input is `f` to the bit, as their lines in the file would be: read straight from
+// the input, so that a frame like the last costs no copy.
+bool sameInput(const ReplayFrame& f, const InputState& input) {
+  const Vec3 a = input.acceleration();
+  const auto& touches = input.touches();
+  return sameBits(f.horizontal, input.axis(Axis::Horizontal)) &&
+         sameBits(f.vertical, input.axis(Axis::Vertical)) && f.held == keyBits(input, false) &&
+         f.down == keyBits(input, true) && sameBits(f.acceleration.x, a.x) &&
+         sameBits(f.acceleration.y, a.y) && sameBits(f.acceleration.z, a.z) &&
+         f.orientation == input.deviceOrientation() && sameBits(f.screen, input.screenSize()) &&
+         f.flags == deviceFlags(input) && sameBits(f.pointer, pointerOf(input)) &&
+         std::equal(f.touches.begin(), f.touches.end(), touches.begin(),
+                    touches.begin() + static_cast<std::ptrdiff_t>(keptTouches(input)), sameTouch);
+}
+
+// Room for a block more once the vector is full, so that it grows a block at a time.
+template <class T>
+void growInBlocks(std::vector<T>& v, std::size_t block) {
+  if (v.size() == v.capacity()) v.reserve(v.size() + block);
 }
 
 // The words of one line, split at spaces.
@@ -125,7 +158,7 @@ bool readTouch(Words& in, Touch& t) {
   return true;
 }
 
-bool readFrame(Words& in, ReplayFrame& f) {
+bool readFrame(Words& in, ReplayFrame& f, int format) {
   std::size_t touches = 0;
   if (!in.finite(f.horizontal) || !in.finite(f.vertical) || !in.number(f.held) || !in.number(f.down) ||
       ((f.held | f.down) & ~kKeyBits) != 0)
@@ -139,7 +172,8 @@ bool readFrame(Words& in, ReplayFrame& f) {
   f.touches.resize(touches);
   for (Touch& t : f.touches)
     if (!readTouch(in, t)) return false;
-  return in.done();
+  if (format == Replay::kOldestFormat) return in.done();
+  return in.number(f.flags) && (f.flags & ~ReplayFrame::kAllFlags) == 0 && in.finite(f.pointer) && in.done();
 }
 
 std::string frameLine(const ReplayFrame& f) {
@@ -152,7 +186,61 @@ std::string frameLine(const ReplayFrame& f) {
     line << ' ' << t.fingerId << ' ' << static_cast<int>(t.phase) << ' ' << text(t.position.x) << ' '
          << text(t.position.y) << ' ' << text(t.deltaPosition.x) << ' ' << text(t.deltaPosition.y) << ' '
          << (t.overUi ? 1 : 0);
+  line << ' ' << f.flags << ' ' << text(f.pointer.x) << ' ' << text(f.pointer.y);
   return line.str();
+}
+
+// A store key as one word: a space, a control byte and '%' as "%XX".
+std::string keyWord(const std::string& key) {
+  std::string word;
+  for (unsigned char c : key) {
+    if (c > ' ' && c != '%' && c != 0x7f) {
+      word += static_cast<char>(c);
+      continue;
+    }
+    char escaped[4];
+    std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+    word += escaped;
+  }
+  return word;
+}
+
+bool readKey(std::string_view word, std::string& key) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%') {
+      key += word[i];
+      continue;
+    }
+    unsigned byte = 0;
+    const char* from = word.data() + i + 1;
+    if (i + 3 > word.size() || std::from_chars(from, from + 2, byte, 16).ptr != from + 2) return false;
+    key += static_cast<char>(byte);
+    i += 2;
+  }
+  return !key.empty();
+}
+
+std::string storeLine(const std::string& key, const PrefValue& value) {
+  if (const int* i = std::get_if<int>(&value)) return "s " + keyWord(key) + " int " + std::to_string(*i);
+  return "s " + keyWord(key) + " float " + text(std::get<float>(value));
+}
+
+// "s KEY int V" or "s KEY float V": one entry of the store the run started on.
+bool readStoreLine(std::string_view line, Replay& r) {
+  Words w(line);
+  std::string_view word, type;
+  std::string key;
+  if (!w.next(word) || !readKey(word, key) || !w.next(type) || r.store.count(key)) return false;
+  if (type == "int") {
+    int v = 0;
+    if (!w.number(v) || !w.done()) return false;
+    r.store[key] = v;
+    return true;
+  }
+  float v = 0;
+  if (type != "float" || !w.finite(v) || !w.done()) return false;
+  r.store[key] = v;
+  return true;
 }
 
 // The next line of `text` from `at`, without its newline; false at the end.
@@ -173,6 +261,7 @@ bool readField(std::string_view line, std::string_view word, T& value, int base 
 }
 
 struct Header {
+  int format = Replay::kFormat;
   std::size_t bytes = 0;  // the header's own, up to the first frame
   std::size_t frames = 0;
   std::size_t body = 0;  // the bytes between the header and the end line
@@ -186,9 +275,11 @@ std::string readHeader(std::string_view text, Replay& r, Header& h) {
   std::string_view line;
   int format = 0;
   if (!nextLine(text, at, line) || !readField(line, kMagic, format)) return "it is no replay of this game";
-  if (format != Replay::kFormat)
-    return "it is a replay of format " + std::to_string(format) + ", and this game reads format " +
-           std::to_string(Replay::kFormat) + " (record it again)";
+  if (format < Replay::kOldestFormat || format > Replay::kFormat)
+    return "it is a replay of format " + std::to_string(format) + ", and this game reads formats " +
+           std::to_string(Replay::kOldestFormat) + " to " + std::to_string(Replay::kFormat) +
+           " (record it again)";
+  h.format = format;
   unsigned long fps = 0;
   const auto field = [&](std::string_view word, auto& value, int base = 10) {
     return nextLine(text, at, line) && at <= text.size() && readField(line, word, value, base);
@@ -198,6 +289,11 @@ std::string readHeader(std::string_view text, Replay& r, Header& h) {
   if (fps < 1 || fps > 1000)
     return "it is damaged (its fps, " + std::to_string(fps) + ", is not from 1 to 1000)";
   r.fps = static_cast<int>(fps);
+  r.ticksPerSecond = r.fps;
+  if (format > Replay::kOldestFormat && !field("ticks", r.ticksPerSecond)) return "it is damaged (no ticks)";
+  if (r.ticksPerSecond < 1 || r.ticksPerSecond > Replay::kMeasuredTicksPerSecond)
+    return "it is damaged (its ticks a second, " + std::to_string(r.ticksPerSecond) + ", are not from 1 to " +
+           std::to_string(Replay::kMeasuredTicksPerSecond) + ")";
   if (!field("frames", h.frames)) return "it is damaged (no frames)";
   if (h.frames > Replay::kMostFrames)
     return "it asks for " + std::to_string(h.frames) + " frames, and a replay holds at most " +
@@ -206,6 +302,31 @@ std::string readHeader(std::string_view text, Replay& r, Header& h) {
   if (!field("body", h.body)) return "it is damaged (no body size)";
   h.bytes = at;
   return "";
+}
+
+std::size_t stepFrames(const Replay& r) {
+  std::size_t frames = 0;
+  for (const ReplayStep& step : r.steps) frames += step.length;
+  return frames;
+}
+
+// A line of steps, each "TICKS" or "TICKS*LENGTH": at least a tick, at most a second, and never
+// more frames than the header holds.
+bool readSteps(std::string_view line, const Header& h, Replay& r) {
+  Words w(line);
+  std::size_t frames = stepFrames(r);
+  for (std::string_view word; w.next(word);) {
+    const std::size_t star = std::min(word.find('*'), word.size());
+    std::uint32_t ticks = 0;
+    std::size_t length = 0;
+    Words ticksWord(word.substr(0, star)), lengthWord(star < word.size() ? word.substr(star + 1) : "1");
+    if (!ticksWord.number(ticks) || !lengthWord.number(length) || ticks < 1 || ticks > r.ticksPerSecond ||
+        length < 1 || length > h.frames - frames)
+      return false;
+    frames += length;
+    r.addSteps(ticks, length);
+  }
+  return true;
 }
 
 std::string readBody(std::string_view body, const Header& h, Replay& r) {
@@ -226,6 +347,16 @@ std::string readBody(std::string_view body, const Header& h, Replay& r) {
       r.checks.push_back(c);
       continue;
     }
+    if (line.substr(0, 2) == "s ") {
+      if (h.format == Replay::kOldestFormat || !readStoreLine(line.substr(2), r))
+        return damaged("an entry of the store does not read");
+      continue;
+    }
+    if (line.substr(0, 2) == "d ") {
+      if (h.format == Replay::kOldestFormat || !readSteps(line.substr(2), h, r))
+        return damaged("a time step does not read");
+      continue;
+    }
     if (line.substr(0, 2) == "r ") {
       std::size_t repeats = 0;
       if (r.runs.empty() || !readField(line, "r", repeats) || repeats < 1 || repeats > h.frames - r.frames ||
@@ -239,7 +370,7 @@ std::string readBody(std::string_view body, const Header& h, Replay& r) {
     Words w(line);
     std::string_view word;
     ReplayRun run;
-    if (r.frames == h.frames || !w.next(word) || word != "f" || !readFrame(w, run.frame))
+    if (r.frames == h.frames || !w.next(word) || word != "f" || !readFrame(w, run.frame, h.format))
       return damaged("frame " + std::to_string(r.frames + 1) + " does not read");
     touches += run.frame.touches.size();
     r.runs.push_back(std::move(run));
@@ -247,6 +378,10 @@ std::string readBody(std::string_view body, const Header& h, Replay& r) {
   }
   if (r.frames != h.frames)
     return damaged("it holds " + std::to_string(r.frames) + " frames of " + std::to_string(h.frames));
+  if (h.format == Replay::kOldestFormat) r.addSteps(1, r.frames);
+  if (stepFrames(r) != r.frames)
+    return damaged("it holds time steps for " + std::to_string(stepFrames(r)) + " frames of " +
+                   std::to_string(r.frames));
   return "";
 }
 
@@ -269,29 +404,44 @@ ReplayFrame Replay::capture(const InputState& input) {
   ReplayFrame f;
   f.horizontal = input.axis(Axis::Horizontal);
   f.vertical = input.axis(Axis::Vertical);
-  for (int k = 0; k < kKeys; ++k) {
-    f.held |= input.key(static_cast<Key>(k)) ? 1u << k : 0u;
-    f.down |= input.keyDown(static_cast<Key>(k)) ? 1u << k : 0u;
-  }
+  f.held = keyBits(input, false);
+  f.down = keyBits(input, true);
   f.acceleration = input.acceleration();
   f.orientation = input.deviceOrientation();
   f.screen = input.screenSize();
-  f.touches = input.touches();
+  f.flags = deviceFlags(input);
+  f.pointer = pointerOf(input);
+  f.touches.assign(input.touches().begin(),
+                   input.touches().begin() + static_cast<std::ptrdiff_t>(keptTouches(input)));
   return f;
 }
 
-bool Replay::record(const InputState& input) {
-  ReplayFrame f = capture(input);
-  if (f.touches.size() > kMostTouchesAFrame) f.touches.resize(kMostTouchesAFrame);
-  full = full || frames >= kMostFrames || recordedTouches + f.touches.size() > kMostTouches;
+// Onto the last run of that step while it has room.
+void Replay::addSteps(std::uint32_t ticks, std::size_t length) {
+  while (length > 0) {
+    if (steps.empty() || steps.back().ticks != ticks || steps.back().length == ReplayStep::kMostLength) {
+      growInBlocks(steps, kBlockSteps);
+      steps.push_back({ticks, 0});
+    }
+    const std::size_t more = std::min<std::size_t>(length, ReplayStep::kMostLength - steps.back().length);
+    steps.back().length += static_cast<std::uint32_t>(more);
+    length -= more;
+  }
+}
+
+bool Replay::record(const InputState& input, std::uint32_t ticks) {
+  const std::size_t touches = keptTouches(input);
+  full = full || frames >= kMostFrames || recordedTouches + touches > kMostTouches;
   if (full) return false;
-  recordedTouches += f.touches.size();
+  recordedTouches += touches;
   ++frames;
-  if (!runs.empty() && sameFrame(runs.back().frame, f)) {
+  addSteps(ticks, 1);
+  if (!runs.empty() && sameInput(runs.back().frame, input)) {
     ++runs.back().length;
     return true;
   }
-  runs.push_back({std::move(f), 1});
+  growInBlocks(runs, kBlockRuns);
+  runs.push_back({capture(input), 1});
   return true;
 }
 
@@ -302,12 +452,36 @@ void Replay::apply(const ReplayFrame& f, InputState& input) const {
   input.setDeviceOrientation(f.orientation);
   input.setScreenSize(f.screen);
   input.setTouches(f.touches);
+  input.setTouchScreen((f.flags & ReplayFrame::kTouchScreen) != 0);
+  input.setFromPad((f.flags & ReplayFrame::kFromPad) != 0);
+  input.setPadRemoved((f.flags & ReplayFrame::kPadRemoved) != 0);
+  input.setPointer((f.flags & ReplayFrame::kPointer) != 0 ? std::optional<Vec2>(f.pointer) : std::nullopt);
 }
+
+namespace {
+
+// The steps, so many to a line; a run of equal steps, however long, is "TICKS*LENGTH".
+void writeSteps(const Replay& replay, std::ostream& body) {
+  constexpr std::size_t kStepsALine = 16;
+  std::size_t written = 0;
+  for (auto step = replay.steps.begin(); step != replay.steps.end();) {
+    const std::uint32_t ticks = step->ticks;
+    std::size_t length = 0;
+    for (; step != replay.steps.end() && step->ticks == ticks; ++step) length += step->length;
+    body << (written % kStepsALine == 0 ? "d " : " ") << ticks;
+    if (length > 1) body << '*' << length;
+    if (++written % kStepsALine == 0) body << '\n';
+  }
+  if (written % kStepsALine != 0) body << '\n';
+}
+
+}  // namespace
 
 // Frames as lines; a run of equal frames is one line and "r N" for the N after it, broken where
 // an event comes between them.
 void writeReplay(const Replay& replay, std::ostream& out) {
   std::ostringstream body;
+  for (const auto& [key, value] : replay.store) body << storeLine(key, value) << '\n';
   std::size_t nextEvent = 0, start = 0, repeats = 0;
   std::string previous;
   const auto eventDue = [&](std::size_t at) {
@@ -339,11 +513,13 @@ void writeReplay(const Replay& replay, std::ostream& out) {
   flushRepeats();
   for (; nextEvent < replay.events.size(); ++nextEvent)
     body << "e " << replay.events[nextEvent].command << '\n';
+  writeSteps(replay, body);
   for (const ReplayCheck& c : replay.checks) body << "h " << c.frame << ' ' << hex(c.hash) << '\n';
   const std::string lines = body.str();
   std::ostringstream all;
-  all << kMagic << ' ' << Replay::kFormat << "\nseed " << replay.seed << "\nfps " << replay.fps << "\nframes "
-      << start << "\nfinal " << hex(replay.finalHash) << "\nbody " << lines.size() << '\n'
+  all << kMagic << ' ' << Replay::kFormat << "\nseed " << replay.seed << "\nfps " << replay.fps << "\nticks "
+      << replay.ticksPerSecond << "\nframes " << start << "\nfinal " << hex(replay.finalHash) << "\nbody "
+      << lines.size() << '\n'
       << lines;
   const std::string sealed = all.str();
   out << sealed << "end " << hex(checksum(sealed)) << '\n';

@@ -57,7 +57,7 @@ int runScript(const HostOptions& options, std::istream& in, int fps, const std::
   SimRunner runner(host, fps, std::cout, std::cerr);
   Replay recorded;
   recorded.seed = options.seed;
-  recorded.fps = fps;
+  recorded.store = host.prefs().entries();
   if (!recordPath.empty()) runner.record(recorded);
   const int code = runner.run(script, replay);
   if (code == 0 && !recordPath.empty()) {
@@ -119,6 +119,7 @@ int runSim(int argc, char** argv) {
   options.seed = seed;
   options.prefsPath = prefsPath;
   options.headless = true;
+  if (replay) options.startingPrefs = replay->store;
   if (!parseSize(screen, options.screen)) {
     std::cerr << "cueless sim: --screen must be WxH, e.g. 1920x1080\n";
     return 2;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/host/GameHost.h"
+#include "app/host/PlayerAway.h"
 #include "app/host/StateDump.h"
 #include "core/PreferenceStore.h"
 #include "core/Scene.h"
@@ -65,16 +66,33 @@ constexpr const char* kSeededRunDate = "2027-01-01T00:00:00Z";
 
 // The commands that act on the game rather than on its input: a replay holds them as they are.
 bool changesTheWorld(const std::string& name) {
-  static const std::vector<std::string> kWorld{"load",     "place",  "velocity", "pref",
-                                               "dropdown", "toggle", "ads",      "history"};
+  static const std::vector<std::string> kWorld{"load",   "place", "velocity", "pref", "dropdown",
+                                               "toggle", "ads",   "history",  "away"};
   return std::find(kWorld.begin(), kWorld.end(), name) != kWorld.end();
 }
 
 }  // namespace
 
 SimRunner::SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err, FrameStep step)
-    : host_(host), fps_(fps), out_(out), err_(err), step_(std::move(step)) {
-  if (!step_) step_ = [this] { headlessStep(); };
+    : host_(host),
+      fps_(fps),
+      out_(out),
+      err_(err),
+      step_(std::move(step)),
+      ticksPerSecond_(static_cast<std::uint32_t>(fps)) {
+  if (!step_) step_ = [this](double delta) { headlessStep(delta); };
+}
+
+void SimRunner::record(Replay& into) {
+  recording_ = &into;
+  into.fps = fps_;
+  into.ticksPerSecond = ticksPerSecond_;
+}
+
+void SimRunner::timeFrames(std::uint32_t ticksPerSecond, FrameTicks ticks) {
+  ticksPerSecond_ = ticksPerSecond;
+  frameTicks_ = std::move(ticks);
+  if (recording_) recording_->ticksPerSecond = ticksPerSecond;
 }
 
 int SimRunner::run(const SimScript& script, const Replay* replay) {
@@ -104,17 +122,28 @@ int SimRunner::run(const SimScript& script, const Replay* replay) {
 }
 
 void SimRunner::playBack(const Replay& replay) {
+  std::size_t frames = 0, stepped = 0;
+  for (const ReplayRun& run : replay.runs) frames += run.length;
+  for (const ReplayStep& step : replay.steps) stepped += step.length;
+  if (stepped != frames) throw Failure{"its time steps do not cover its frames"};
   playingBack_ = true;
   std::size_t nextEvent = 0, nextCheck = 0;
   const auto eventsBefore = [&](long frame) {
     for (; nextEvent < replay.events.size() && replay.events[nextEvent].frame <= frame; ++nextEvent)
       playEvent(replay.events[nextEvent]);
   };
+  auto step = replay.steps.begin();
+  stepped = 0;  // frames of *step already run
   for (const ReplayRun& run : replay.runs) {
     for (std::size_t i = 0; i < run.length; ++i) {
       eventsBefore(frame_);
       replay.apply(run.frame, host_.services().input);
-      step_();
+      if (stepped == step->length) {
+        ++step;
+        stepped = 0;
+      }
+      ++stepped;
+      step_(replay.seconds(step->ticks));
       ++frame_;
       if (nextCheck < replay.checks.size() && replay.checks[nextCheck].frame == frame_)
         checkState(replay, nextCheck, frame_ - Replay::kCheckEvery);
@@ -196,6 +225,7 @@ void SimRunner::execute(const SimCommand& c) {
     return;
   }
   if (n == "dump") return dump(c);
+  if (n == "away") return lookAway();
   if (n == "autopilot") {
     if (c.args[0] == "off") return autopilot_.reset();
     if (!autopilot_) autopilot_.emplace();
@@ -363,14 +393,17 @@ void SimRunner::dump(const SimCommand& c) {
   out_ << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
-void SimRunner::sampleInput() {
+// As the window does when the player looks away from it: a level in play pauses.
+void SimRunner::lookAway() { PlayerAway(host_).see(WindowSight{true, std::nullopt}); }
+
+void SimRunner::sampleInput(float delta) {
   InputState& input = host_.services().input;
   HeldKeys held{};
   for (auto& [key, state] : keys_) {
     input.setKey(key, state.held, state.wentDown);
     held[static_cast<std::size_t>(key)] = state.held;
   }
-  const float dt = 1.0f / static_cast<float>(fps_);
+  const float dt = delta;
   const float h = horizontal_.update(keyAxis(held, Key::D, Key::Right, Key::A, Key::Left), dt);
   const float v = vertical_.update(keyAxis(held, Key::W, Key::Up, Key::S, Key::Down), dt);
   if (axisOverride_)
@@ -404,12 +437,14 @@ void SimRunner::runFrames(long count) {
 }
 
 void SimRunner::frame() {
-  sampleInput();
-  if (recording_ && !recording_->full && !recording_->record(host_.services().input)) {
+  const std::uint32_t ticks = frameTicks_ ? frameTicks_(frame_) : 1;
+  // As a float, 1.0f / fps for the untimed frames, as the input has always stepped.
+  sampleInput(static_cast<float>(ticks) / static_cast<float>(ticksPerSecond_));
+  if (recording_ && !recording_->full && !recording_->record(host_.services().input, ticks)) {
     err_ << "the recording is as long as a replay may be; later frames are not in it\n";
     recording_->finalHash = stateHash(host_);
   }
-  step_();
+  step_(static_cast<double>(ticks) / static_cast<double>(ticksPerSecond_));
   ++frame_;
   if (recording_ && recording_->checkDue(frame_)) recording_->checks.push_back({frame_, stateHash(host_)});
   afterFrame();
@@ -419,9 +454,9 @@ void SimRunner::endRecording() {
   if (recording_ && !recording_->full) recording_->finalHash = stateHash(host_);
 }
 
-void SimRunner::headlessStep() {
+void SimRunner::headlessStep(double delta) {
   Runtime& runtime = host_.runtime();
-  runtime.update(1.0 / fps_);
+  runtime.update(delta);
   host_.drawOverlay();
   runtime.endFrame();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Runs a checked scenario script against a GameHost, frame by frame.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,10 +21,12 @@ class SceneObject;
 
 class SimRunner {
  public:
-  // Moves the game on by one frame of 1/fps s once the script's input is in.
-  // Headless it updates the runtime and ends the frame; a windowed host also
-  // draws and presents the frame in between.
-  using FrameStep = std::function<void()>;
+  // Moves the game on by one frame of `delta` s once the script's input is in (1/fps s, or the
+  // replay's step for the frame). Headless it updates the runtime and ends the frame; a windowed
+  // host also draws and presents the frame in between.
+  using FrameStep = std::function<void(double delta)>;
+  // A script's frame `frame` lasts this many ticks of its clock (as a window's measured frames do).
+  using FrameTicks = std::function<std::uint32_t(long frame)>;
 
   SimRunner(GameHost& host, int fps, std::ostream& out, std::ostream& err, FrameStep step = {});
   // Runs the script from the scene of build index 0, after the replay's frames when
@@ -31,7 +34,9 @@ class SimRunner {
   int run(const SimScript& script, const Replay* replay = nullptr);
   // Keeps every frame's input, every change of the world the script makes and the state's hash
   // every Replay::kCheckEvery frames in `into`.
-  void record(Replay& into) { recording_ = &into; }
+  void record(Replay& into);
+  // The script's frames last `ticks(frame)` of a clock of `ticksPerSecond` rather than 1/fps s.
+  void timeFrames(std::uint32_t ticksPerSecond, FrameTicks ticks);
   // The recording's final state: the state now, or where it filled.
   void endRecording();
   // More frames after the script, with its input held as it was left.
@@ -56,8 +61,9 @@ class SimRunner {
   void playEvent(const ReplayEvent& e);
   void checkState(const Replay& replay, std::size_t& nextCheck, long lastMatched) const;
   void frame();
-  void headlessStep();
-  void sampleInput();
+  void headlessStep(double delta);
+  void lookAway();
+  void sampleInput(float delta);
   void afterFrame();
   void loadScene(const SimCommand& c);
   void setKey(const SimCommand& c);
@@ -80,6 +86,8 @@ class SimRunner {
   std::ostream& out_;
   std::ostream& err_;
   FrameStep step_;
+  std::uint32_t ticksPerSecond_;  // the script's frames: fps ticks, one a frame, unless timed
+  FrameTicks frameTicks_;
   long frame_ = 0;
   std::map<Key, KeyState> keys_;
   bool axisOverride_ = false;

@@ -108,6 +108,7 @@ class Checker {
         {"history", &Checker::history},
         {"dump", &Checker::dump},
         {"autopilot", &Checker::autopilot},
+        {"away", &Checker::nothing},
     };
     auto rule = rules.find(c.name);
     if (rule == rules.end()) return "unknown command '" + c.name + "'";
@@ -292,6 +293,7 @@ class Checker {
     return words;
   }
   static bool knownMode(const std::string& word) { return oneOf(word, modeWords()); }
+  std::string nothing(SimCommand& c) const { return count(c, 0, "nothing"); }
   std::string ads(SimCommand& c) const {
     if (c.args.size() != 1 || (c.args[0] != "ready" && c.args[0] != "none")) return "ads takes ready or none";
     return "";

@@ -4,8 +4,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
+#include <sstream>
 
 #include "app/host/GameHost.h"
 #include "app/host/StateDump.h"
@@ -20,12 +23,15 @@
 #include "engine/prefs/FileRunHistory.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderTarget.h"
+#include "flow/GameMode.h"
 
 namespace cueless {
 
 namespace {
 
 constexpr double kFirstFrame = 1.0 / 60.0;
+constexpr int kNominalFps = 60;  // a recording's fps: the seconds a script's frames count
+constexpr std::uint32_t kTicksPerSecond = Replay::kMeasuredTicksPerSecond;
 
 HostOptions hostOptions(const WebStart& start, Vec2 screen) {
   HostOptions h;
@@ -48,11 +54,29 @@ void keepFiles() {
   // clang-format on
 }
 
-// The scene the page's address names, else the menu (build index 0).
-void loadFirstScene(Runtime& runtime, const std::string& scene) {
-  if (!scene.empty() && runtime.loadNow(scene)) return;
-  if (!scene.empty()) std::fprintf(stderr, "cueless: no scene named '%s'; the menu instead\n", scene.c_str());
-  runtime.loadNow(0);
+// The menu (build index 0), then the scene the page's address names, asked for before the first
+// frame: as a recording of the run plays it back. The scene it names, or "".
+std::string loadFirstScene(GameHost& host, const std::string& scene) {
+  host.runtime().loadNow(0);
+  if (scene.empty() || host.loader().loadScene(scene)) return scene;
+  std::fprintf(stderr, "cueless: no scene named '%s'; the menu instead\n", scene.c_str());
+  return "";
+}
+
+// Hands the replay's text to the browser as a download of `name`.
+void download(const std::string& name, const std::string& text) {
+  // The text is JavaScript.
+  // clang-format off
+  EM_ASM({
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([UTF8ToString($1)], {type: 'text/plain'}));
+    link.download = UTF8ToString($0);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 0);
+  }, name.c_str(), text.c_str());
+  // clang-format on
 }
 
 nlohmann::json box(ScreenRect r) {
@@ -81,12 +105,35 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* game) 
 
 }  // namespace
 
+// The page saves the run; playing it again is the desktop game's (cueless --replay).
+class WebGame::Replays : public RunReplays {
+ public:
+  explicit Replays(WebGame& game) : game_(game) {}
+  std::string watchAgain() override {
+    return "Watch again plays in the desktop game: save the replay and open it with cueless --replay";
+  }
+  void saveReplay(Said said) override {
+    game_.saveAsked_ = true;
+    game_.tellSaved_ = std::move(said);
+  }
+
+ private:
+  WebGame& game_;
+};
+
 WebGame::WebGame(const WebStart& start) {
   window_ = std::make_unique<WebWindow>();
-  host_ = std::make_unique<GameHost>(hostOptions(start, window_->drawableSize()));
+  const HostOptions options = hostOptions(start, window_->drawableSize());
+  host_ = std::make_unique<GameHost>(options);
   host_->prefs().setAfterSave(keepFiles);
   host_->history().setAfterSave(keepFiles);
-  loadFirstScene(host_->runtime(), start.scene);
+  run_.emplace(*host_, options.seed, kNominalFps, kTicksPerSecond);
+  replays_ = std::make_unique<Replays>(*this);
+  host_->services().replays = replays_.get();
+  host_->runtime().onSceneLoaded = [this](Scene&) { tellSaved_ = nullptr; };
+  const std::string scene = loadFirstScene(*host_, start.scene);
+  HouseAdService* ads = host_->houseAds();
+  run_->startsWith(scene, ads && ads->isReady());
   input_ = std::make_unique<SdlInput>();
   renderer_ = std::make_unique<GlRenderer>();
   renderer_->setAdverts(host_->houseAds());
@@ -99,15 +146,19 @@ WebGame::~WebGame() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE
 void WebGame::frame() {
   const double now = emscripten_get_now();
   window_->fitCanvas();
-  const double delta = lastFrame_ > 0 ? (now - lastFrame_) / 1000.0 : kFirstFrame;
+  const double measured = lastFrame_ > 0 ? (now - lastFrame_) / 1000.0 : kFirstFrame;
   lastFrame_ = now;
+  // Whole microseconds, at most the game's longest frame: the step the recording keeps.
+  const double capped = std::min(measured, static_cast<double>(GameClock::kMaximumDelta));
+  frameTicks_ = static_cast<std::uint32_t>(std::max(1L, std::lround(capped * kTicksPerSecond)));
   handleEvents();
-  update(delta);
+  update(static_cast<double>(frameTicks_) / kTicksPerSecond);
   const Vec2 pixels = window_->drawableSize();
   host_->drawOverlay(&renderer_->overlay());
   renderer_->render(*host_->runtime().scene(), host_->services(), static_cast<int>(pixels.x),
                     static_cast<int>(pixels.y));
   host_->runtime().endFrame();
+  if (saveAsked_) saveReplay();
   ++frames_;
   rate_.add(emscripten_get_now());
 }
@@ -118,8 +169,31 @@ void WebGame::handleEvents() {
     input_->handle(e);
     // The player may never come back: keep what was earned so far.
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) savePrefs();
-    away_->see(windowSight(e));
+    see(windowSight(e));
   }
+}
+
+// Looking away pauses the level from outside its input: the recording keeps it, to make it where
+// the run did.
+void WebGame::see(const WindowSight& sight) {
+  if (sight.lookedAway) run_->lookedAway();
+  away_->see(sight);
+}
+
+void WebGame::saveReplay() {
+  saveAsked_ = false;
+  const std::string said = downloadRun();
+  if (tellSaved_) tellSaved_(said);
+  tellSaved_ = nullptr;
+}
+
+std::string WebGame::downloadRun() {
+  const Scene* scene = host_->runtime().scene();
+  const std::string name = replayFileName(scene ? gameMode(scene->buildIndex()).sceneName : "");
+  std::ostringstream text;
+  writeReplay(run_->replay(), text);
+  download(name, text.str());
+  return "Downloaded " + name;
 }
 
 void WebGame::update(double delta) {
@@ -132,6 +206,7 @@ void WebGame::update(double delta) {
   input_->sample(services.input, static_cast<float>(delta), window_->size(), window_->drawableSize());
   motion_.apply(services.input, covered);
   if (!tapped_ && input_->pressedThisFrame()) firstTap();
+  if (!covered) run_->input(services.input, frameTicks_);
   if (!covered) host_->runtime().update(delta);
   input_->rumble(services.input.takeRumble());
 }
@@ -165,7 +240,7 @@ std::string WebGame::dump() const {
 // The save is made while the page still runs: it may never come back.
 void WebGame::visibilityChanged(bool hidden) {
   if (hidden) savePrefs();
-  away_->see({hidden, hidden});
+  see({hidden, hidden});
 }
 
 void WebGame::savePrefs() {

@@ -1,13 +1,16 @@
 #pragma once
 // The game in a browser tab: the page's animation frames drive the runtime, the canvas shows
 // it, and the preference file lives on the browser's IndexedDB (docs/ARCHITECTURE.md, Browser).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/host/PlayerAway.h"
+#include "app/host/RunRecording.h"
 #include "app/web/BrowserMotion.h"
 #include "app/web/FrameRate.h"
+#include "core/Services.h"
 
 namespace cueless {
 
@@ -41,15 +44,24 @@ class WebGame {
   void visibilityChanged(bool hidden);
 
  private:
+  class Replays;
   void handleEvents();
   void update(double delta);
   void firstTap();
+  void see(const WindowSight& sight);
+  void saveReplay();
+  std::string downloadRun();  // what the player is told
 
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<WebWindow> window_;
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<GlRenderer> renderer_;
   std::optional<PlayerAway> away_;
+  std::optional<RunRecording> run_;  // from the first frame, for the results screen's Save replay
+  std::unique_ptr<Replays> replays_;
+  std::uint32_t frameTicks_ = 1;  // the frame being run, in the recording's ticks
+  bool saveAsked_ = false;        // "Save replay", downloaded once the frame is over
+  RunReplays::Said tellSaved_;    // the results screen's line, while its scene lasts
   BrowserMotion motion_;
   FrameRate rate_;
   double lastFrame_ = 0;  // ms, from the page's clock

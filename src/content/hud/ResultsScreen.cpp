@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ui/UiKit.h"
+#include "core/Services.h"
 #include "flow/LevelManager.h"
 #include "scoring/ScoreManager.h"
 
@@ -37,6 +38,36 @@ void row(Scene& scene, SceneObject& frame, const std::string& name, const std::s
         style::kBodySize, false, TextAlign::Left, style::kMuted);
   field = &label(scene, name, card.object(), at({1, 0.5f}, {-24, 0}, {150, kRowSize.y}), "0",
                  style::kBodySize, true, TextAlign::Right);
+}
+
+// "Watch again" and "Save replay" share the right column's last row; the line that says where a
+// replay went sits between the badge and the bottom buttons.
+constexpr Vec2 kReplayButtonSize{232, 58};
+constexpr float kReplayButtonGap = 16;
+constexpr float kReplayButtonFontSize = 26;  // reference pixels: a half-width button's words fit
+constexpr Vec2 kSavedLineSize{1000, 32};
+constexpr float kSavedLineFromBottom = 158;
+constexpr float kSavedLineFontSize = 22;
+
+// Every results screen has both buttons, a replay's and a script's too: a touch of the run's then
+// lands on what it landed on when the run is played back. Where the game keeps no recording of
+// the run (Services::replays is none: a replay, a script) they do nothing.
+void replayButtons(Scene& scene, SceneObject& frame) {
+  const float y = -kTop - kRowStep * 4;
+  const float half = (kReplayButtonSize.x + kReplayButtonGap) / 2;
+  TextLabel& saved =
+      label(scene, "replaySavedText", frame, at({0.5f, 0}, {0, kSavedLineFromBottom}, kSavedLineSize), "",
+            kSavedLineFontSize, false, TextAlign::Centre, style::kMuted);
+  RunReplays* replays = scene.services().replays;
+  button(scene, "watchAgainButton", frame, at({0.5f, 1}, {kColumn - half, y}, kReplayButtonSize),
+         "Watch again", [replays, &saved] { saved.text = replays ? replays->watchAgain() : ""; })
+      .fontSize = kReplayButtonFontSize;
+  button(scene, "saveReplayButton", frame, at({0.5f, 1}, {kColumn + half, y}, kReplayButtonSize),
+         "Save replay",
+         [replays, &saved] {
+           if (replays) replays->saveReplay([&saved](const std::string& said) { saved.text = said; });
+         })
+      .fontSize = kReplayButtonFontSize;
 }
 
 // The contents go in the screen's card, the one child of the panel that dims
@@ -91,6 +122,7 @@ void buildResultsScreen(Scene& scene, UiPanel& frame, UiPanel* hidePanel, ScoreM
       [&level] { level.Retry(); }, style::kPrimary);
   button(scene, "exitToMenuBackButton", f, at({0.5f, 0}, {230, 36}, {420, style::kButtonHeight}), "Menu",
          [&level] { level.ExitToMenu(); });
+  replayButtons(scene, f);
 }
 
 }  // namespace cueless::hud

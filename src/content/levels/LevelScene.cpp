@@ -133,6 +133,20 @@ void wireTable(const TableObjects& table, Flow& flow) {
   flow.level->pocketCover = table.pocketCover->renderer();
 }
 
+// Paused, the mode's runs stand beside the pause menu as the records do: left of it, the record
+// panel on its right (upright under it, the record panel above), clear of the HUD's pills.
+constexpr Vec2 kRunsCard{540, 540};
+constexpr Vec2 kUprightRunsCard{620, 480};
+constexpr float kRunsGap = 40;  // from the pause menu's card
+
+void runsChart(Scene& scene, SceneObject& pauseCard, HighScores& records, const GameMode& mode) {
+  UiRect beside = ui::at({0, 0.5f}, {-kRunsGap, 0}, kRunsCard);
+  beside.pivot = {1, 0.5f};
+  UiRect under = ui::at({0.5f, 0}, {0, -kRunsGap}, kUprightRunsCard);
+  under.pivot = {0.5f, 1};
+  hud::buildRunsChart(scene, pauseCard, records, mode, beside, under);
+}
+
 void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, AnimPlayer& rack, Flow& flow) {
   SceneObject& canvasObject = scene.create("levelCanvas");
   UiCanvas& scaler = canvasObject.setUi(std::make_unique<UiCanvas>());
@@ -162,6 +176,7 @@ void addScreens(Scene& scene, const LevelMode& mode, ContentAssets& assets, Anim
   ui::buildPauseScreens(scene, canvasObject, level, *flow.settings, *flow.game, std::string(mode.mode->title),
                         screens);
   hud::buildRecordPanel(scene, screens.highScoreLevelCanvas->object(), *flow.records, *mode.mode);
+  runsChart(scene, *screens.pauseMenuCard, *flow.records, *mode.mode);
   level.pauseMenuCanvas = screens.pauseMenuCanvas;
   level.settingsCanvas = screens.settingsCanvas;
   level.controlsCanvas = screens.controlsCanvas;

@@ -57,13 +57,13 @@ void pauseButtons(Scene& scene, SceneObject& card, LevelManager& level) {
         b.text, [&level, call = b.call] { (level.*call)(); }, b.colour);
 }
 
-UiPanel& pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
+Screen pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
   const Screen menu = screen(scene, "pauseMenuCanvas", canvas, {0, 0}, kCardSize, "Paused");
   menu.card->ui()->rect = sidePlace(kCardSize, kCardSize.x + kPairGap);
   menu.card->ui()->portraitRect = uprightPlace(kCardSize, kCardSize.y + kPairGap);
   pauseButtons(scene, *menu.card, level);
   scene.find("resumeButton")->uiAs<UiButton>()->shortcut = Key::Escape;
-  return *menu.panel;
+  return menu;
 }
 
 UiPanel& controlsScreen(Scene& scene, SceneObject& canvas, LevelManager& level) {
@@ -118,7 +118,9 @@ void buildResultsFrame(Scene& scene, SceneObject& canvas, LevelManager& level, P
 
 void buildPauseScreens(Scene& scene, SceneObject& canvas, LevelManager& level, Settings& settings,
                        GameController& game, const std::string& modeTitle, PauseScreens& out) {
-  out.pauseMenuCanvas = &pauseMenu(scene, canvas, level);
+  const Screen menu = pauseMenu(scene, canvas, level);
+  out.pauseMenuCanvas = menu.panel;
+  out.pauseMenuCard = menu.card;
   // The record panel shows beside the pause menu, over its dimming.
   recordPanel(scene, canvas, modeTitle, out);
   out.settingsCanvas =

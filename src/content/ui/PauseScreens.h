@@ -17,6 +17,7 @@ namespace ui {
 
 struct PauseScreens {
   UiPanel* pauseMenuCanvas = nullptr;
+  SceneObject* pauseMenuCard = nullptr;  // the menu's card, over the dimming
   UiPanel* settingsCanvas = nullptr;
   UiPanel* controlsCanvas = nullptr;
   SceneObject* highScoreLevel = nullptr;  // carries the record panel's fader

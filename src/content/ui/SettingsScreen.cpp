@@ -142,11 +142,11 @@ void frameRateDisplaysToggle(Scene& scene, SceneObject& card, SceneObject& displ
   displays.setActive(shown);
   UiToggle& toggle = rowToggle(scene, card, "fpsDisplayToggle", top, "Counter");
   toggle.setIsOnWithoutNotify(shown);
-  toggle.onValueChanged = [prefs, &displays](bool on) {
+  toggle.onValueChanged = [&services = scene.services(), prefs, &displays](bool on) {
     displays.setActive(on);
     if (!prefs || prefs->getInt(kShowFpsKey) == static_cast<int>(on)) return;
     prefs->setInt(kShowFpsKey, on ? 1 : 0);
-    prefs->save();
+    saveStore(services);
   };
 }
 
@@ -155,10 +155,10 @@ void rumbleToggle(Scene& scene, SceneObject& card, float top) {
   PreferenceStore* prefs = scene.services().prefs;
   UiToggle& toggle = rowToggle(scene, card, "rumbleToggle", top, "Rumble");
   toggle.setIsOnWithoutNotify(Settings::rumbleOn(prefs));
-  toggle.onValueChanged = [prefs](bool on) {
+  toggle.onValueChanged = [&services = scene.services(), prefs](bool on) {
     if (!prefs || Settings::rumbleOn(prefs) == on) return;
     prefs->setInt(Settings::kRumbleOffKey, on ? 0 : 1);
-    prefs->save();
+    saveStore(services);
   };
 }
 
