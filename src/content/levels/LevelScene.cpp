@@ -134,15 +134,16 @@ void wireTable(const TableObjects& table, Flow& flow) {
 }
 
 // Paused, the mode's runs stand beside the pause menu as the records do: left of it, the record
-// panel on its right (upright under it, the record panel above), clear of the HUD's pills.
+// panel on its right; upright the three stack, the pause menu, the records, then the runs, low
+// enough to clear the records and high enough to clear the pills at the foot.
 constexpr Vec2 kRunsCard{540, 540};
-constexpr Vec2 kUprightRunsCard{620, 480};
-constexpr float kRunsGap = 40;  // from the pause menu's card
+constexpr Vec2 kUprightRunsCard{620, 300};
 
 void runsChart(Scene& scene, SceneObject& pauseCard, HighScores& records, const GameMode& mode) {
-  UiRect beside = ui::at({0, 0.5f}, {-kRunsGap, 0}, kRunsCard);
+  using ui::kCardGap;
+  UiRect beside = ui::at({0, 0.5f}, {-kCardGap, 0}, kRunsCard);
   beside.pivot = {1, 0.5f};
-  UiRect under = ui::at({0.5f, 0}, {0, -kRunsGap}, kUprightRunsCard);
+  UiRect under = ui::at({0.5f, 0}, {0, -(kCardGap + ui::kSideCard.y + kCardGap)}, kUprightRunsCard);
   under.pivot = {0.5f, 1};
   hud::buildRunsChart(scene, pauseCard, records, mode, beside, under);
 }

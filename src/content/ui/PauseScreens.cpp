@@ -17,7 +17,6 @@ namespace {
 // countdown's disc takes its place once it fades. Paused, the pause menu
 // stands beside it (upright, above it), the two cards of one size.
 constexpr Vec2 kCardSize = kSideCard;
-constexpr float kPairGap = 40;
 constexpr Rgba kRecordBackdrop = Rgba::bytes(14, 18, 28, 250);  // nothing behind it shows through
 // The pause menu's buttons, two to a row below its title.
 constexpr float kGridTop = 140;
@@ -59,8 +58,8 @@ void pauseButtons(Scene& scene, SceneObject& card, LevelManager& level) {
 
 Screen pauseMenu(Scene& scene, SceneObject& canvas, LevelManager& level) {
   const Screen menu = screen(scene, "pauseMenuCanvas", canvas, {0, 0}, kCardSize, "Paused");
-  menu.card->ui()->rect = sidePlace(kCardSize, kCardSize.x + kPairGap);
-  menu.card->ui()->portraitRect = uprightPlace(kCardSize, kCardSize.y + kPairGap);
+  menu.card->ui()->rect = sidePlace(kCardSize, kCardSize.x + kCardGap);
+  menu.card->ui()->portraitRect = uprightPlace(kCardSize, kCardSize.y + kCardGap);
   pauseButtons(scene, *menu.card, level);
   scene.find("resumeButton")->uiAs<UiButton>()->shortcut = Key::Escape;
   return menu;

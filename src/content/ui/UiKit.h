@@ -54,6 +54,7 @@ UiRect fill(float margin = 0);
 // at the right edge between the round buttons and the balls-left pill, where
 // the rack at the table's far end stays in view; `fromEdge` further in.
 inline constexpr Vec2 kSideCard{620, 540};
+inline constexpr float kCardGap = 40;  // between cards that stand together (pause, records, runs)
 UiRect sidePlace(Vec2 size, float fromEdge = 0);
 // Held upright, the play view frames the rack just under the clock, so the
 // side place moves to the cloth between the player's ball mid-screen and the

@@ -209,12 +209,22 @@ const std::vector<Vec2> kFiveScreens = {{1920, 1080}, {1280, 720}, {800, 600}, {
 // countdown's disc stands where the record panel stood.
 TEST_P(LevelScenes, PausedTheRecordPanelAndThePauseMenuPairUp) {
   Scene& s = load();
+  const GameMode& mode = *only<GameController>(s).mode;
   for (const Vec2 screen : kFiveScreens) {
     const std::string at =
         std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
     const ScreenRect records = element(s, "highScoreLevel").screenRect(screen);
     const ScreenRect pause = element(s, "pauseMenuCanvasCard").screenRect(screen);
     const ScreenRect disc = element(s, "countdownDisc").screenRect(screen);
+    // The mode's runs chart stands clear of both cards and of the HUD left showing.
+    const ScreenRect runs = element(s, ("runs" + std::string(mode.recordSuffix)).c_str()).screenRect(screen);
+    EXPECT_FALSE(overlap(runs, records)) << at;
+    EXPECT_FALSE(overlap(runs, pause)) << at;
+    EXPECT_TRUE(runs.x >= 0 && runs.y >= 0 && runs.x + runs.width <= screen.x &&
+                runs.y + runs.height <= screen.y)
+        << at;
+    for (const char* hud : {"scoreCanvas", "timerCanvas", "ballsLeftCanvas", "shotsTakenCanvas"})
+      EXPECT_FALSE(overlap(runs, element(s, hud).screenRect(screen))) << hud << " " << at;
     EXPECT_FLOAT_EQ(records.width, pause.width) << at;
     EXPECT_FLOAT_EQ(records.height, pause.height) << at;
     const float scale = element(s, "highScoreLevel").canvasScale(screen);
