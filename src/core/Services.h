@@ -85,6 +85,7 @@ struct OverlayLine {
   std::string text;
   int fontSize = 14;
   Rgba colour{1, 1, 1, 1};
+  Rgba backdrop{0, 0, 0, 0};  // a rounded pill filling the rectangle, behind any text; clear: none
 };
 
 // The immediate-mode overlay: one line of text in a rectangle given from the
@@ -94,6 +95,8 @@ class Overlay {
   virtual ~Overlay() = default;
   virtual void label(float x, float y, float width, float height, const std::string& text, int fontSize,
                      Rgba colour) = 0;
+  // A rounded pill filling the rectangle, under the lines given after it, so they read over any table.
+  virtual void backdrop(float x, float y, float width, float height, Rgba colour) = 0;
 };
 
 class Platform {

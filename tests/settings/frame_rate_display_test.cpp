@@ -26,6 +26,9 @@ class LineOverlay : public Overlay {
              Rgba colour) override {
     lines.push_back({x, y, width, height, text, fontSize, colour});
   }
+  void backdrop(float, float, float, float, Rgba) override {
+    ADD_FAILURE() << "the frame rate has no backdrop";
+  }
   std::vector<Line> lines;
 };
 

@@ -11,6 +11,7 @@ namespace {
 
 struct CountingOverlay : public Overlay {
   void label(float, float, float, float, const std::string&, int, Rgba) override { ++lines; }
+  void backdrop(float, float, float, float, Rgba) override {}
   int lines = 0;
 };
 

@@ -25,6 +25,7 @@
 #include "app/host/SimRunner.h"
 #include "app/host/StateDump.h"
 #include "content/Scenes.h"
+#include "content/ui/UiKit.h"
 #include "core/PreferenceStore.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/input/SdlInput.h"
@@ -67,13 +68,14 @@ constexpr double kLateDrawSeconds = 0.008;    // a frame this far behind the wal
 constexpr double kMostUndrawnSeconds = 0.25;  // the longest "Watch again" goes without a draw
 constexpr int kKeyReleaseWaitMs = 1000;       // the longest wait for the key that ended a replay to rise
 constexpr int kBadgeFontSize = 22;            // the "Replay" badge and its keys, in pixels
-constexpr float kBadgeMargin = 16;            // from the screen's bottom edge, pixels
+constexpr float kBadgeMargin = 28;            // from the screen's bottom edge to the lines, pixels
 constexpr float kBadgeWidth = 480;            // centred between the shots and the balls left, pixels
 constexpr float kUprightBadgeLift = 300;      // above the joystick and the bottom corners' pills, pixels
 // The badge's lines: the first is the replay's clock and speed, the others its keys.
 constexpr std::array<const char*, 3> kBadgeLines{"", "Space pause  1 2 4 speed  Right +10 s",
                                                  "Drag to orbit  C camera  Esc back"};
 constexpr float kBadgeLineHeight = 30;  // pixels
+constexpr float kBadgePad = 12;         // round the badge's lines, on its dark pill, pixels
 constexpr Rgba kBadgeColour{1, 0.85f, 0.3f, 1};
 constexpr float kOrbitDegreesPerPixel = 0.3f;  // a drag across a 1200 px window turns 360 degrees
 constexpr float kMostOrbitPitch = 80;          // degrees either way, short of looking straight down
@@ -662,6 +664,8 @@ void DesktopGame::drawWatched(Watching& w) {
   const float lift = pixels.y > pixels.x ? kUprightBadgeLift : 0;
   const float left = pixels.x / 2 - kBadgeWidth / 2;
   const float top = pixels.y - kBadgeMargin - lift - kBadgeLines.size() * kBadgeLineHeight;
+  overlay.backdrop(left - kBadgePad, top - kBadgePad, kBadgeWidth + 2 * kBadgePad,
+                   kBadgeLines.size() * kBadgeLineHeight + 2 * kBadgePad, ui::style::kHudPill);
   overlay.label(left, top, kBadgeWidth, kBadgeLineHeight, "Replay  " + clock + "  " + state, kBadgeFontSize,
                 kBadgeColour);
   for (std::size_t i = 1; i < kBadgeLines.size(); ++i)

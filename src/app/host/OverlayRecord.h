@@ -20,6 +20,10 @@ class OverlayRecord : public Overlay {
     lines_.push_back({x, y, width, height, text, fontSize, colour});
     if (drawn_) drawn_->label(x, y, width, height, text, fontSize, colour);
   }
+  void backdrop(float x, float y, float width, float height, Rgba colour) override {
+    lines_.push_back({x, y, width, height, "", 0, {0, 0, 0, 0}, colour});
+    if (drawn_) drawn_->backdrop(x, y, width, height, colour);
+  }
   const std::vector<OverlayLine>& lines() const { return lines_; }
 
  private:

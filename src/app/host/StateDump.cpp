@@ -166,11 +166,13 @@ json sky(const Scene& scene) {
 json overlay(const OverlayRecord& record) {
   json out = json::array();
   for (const OverlayLine& line : record.lines()) {
-    out.push_back({{"text", line.text},
-                   {"fontSize", line.fontSize},
-                   {"rect", json::array({jsonNumber(line.x), jsonNumber(line.y), jsonNumber(line.width),
-                                         jsonNumber(line.height)})},
-                   {"colour", colour(line.colour)}});
+    json entry = {{"text", line.text},
+                  {"fontSize", line.fontSize},
+                  {"rect", json::array({jsonNumber(line.x), jsonNumber(line.y), jsonNumber(line.width),
+                                        jsonNumber(line.height)})},
+                  {"colour", colour(line.colour)}};
+    if (line.backdrop.a > 0) entry["backdrop"] = colour(line.backdrop);
+    out.push_back(std::move(entry));
   }
   return out;
 }

@@ -26,6 +26,7 @@ namespace cueless {
 namespace {
 
 constexpr Rgba kBackdrop{0.05f, 0.05f, 0.06f, 1};
+constexpr float kOverlayPillRadius = 16;  // the most an overlay backdrop's corners round, pixels
 
 void requireContext() {
 #ifndef __EMSCRIPTEN__  // the browser's context is WebGL2 by the page's request
@@ -137,8 +138,13 @@ void GlRenderer::drawUi(const Scene& scene, Vec2 screen) {
 void GlRenderer::drawOverlay(Vec2 screen) {
   for (const OverlayLine& line : overlay_->lines()) {
     // Overlay rectangles are given from the top left; text sits at their top.
-    const float size = static_cast<float>(line.fontSize);
     const float top = screen.y - line.y;
+    if (line.backdrop.a > 0) {
+      const ScreenRect pill{line.x, top - line.height, line.width, line.height};
+      painter_->batch().box(pill, std::min(line.height / 2, kOverlayPillRadius), 0, inkOf(line.backdrop));
+    }
+    if (line.text.empty()) continue;
+    const float size = static_cast<float>(line.fontSize);
     const ScreenRect box{line.x, top - size * 1.25f, line.width, size * 1.25f};
     painter_->text(line.text, box, size, false, TextAlign::Left, inkOf(line.colour));
   }

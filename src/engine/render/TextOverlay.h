@@ -14,6 +14,9 @@ class TextOverlay : public Overlay {
              Rgba colour) override {
     lines_.push_back({x, y, width, height, text, fontSize, colour});
   }
+  void backdrop(float x, float y, float width, float height, Rgba colour) override {
+    lines_.push_back({x, y, width, height, "", 0, {0, 0, 0, 0}, colour});
+  }
   const std::vector<OverlayLine>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
 
