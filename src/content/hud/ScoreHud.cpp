@@ -14,6 +14,8 @@ using namespace ui;
 constexpr float kEdge = 32;
 constexpr Vec2 kScoreBox{340, 120};
 constexpr float kIconSize = 84;
+constexpr float kIconRim = 4;                                     // beyond the icon's edge
+constexpr Rgba kIconRimColour = Rgba::bytes(178, 190, 210, 150);  // the muted text's grey, half seen
 constexpr float kPulseScale = 1.4f;
 constexpr float kGaugeSize = 104;
 constexpr float kBadgeRim = 6;
@@ -107,8 +109,12 @@ void shotsGroup(Scene& scene, SceneObject& container, ScoreManager& score) {
 HudObjects ballsLeftGroup(Scene& scene, SceneObject& container, ScoreManager& score, bool nextBallOnly) {
   UiPanel& group = panel(scene, "ballsLeftCanvas", container, fill(), style::kHudPill, 40);
   score.ballsLeftCanvas = &group;
-  UiImage& icon = element<UiImage>(scene, "ballsLeftIcon", group.object(),
-                                   at({0, 0.5f}, {24, 0}, {kIconSize, kIconSize}));
+  // A light rim round the icon, so the black ball reads on the dark pill.
+  UiImage& rim = element<UiImage>(scene, "ballsLeftIconRim", group.object(),
+                                  at({0, 0.5f}, {24 - kIconRim, 0}, Vec2(kIconSize + 2 * kIconRim)));
+  rim.shape = ImageShape::Circle;
+  rim.colour = kIconRimColour;
+  UiImage& icon = element<UiImage>(scene, "ballsLeftIcon", rim.object(), centred({0, 0}, Vec2(kIconSize)));
   icon.shape = ImageShape::Circle;
   icon.colour = kIconRest;
   score.ballsLeftIcon = &icon;
