@@ -519,28 +519,30 @@ void main() { fragColour = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rg
 // Edge smoothing for one sample a pixel: where the brightness steps across a pixel's four
 // neighbours, blend two samples along the edge's direction; flat areas keep their pixel. A
 // software rasteriser runs both sides of every branch and stops no block early, so every pixel
-// pays for every read: the neighbours are read unfiltered, and the blend takes two filtered
-// reads (docs/PERFORMANCE.md).
+// pays for every read: the five texels are read unfiltered, and the samples along the edge are
+// blended from them rather than read again (docs/PERFORMANCE.md).
 const char* const kSmoothFragment = R"(
 uniform sampler2D uFrame;
-uniform vec2 uTexel;
-in vec2 vUv;
 out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-float lumaAt(ivec2 p) { return luma(texelFetch(uFrame, p, 0).rgb); }
-vec3 at(vec2 offset) { return texture(uFrame, vUv + offset * uTexel).rgb; }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(uFrame, 0) - 1;
   vec3 centre = texelFetch(uFrame, p, 0).rgb;
-  float m = luma(centre);
-  float n = lumaAt(ivec2(p.x, min(p.y + 1, last.y))), s = lumaAt(ivec2(p.x, max(p.y - 1, 0)));
-  float e = lumaAt(ivec2(min(p.x + 1, last.x), p.y)), w = lumaAt(ivec2(max(p.x - 1, 0), p.y));
+  vec3 north = texelFetch(uFrame, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+  vec3 south = texelFetch(uFrame, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+  vec3 east = texelFetch(uFrame, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+  vec3 west = texelFetch(uFrame, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  float m = luma(centre), n = luma(north), s = luma(south), e = luma(east), w = luma(west);
   float lo = min(m, min(min(n, s), min(e, w)));
   float hi = max(m, max(max(n, s), max(e, w)));
   vec2 dir = vec2(s - n, w - e);
   float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0));
-  vec3 along = 0.5 * (at(dir * (-1.0 / 3.0)) + at(dir * (1.0 / 3.0)));
+  // The two samples a third of the way along the edge either side, blended from the pixel and
+  // its neighbours as filtered reads up to a pixel away would, the diagonal ones their mean.
+  vec2 f = min(abs(dir) * (1.0 / 3.0), vec2(1.0));
+  vec3 across = 0.5 * (east + west), up = 0.5 * (north + south);
+  vec3 along = mix(mix(centre, across, f.x), mix(up, 0.5 * (across + up), f.x), f.y);
   fragColour = vec4(hi - lo < max(0.04, hi * 0.12) ? centre : along, 1.0);
 }
 )";
