@@ -2,6 +2,7 @@
 // The bed's map of light: what the balls' shadows and contact darkening and the rails' shade
 // leave of the light over the bed's top, drawn once a frame a texel each, so the felt, most
 // of a racked frame's pixels, reads it with one lookup in place of working it out per pixel.
+// It serves the scene's one bed, as the grid of casters does (ShadowCells.h).
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -12,8 +13,8 @@ class GlProgram;
 
 class BedMap {
  public:
-  // Texels across the bed's box (x) and along it (z): a ball's radius spans about 13 of them
-  // on the standard table, and its softest shadow edge about 10.
+  // Texels across the bed's box (x) and along it (z): on the standard table a ball's radius
+  // spans about 7 of them and its shadow's sharpest soft edge about 5.
   static constexpr int kWidth = 256, kLength = 512;
 
   BedMap();

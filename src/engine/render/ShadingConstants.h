@@ -29,7 +29,7 @@ inline constexpr float kContactReach = 6.0f;     // radii; normal 6
 // off the grid tries every ball.
 inline constexpr int kMaxCasters = 32;
 inline constexpr int kCellsX = 12, kCellsZ = 20;
-inline constexpr float kCellMargin = 1.5f;  // world units; normal 1.5 (rails 1.25 wide)
+inline constexpr float kCellMargin = 1.5f;  // world units; normal 1.5 (the rails reach 0.9 past the bed)
 inline constexpr float kCellBand = 1.5f;    // world units; normal 1.5 (the apron's foot 1.41 down)
 
 // The skies the sky pass draws, as the shaders number them.
