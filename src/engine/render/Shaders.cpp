@@ -20,11 +20,15 @@ float noise2(vec2 p) {
 }
 )";
 
-// Highlights roll off softly above 0.8 instead of clipping flat.
+// Highlights roll off softly above 0.8 instead of clipping flat. The display's power of 1 / 2.2
+// is a sum of square roots fitted to it, within a quarter of a level of 255 everywhere: a
+// software rasteriser works a power out as a logarithm and an exponential, three times a pixel.
 const char* const kToSrgb = R"(
 vec3 toSrgb(vec3 c) {
   vec3 rolled = 0.8 + 0.2 * (1.0 - exp(-(max(c, 0.8) - 0.8) / 0.2));
-  return pow(clamp(mix(c, rolled, step(0.8, c)), 0.0, 1.0), vec3(1.0 / 2.2));
+  vec3 x = clamp(mix(c, rolled, step(0.8, c)), 0.0, 1.0);
+  vec3 root2 = sqrt(x), root4 = sqrt(root2), root8 = sqrt(root4);
+  return 0.945714929 * root2 + 0.127780383 * root4 - 0.0200922492 * root8 - 0.0542813951 * x;
 }
 )";
 

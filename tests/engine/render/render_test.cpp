@@ -64,6 +64,26 @@ TEST_F(RenderTest, ASlantedEdgeIsSmoothed) {
   EXPECT_GT(blended, 20) << "the box's sides are stairs of full pixels";
 }
 
+// An unlit surface shows its own colour: the display's curve undoes the linear light the colour
+// is shaded in, to within a level of 255 from the darkest shades to the brightest.
+TEST_F(RenderTest, AnUnlitSurfaceShowsItsOwnColour) {
+  for (float level : {0.02f, 0.05f, 0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.78f}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Scene& s = scene([&](Scene& s) {
+      addCamera(s);
+      Surface& flat = colourSurface(s, "testFlat", {level, level, level, 1});
+      flat.unlit = true;
+      addBox(s, {0, 0, 5}, flat, {3, 3, 0.1f});
+    });
+    draw(s);
+    const Pixel p = at(kWidth / 2, kHeight / 2);
+    const int expected = static_cast<int>(std::lround(level * 255));
+    EXPECT_NEAR(p.r, expected, 1);
+    EXPECT_NEAR(p.g, expected, 1);
+    EXPECT_NEAR(p.b, expected, 1);
+  }
+}
+
 TEST(RenderTarget, KnowsTheSoftwareRenderers) {
   struct Case {
     const char* renderer;
