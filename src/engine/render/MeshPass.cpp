@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Scene.h"
+#include "engine/render/BedMap.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/MeshVariants.h"
 #include "engine/render/Shaders.h"
@@ -163,7 +164,8 @@ bool drawable(const SceneObject& object) {
 
 }  // namespace
 
-MeshPass::MeshPass(const Font& digits) : textures_(makeTextureArray(digits)) {
+MeshPass::MeshPass(const Font& digits)
+    : textures_(makeTextureArray(digits)), bedMap_(std::make_unique<BedMap>()) {
   glGenBuffers(1, &instances_);
   for (const MeshVariant& variant : kMeshVariants) {
     auto& program = programs_.emplace_back(
@@ -171,6 +173,7 @@ MeshPass::MeshPass(const Font& digits) : textures_(makeTextureArray(digits)) {
     program->use();
     glUniform1i(program->uniform("uTextures"), 1);
     glUniform1i(program->uniform("uSky"), 2);
+    glUniform1i(program->uniform("uBedMap"), 3);
   }
 }
 
@@ -227,10 +230,10 @@ void MeshPass::add(const SceneObject& object, const MeshRenderer& renderer, cons
   if (renderer.role == RenderRole::Focus && focus_.w == 0) focus_ = glm::vec4(object.position(), 1);
   item.seeThrough = renderer.role == RenderRole::TablePart;
   if (item.seeThrough) item.data.params[3] += kTablePart;
-  const unsigned needs = needsOf(item.data.params);
+  const bool bed = renderer.role == RenderRole::Bed;
+  const unsigned needs = needsOf(item.data.params) | (bed ? 0u : kNeedsOwnShadows);
   item.broad = (needs & (kNeedsTablePart | kNeedsIce)) != 0;  // flat faces, as the shader's `broad`
   item.variant = meshVariantFor(needs);
-  const bool bed = renderer.role == RenderRole::Bed;
   if (bed) noteBed(mesh, model);
   item.additive = renderer.surface && renderer.surface->additive;
   item.blended = item.additive || item.data.colour[3] < 0.999f;
@@ -266,30 +269,36 @@ void MeshPass::fillCells() {
   cellBand_ = 0;
   if (bedLevel_.y < 0.5f) return;
   cellBand_ = shading::kCellBand;
-  cells_ = casterCells(casters_, bedArea_, bedLevel_.x);
+  cellArea_ = cellArea(bedArea_);
+  cells_ = casterCells(casters_, cellArea_, bedLevel_.x);
+}
+
+void MeshPass::setCasterUniforms(GlProgram& program) {
+  program.use();
+  const Vec3 light = shading::lightDirection();
+  glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(light));
+  glUniform4fv(program.uniform("uBedArea"), 1, glm::value_ptr(bedArea_));
+  glUniform2fv(program.uniform("uBedLevel"), 1, glm::value_ptr(bedLevel_));
+  glUniform1i(program.uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
+  glUniform1f(program.uniform("uCellBand"), cellBand_);
+  glUniform4fv(program.uniform("uCellArea"), 1, glm::value_ptr(cellArea_));
+  glUniform4iv(program.uniform("uCellMasks"), static_cast<GLsizei>(cells_.size() / 4), cells_.data());
+  if (!casters_.empty())
+    glUniform4fv(program.uniform("uCasters"), static_cast<GLsizei>(casters_.size()),
+                 glm::value_ptr(casters_.front()));
 }
 
 void MeshPass::setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky) {
-  program.use();
+  setCasterUniforms(program);
   glUniform2f(program.uniform("uSkyTurn"), std::cos(sky.rotation), std::sin(sky.rotation));
   glUniform3fv(program.uniform("uSkyTint"), 1, glm::value_ptr(sky.tint));
   glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform3fv(program.uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
-  const Vec3 light = shading::lightDirection();
-  glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(light));
   glUniform3fv(program.uniform("uLightColour"), 1, glm::value_ptr(kLightColour));
   const Vec3 ambient = skyAmbient(sky);
   glUniform3fv(program.uniform("uSkyAmbient"), 1, glm::value_ptr(ambient));
   glUniform3fv(program.uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
   glUniform4fv(program.uniform("uFocus"), 1, glm::value_ptr(focus_));
-  glUniform4fv(program.uniform("uBedArea"), 1, glm::value_ptr(bedArea_));
-  glUniform2fv(program.uniform("uBedLevel"), 1, glm::value_ptr(bedLevel_));
-  glUniform1i(program.uniform("uCasterCount"), static_cast<GLint>(casters_.size()));
-  glUniform1f(program.uniform("uCellBand"), cellBand_);
-  glUniform4iv(program.uniform("uCellMasks"), static_cast<GLsizei>(cells_.size() / 4), cells_.data());
-  if (!casters_.empty())
-    glUniform4fv(program.uniform("uCasters"), static_cast<GLsizei>(casters_.size()),
-                 glm::value_ptr(casters_.front()));
 }
 
 void MeshPass::useVariant(std::size_t variant) {
@@ -373,11 +382,17 @@ void MeshPass::draw(const Scene& scene, const FrameView& view, const SkyLook& sk
   gather(scene, view);
   if (items_.empty()) return;
   fillCells();
+  if (bedLevel_.y > 0.5f) {
+    setCasterUniforms(bedMap_->program());
+    bedMap_->draw();
+  }
   std::array<bool, kMeshVariants.size()> used{};
   for (const Item& item : items_) used[item.variant] = true;
   for (std::size_t variant = 0; variant < used.size(); ++variant)
     if (used[variant]) setUniforms(*programs_[variant], view, sky);
   bound_ = kMeshVariants.size();  // the last set up is in use; bind each draw's own
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, bedMap_->texture());
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
   glActiveTexture(GL_TEXTURE2);

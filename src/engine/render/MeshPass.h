@@ -14,6 +14,7 @@
 
 namespace cueless {
 
+class BedMap;
 class Font;
 class GlProgram;
 class Scene;
@@ -64,6 +65,7 @@ class MeshPass {
   // For each cell of the bed, the casters whose shadow or contact can reach a pixel above or
   // below it (within the band, seen along the light).
   void fillCells();
+  void setCasterUniforms(GlProgram& program);  // what the shadows and the cloth's shade read
   void setUniforms(GlProgram& program, const FrameView& view, const SkyLook& sky);
   void useVariant(std::size_t variant);
   void upload();
@@ -75,11 +77,13 @@ class MeshPass {
   std::size_t bound_ = 0;                              // the variant in use
   MeshCache meshes_;
   GLuint textures_ = 0, instances_ = 0;
+  std::unique_ptr<BedMap> bedMap_;  // the felt's shadows, drawn each frame there is a bed
   std::vector<Item> items_;
   std::vector<InstanceData> upload_;
   std::vector<glm::vec4> casters_;
   CellMasks cells_{};
   float cellBand_ = 0;
+  glm::vec4 cellArea_{0};  // the grid's, round the bed's
   glm::vec4 focus_{0};     // the player's ball, w 1 when there is one
   glm::vec4 bedArea_{0};   // min x, min z, max x, max z
   glm::vec2 bedLevel_{0};  // the top, 1 when there is a bed

@@ -17,7 +17,10 @@ enum MeshNeed : unsigned {
   kNeedsTablePart = 32,  // may fade in front of the player's ball
   kNeedsUnlit = 64,
   kNeedsHole = 128,  // the pockets' liner, darker down the cup
-  kNeedsEverything = 255,
+  // Works out its balls' shadows per pixel: everything but the bed's flat top, whose felt
+  // reads them from the bed's map (BedMap.h).
+  kNeedsOwnShadows = 256,
+  kNeedsEverything = 511,
 };
 
 struct MeshVariant {
@@ -28,10 +31,11 @@ struct MeshVariant {
 // Leanest first; the last serves everything. Each is a compile at set-up and a few MB in the
 // driver, so only the kinds that fill the screen have one of their own.
 inline constexpr std::array<MeshVariant, 5> kMeshVariants{{
-    {"felt", kNeedsCloth},                              // the bed: no sky in it
-    {"ice", kNeedsIce | kNeedsMetal},                   // the icy bed
-    {"surfaces", kNeedsEverything & ~kNeedsTablePart},  // balls, pockets, the room
-    {"table parts", kNeedsPlainMapping | kNeedsCloth | kNeedsWood | kNeedsTablePart},  // no brushed metal
+    {"felt", kNeedsCloth},                                // the bed: no sky, its light from its map
+    {"ice", kNeedsIce | kNeedsMetal | kNeedsOwnShadows},  // the icy bed
+    {"surfaces", kNeedsEverything & ~kNeedsTablePart},    // balls, pockets, the room
+    {"table parts",
+     kNeedsPlainMapping | kNeedsCloth | kNeedsWood | kNeedsTablePart | kNeedsOwnShadows},  // no brushed metal
     {"metal table parts", kNeedsEverything},
 }};
 

@@ -141,9 +141,6 @@ int RenderTarget::endWorld() {
   // Filtered straight into the host's framebuffer, where the UI goes on top.
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(hostFramebuffer_));
   glViewport(0, 0, width_, height_);
-  smooth_->use();
-  glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(width_),
-              1.0f / static_cast<float>(height_));
   drawFullScreen(*smooth_, worldTexture_);
   return 1;
 }

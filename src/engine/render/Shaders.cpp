@@ -20,11 +20,15 @@ float noise2(vec2 p) {
 }
 )";
 
-// Highlights roll off softly above 0.8 instead of clipping flat.
+// Highlights roll off softly above 0.8 instead of clipping flat. The display's power of 1 / 2.2
+// is a sum of square roots fitted to it, within a quarter of a level of 255 everywhere: a
+// software rasteriser works a power out as a logarithm and an exponential, three times a pixel.
 const char* const kToSrgb = R"(
 vec3 toSrgb(vec3 c) {
   vec3 rolled = 0.8 + 0.2 * (1.0 - exp(-(max(c, 0.8) - 0.8) / 0.2));
-  return pow(clamp(mix(c, rolled, step(0.8, c)), 0.0, 1.0), vec3(1.0 / 2.2));
+  vec3 x = clamp(mix(c, rolled, step(0.8, c)), 0.0, 1.0);
+  vec3 root2 = sqrt(x), root4 = sqrt(root2), root8 = sqrt(root4);
+  return 0.945714929 * root2 + 0.127780383 * root4 - 0.0200922492 * root8 - 0.0542813951 * x;
 }
 )";
 
@@ -104,6 +108,69 @@ vec3 environment(vec3 dir, float sun) {
 }
 )";
 
+// What the balls and the rails leave of the light at a point: the mesh shader works it out
+// per pixel, and the bed's map once a texel for the felt.
+const char* const kOcclusion = R"(
+const int kMaxCasters = MAX_CASTERS;
+const int kCellsX = CELLS_X, kCellsZ = CELLS_Z;
+uniform vec3 uLightDirection;  // toward the light
+uniform int uCasterCount;
+uniform vec4 uCasters[kMaxCasters];  // centre, radius
+uniform vec4 uBedArea;               // the bed's box on the plan: min x, min z, max x, max z
+uniform vec2 uBedLevel;              // the bed's top, 1 when there is a bed
+uniform vec4 uCellArea;  // the grid's box on the plan, round the bed's
+uniform ivec4 uCellMasks[kCellsX * kCellsZ / 4];  // per cell, a bit per caster that may reach it
+uniform float uCellBand;  // the height either side of the bed's top the cells serve; 0: no grid
+
+// The balls whose shadow or contact can reach a point: the grid's cell under it (seen along
+// the light) lists them; elsewhere every ball.
+int nearCasters(vec3 p) {
+  int all = uCasterCount >= 32 ? -1 : (1 << uCasterCount) - 1;
+  if (uCellBand <= 0.0 || abs(p.y - uBedLevel.x) > uCellBand) return all;
+  vec2 onBed = p.xz - uLightDirection.xz * ((p.y - uBedLevel.x) / uLightDirection.y);
+  vec2 cell = (onBed - uCellArea.xy) / (uCellArea.zw - uCellArea.xy) * vec2(kCellsX, kCellsZ);
+  if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, vec2(kCellsX, kCellsZ)))) return all;
+  int index = int(cell.y) * kCellsX + int(cell.x);
+  return uCellMasks[index / 4][index % 4];
+}
+
+// Soft round shadows and contact darkening from the casters (balls) at p, facing n.
+void occlusion(vec3 p, vec3 n, out float shadow, out float ao) {
+  shadow = 1.0;
+  ao = 1.0;
+  uint near = uint(nearCasters(p));
+  while (near != 0u) {
+    uint bit = near & (~near + 1u);
+    near ^= bit;
+    int i = int(log2(float(bit)) + 0.5);
+    vec3 oc = uCasters[i].xyz - p;
+    float r = uCasters[i].w;
+    float dist2 = dot(oc, oc);
+    float fade = 1.0 - smoothstep(CONTACT_FADE_FROM * r, CONTACT_REACH * r, sqrt(dist2));
+    ao *= 1.0 - 0.85 * fade * clamp(dot(n, oc) * inversesqrt(max(dist2, 1e-6)) * r * r / max(dist2, 1e-6), 0.0, 1.0);
+    float t = dot(oc, uLightDirection);
+    if (t <= 0.0) continue;
+    float miss = length(oc - t * uLightDirection);
+    float soft = r * SHADOW_SOFTNESS + t * SHADOW_SPREAD;
+    shadow *= 1.0 - SHADOW_STRENGTH * (1.0 - smoothstep(r - soft, r + soft, miss));
+  }
+}
+
+// The cloth's light at p: darker in the shade of the rails, brightest under the lamp.
+float clothShade(vec3 p) {
+  if (uBedLevel.y < 0.5) return 1.0;
+  vec2 lo = p.xz - uBedArea.xy, hi = uBedArea.zw - p.xz;
+  float edge = min(min(lo.x, lo.y), min(hi.x, hi.y));
+  float onBed = 1.0 - smoothstep(0.02, 0.08, p.y - uBedLevel.x);
+  float rails = mix(1.0, 0.62 + 0.38 * smoothstep(0.35, 1.05, edge), onBed);
+  vec2 centre = 0.5 * (uBedArea.xy + uBedArea.zw), halfSize = 0.5 * (uBedArea.zw - uBedArea.xy);
+  float lamp = 1.04 - 0.1 * smoothstep(0.5, 1.2, length((p.xz - centre) / halfSize));
+  return rails * lamp;
+}
+
+// The bed's map holds the cloth's light over this range in its blue.
+const float kClothShadeRange = 1.25;  // above clothShade's brightest, 1.04
+)";
 }  // namespace
 
 const char* const kMeshVertex = R"(
@@ -123,14 +190,27 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-flat out vec4 vColour;
+flat out vec4 vColour;  // the felt's dyed already
 flat out vec4 vParams;
+flat out float vShininess;  // the highlight's power
+// Dyed felt: the dye's colour soaks into the wool, so even a pure palette colour comes out
+// deep and a little dusty rather than as paint.
+vec3 feltAlbedo(vec3 dye) {
+  vec3 soaked = dye / (1.0 + 3.0 * dye) * 0.6;
+  return mix(vec3(dot(soaked, vec3(0.3, 0.59, 0.11))), soaked, 0.85);
+}
+// What is the same over a whole surface is worked out once a vertex, not once a pixel.
 void main() {
+  int flags = int(iParams.w + 0.5);
+  bool cloth = (flags & 3) == 1, ice = (flags & 3) == 3, tablePart = (flags & 8) != 0;
+  float gloss = cloth ? iParams.y * 0.3 : iParams.y;
+  // A broad lobe on the table's flat parts and the ice, so a highlight never fills a face.
+  vShininess = exp2(1.0 + gloss * (tablePart || ice ? 7.0 : 11.0));
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vUv = aUv;
-  vColour = iColour;
+  vColour = cloth ? vec4(feltAlbedo(iColour.rgb), iColour.a) : iColour;
   vParams = iParams;
   gl_Position = uViewProjection * world;
 }
@@ -140,34 +220,29 @@ namespace {
 
 // The variant's SERVES_* (true or false) come first: the code for surfaces it never meets
 // folds away as it compiles.
-const std::string kMeshFragmentBody = std::string(kNoise) + kToSrgb + kBakedSkyRange + R"(
-const int kMaxCasters = MAX_CASTERS;
+const std::string kMeshFragmentBody = std::string(kNoise) + kToSrgb + kBakedSkyRange + kOcclusion + R"(
 uniform sampler2DArray uTextures;
+uniform sampler2D uBedMap;  // the bed's shadows, contact and shade, for the felt (BedMap.h)
 uniform samplerCube uSky;  // the baked sky this draw's surfaces reflect: sharp, or broad for flat faces
 uniform vec2 uSkyTurn;             // cos and sin of the sky's rotation about y
 uniform vec3 uSkyTint;
 uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;  // toward the light
 uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform int uCasterCount;
-uniform vec4 uCasters[kMaxCasters];  // centre, radius
 uniform vec4 uFocus;                 // the player's ball, w 1 when there is one
-uniform vec4 uBedArea;               // the bed's box on the plan: min x, min z, max x, max z
-uniform vec2 uBedLevel;              // the bed's top, 1 when there is a bed
-const int kCellsX = CELLS_X, kCellsZ = CELLS_Z;
-uniform ivec4 uCellMasks[kCellsX * kCellsZ / 4];  // per cell of the bed, a bit per caster that may reach it
-uniform float uCellBand;  // the height either side of the bed's top the cells serve; 0: no grid
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColour;
 flat in vec4 vParams;  // metallic, glossiness, texture layer, flags
+flat in float vShininess;
 out vec4 fragColour;
 
 const int kCloth = 1, kWood = 2, kIce = 3;
 const bool kOnlyCloth = SERVES_CLOTH && !SERVES_PLAIN && !SERVES_WOOD && !SERVES_ICE;
+// A variant for the bed's flat top alone reads its light from the bed's map.
+const bool kBedMapped = !SERVES_OWN_SHADOWS;
 
 vec2 textureUv(bool cloth, bool wood, bool ice, vec3 n) {
   if (cloth) return vWorld.xz * vec2(0.25, 0.5);  // felt tiles over the bed
@@ -177,40 +252,6 @@ vec2 textureUv(bool cloth, bool wood, bool ice, vec3 n) {
   if (a.y >= a.x && a.y >= a.z) return vWorld.zx * vec2(0.25, 0.5);
   if (a.x >= a.z) return vWorld.zy * vec2(0.25, 0.5);
   return vWorld.xy * vec2(0.25, 0.5);
-}
-
-// The balls whose shadow or contact can reach this pixel: the bed's grid cell
-// under it (seen along the light) lists them; elsewhere every ball.
-int nearCasters() {
-  int all = uCasterCount >= 32 ? -1 : (1 << uCasterCount) - 1;
-  if (uCellBand <= 0.0 || abs(vWorld.y - uBedLevel.x) > uCellBand) return all;
-  vec2 onBed = vWorld.xz - uLightDirection.xz * ((vWorld.y - uBedLevel.x) / uLightDirection.y);
-  vec2 cell = (onBed - uBedArea.xy) / (uBedArea.zw - uBedArea.xy) * vec2(kCellsX, kCellsZ);
-  if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, vec2(kCellsX, kCellsZ)))) return all;
-  int index = int(cell.y) * kCellsX + int(cell.x);
-  return uCellMasks[index / 4][index % 4];
-}
-
-// Soft round shadows and contact darkening from the casters (balls).
-void occlusion(vec3 n, out float shadow, out float ao) {
-  shadow = 1.0;
-  ao = 1.0;
-  uint near = uint(nearCasters());
-  while (near != 0u) {
-    uint bit = near & (~near + 1u);
-    near ^= bit;
-    int i = int(log2(float(bit)) + 0.5);
-    vec3 oc = uCasters[i].xyz - vWorld;
-    float r = uCasters[i].w;
-    float dist2 = dot(oc, oc);
-    float fade = 1.0 - smoothstep(CONTACT_FADE_FROM * r, CONTACT_REACH * r, sqrt(dist2));
-    ao *= 1.0 - 0.85 * fade * clamp(dot(n, oc) * inversesqrt(max(dist2, 1e-6)) * r * r / max(dist2, 1e-6), 0.0, 1.0);
-    float t = dot(oc, uLightDirection);
-    if (t <= 0.0) continue;
-    float miss = length(oc - t * uLightDirection);
-    float soft = r * SHADOW_SOFTNESS + t * SHADOW_SPREAD;
-    shadow *= 1.0 - SHADOW_STRENGTH * (1.0 - smoothstep(r - soft, r + soft, miss));
-  }
 }
 
 // A table part that hides the cloth round the player's ball from the camera fades there,
@@ -228,30 +269,11 @@ float cover() {
   return 1.0 - open * (1.0 - smoothstep(0.8, 0.95, ahead));  // what lies past the ball stays
 }
 
-// Dyed felt: the dye's colour soaks into the wool, so even a pure palette colour comes out
-// deep and a little dusty rather than as paint.
-vec3 feltAlbedo(vec3 dye) {
-  vec3 soaked = dye / (1.0 + 3.0 * dye) * 0.6;
-  return mix(vec3(dot(soaked, vec3(0.3, 0.59, 0.11))), soaked, 0.85);
-}
-
 // The sky seen along a direction, turned and tinted as the sky pass draws it.
 vec3 environment(vec3 dir) {
   vec3 d = vec3(uSkyTurn.x * dir.x - uSkyTurn.y * dir.z, dir.y, uSkyTurn.y * dir.x + uSkyTurn.x * dir.z);
   vec4 baked = texture(uSky, d);
   return baked.rgb * (baked.a * kSkyRange) * uSkyTint;
-}
-
-// The cloth's light: darker in the shade of the rails, brightest under the lamp.
-float clothShade() {
-  if (uBedLevel.y < 0.5) return 1.0;
-  vec2 lo = vWorld.xz - uBedArea.xy, hi = uBedArea.zw - vWorld.xz;
-  float edge = min(min(lo.x, lo.y), min(hi.x, hi.y));
-  float onBed = 1.0 - smoothstep(0.02, 0.08, vWorld.y - uBedLevel.x);
-  float rails = mix(1.0, 0.62 + 0.38 * smoothstep(0.35, 1.05, edge), onBed);
-  vec2 centre = 0.5 * (uBedArea.xy + uBedArea.zw), halfSize = 0.5 * (uBedArea.zw - uBedArea.xy);
-  float lamp = 1.04 - 0.1 * smoothstep(0.5, 1.2, length((vWorld.xz - centre) / halfSize));
-  return rails * lamp;
 }
 
 void main() {
@@ -264,15 +286,16 @@ void main() {
   bool tablePart = SERVES_TABLE_PARTS && (flags & 8) != 0;
   bool hole = SERVES_HOLES && (flags & 16) != 0;
   float alpha = tablePart ? cover() : vColour.a;
-  vec3 n = normalize(vNormal);
+  vec3 n = kBedMapped ? vec3(0.0, 1.0, 0.0) : normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+  vec3 bedLight = vec3(1.0);  // shadow, contact, the cloth's shade
+  if (kBedMapped) bedLight = texture(uBedMap, (vWorld.xz - uBedArea.xy) / (uBedArea.zw - uBedArea.xy)).rgb;
   vec3 tex = texture(uTextures, vec3(textureUv(cloth, wood, ice, n), vParams.z)).rgb;
-  vec3 dye = cloth ? feltAlbedo(vColour.rgb) : vColour.rgb;
-  vec3 base = mix(vec3(1.0), dye, tex.r) * tex.g;
+  vec3 base = mix(vec3(1.0), vColour.rgb, tex.r) * tex.g;
   base = mix(base, vec3(0.008), tex.b);
   // Wood takes its natural brown under the tint.
   if (wood) base *= vec3(0.3, 0.12, 0.05);  // mahogany
-  if (cloth) base *= clothShade();
+  if (cloth) base *= kBedMapped ? bedLight.b * kClothShadeRange : clothShade(vWorld);
   if (unlit) {
     fragColour = vec4(toSrgb(base), alpha);
     return;
@@ -288,30 +311,29 @@ void main() {
     n = normalize(n + vec3(noise2(vWorld.xz * 2.0) - 0.5, 0.0, noise2(vWorld.zx * 2.0 + 5.0) - 0.5) * 0.1);
   }
   if (ice) n = normalize(n + vec3(tex.g - 0.93, 0.0, 0.93 - tex.g) * 0.3);
-  float shadow, ao;
-  occlusion(n, shadow, ao);
+  float shadow = bedLight.r, ao = bedLight.g;
+  if (!kBedMapped) occlusion(vWorld, n, shadow, ao);
   float ndl = max(dot(n, l), 0.0);
-  // A broad lobe on the table's flat parts, capped, so a highlight never fills a face.
-  float shininess = exp2(1.0 + gloss * (broad ? 7.0 : 11.0));
-  float highlight = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (shininess + 8.0) / 25.13;
-  if (broad) highlight = min(highlight, 1.1);
+  float highlight = pow(max(dot(n, normalize(l + v)), 0.0), vShininess) * (vShininess + 8.0) / 25.13;
+  if (broad) highlight = min(highlight, 1.1);  // capped on flat faces, so it never fills one
   vec3 f0 = mix(vec3(0.04), base, metallic);
   float ndv = max(dot(n, v), 0.0);
-  vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - ndv, 5.0) * gloss;
+  float grazing = 1.0 - ndv, grazing3 = grazing * grazing * grazing, grazing5 = grazing3 * grazing * grazing;
+  vec3 fresnel = f0 + (1.0 - f0) * grazing5 * gloss;
   vec3 diffuse = base * (1.0 - metallic);
   float reflectivity = metallic > 0.0 ? 1.0 : (cloth ? 0.0 : 0.3 * gloss * gloss);
   if (wood) {  // lacquer over the grain: a clear coat, strong only at grazing angles
-    fresnel = vec3(0.02 + 0.25 * pow(1.0 - ndv, 5.0));
+    fresnel = vec3(0.02 + 0.25 * grazing5);
     reflectivity = 0.6 * gloss * gloss;
   }
   if (ice) {  // pale and glassy: the sky and the hills show in it
     diffuse = base * 0.55;
-    fresnel = vec3(0.1 + 0.7 * pow(1.0 - ndv, 3.0));
+    fresnel = vec3(0.1 + 0.7 * grazing3);
     reflectivity = 1.0;
   }
   if (hole) diffuse *= 0.4 * exp(-7.0 * max(uBedLevel.x - vWorld.y, 0.0));  // black down the cup
   // The felt's nap catches the light at grazing angles: a soft, paler sheen over the dye.
-  vec3 sheen = cloth ? mix(base, vec3(dot(base, vec3(0.3, 0.59, 0.11))), 0.3) * 1.6 * pow(1.0 - ndv, 3.0) : vec3(0.0);
+  vec3 sheen = cloth ? mix(base, vec3(dot(base, vec3(0.3, 0.59, 0.11))), 0.3) * 1.6 * grazing3 : vec3(0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * diffuse * ao;
   vec3 direct = (diffuse * ndl + f0 * highlight * ndl * gloss + sheen * (0.3 + ndl)) * uLightColour * shadow;
   vec3 reflection = vec3(0.0);  // felt reflects nothing: its variant has no sky lookup
@@ -325,10 +347,15 @@ void main() {
 )";
 
 const std::pair<unsigned, const char*> kServedNames[] = {
-    {kNeedsPlainMapping, "PLAIN"}, {kNeedsCloth, "CLOTH"},
-    {kNeedsWood, "WOOD"},          {kNeedsIce, "ICE"},
-    {kNeedsMetal, "METAL"},        {kNeedsTablePart, "TABLE_PARTS"},
-    {kNeedsUnlit, "UNLIT"},        {kNeedsHole, "HOLES"},
+    {kNeedsPlainMapping, "PLAIN"},
+    {kNeedsCloth, "CLOTH"},
+    {kNeedsWood, "WOOD"},
+    {kNeedsIce, "ICE"},
+    {kNeedsMetal, "METAL"},
+    {kNeedsTablePart, "TABLE_PARTS"},
+    {kNeedsUnlit, "UNLIT"},
+    {kNeedsHole, "HOLES"},
+    {kNeedsOwnShadows, "OWN_SHADOWS"},
 };
 
 }  // namespace
@@ -375,6 +402,23 @@ void main() {
 std::string skyFragment(int kind) {
   return shading::shaderDefines() + "#define SKY_KIND " + std::to_string(kind) + "\n" + kSkyFragmentBody;
 }
+
+namespace {
+
+const std::string kBedMapFragmentBody = std::string(kOcclusion) + R"(
+in vec2 vUv;  // across the bed's box
+out vec4 fragColour;
+void main() {
+  vec3 p = vec3(mix(uBedArea.x, uBedArea.z, vUv.x), uBedLevel.x, mix(uBedArea.y, uBedArea.w, vUv.y));
+  float shadow, ao;
+  occlusion(p, vec3(0.0, 1.0, 0.0), shadow, ao);
+  fragColour = vec4(shadow, ao, clothShade(p) / kClothShadeRange, 1.0);
+}
+)";
+
+}  // namespace
+
+std::string bedMapFragment() { return shading::shaderDefines() + kBedMapFragmentBody; }
 
 const char* const kGlowVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -479,28 +523,30 @@ void main() { fragColour = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rg
 // Edge smoothing for one sample a pixel: where the brightness steps across a pixel's four
 // neighbours, blend two samples along the edge's direction; flat areas keep their pixel. A
 // software rasteriser runs both sides of every branch and stops no block early, so every pixel
-// pays for every read: the neighbours are read unfiltered, and the blend takes two filtered
-// reads (docs/PERFORMANCE.md).
+// pays for every read: the five texels are read unfiltered, and the samples along the edge are
+// blended from them rather than read again (docs/PERFORMANCE.md).
 const char* const kSmoothFragment = R"(
 uniform sampler2D uFrame;
-uniform vec2 uTexel;
-in vec2 vUv;
 out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-float lumaAt(ivec2 p) { return luma(texelFetch(uFrame, p, 0).rgb); }
-vec3 at(vec2 offset) { return texture(uFrame, vUv + offset * uTexel).rgb; }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(uFrame, 0) - 1;
   vec3 centre = texelFetch(uFrame, p, 0).rgb;
-  float m = luma(centre);
-  float n = lumaAt(ivec2(p.x, min(p.y + 1, last.y))), s = lumaAt(ivec2(p.x, max(p.y - 1, 0)));
-  float e = lumaAt(ivec2(min(p.x + 1, last.x), p.y)), w = lumaAt(ivec2(max(p.x - 1, 0), p.y));
+  vec3 north = texelFetch(uFrame, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+  vec3 south = texelFetch(uFrame, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+  vec3 east = texelFetch(uFrame, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+  vec3 west = texelFetch(uFrame, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  float m = luma(centre), n = luma(north), s = luma(south), e = luma(east), w = luma(west);
   float lo = min(m, min(min(n, s), min(e, w)));
   float hi = max(m, max(max(n, s), max(e, w)));
   vec2 dir = vec2(s - n, w - e);
   float reduce = max((n + s + e + w) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0));
-  vec3 along = 0.5 * (at(dir * (-1.0 / 3.0)) + at(dir * (1.0 / 3.0)));
+  // The two samples a third of the way along the edge either side, blended from the pixel and
+  // its neighbours as filtered reads up to a pixel away would, the diagonal ones their mean.
+  vec2 f = min(abs(dir) * (1.0 / 3.0), vec2(1.0));
+  vec3 across = 0.5 * (east + west), up = 0.5 * (north + south);
+  vec3 along = mix(mix(centre, across, f.x), mix(up, 0.5 * (across + up), f.x), f.y);
   fragColour = vec4(hi - lo < max(0.04, hi * 0.12) ? centre : along, 1.0);
 }
 )";

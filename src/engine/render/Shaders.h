@@ -10,6 +10,9 @@ std::string meshFragment(unsigned serves);
 extern const char* const kSkyVertex;
 // The sky pass for one kind of sky (shading::SkyKind).
 std::string skyFragment(int kind);
+// The bed's map of its balls' shadows and contact and the cloth's shade (BedMap.h), drawn
+// with kPresentVertex.
+std::string bedMapFragment();
 extern const char* const kGlowVertex;
 extern const char* const kGlowFragment;
 extern const char* const kUiVertex;

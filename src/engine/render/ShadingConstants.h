@@ -23,11 +23,14 @@ inline constexpr float kShadowStrength = 0.8f;   // 0..1; normal 0.8
 inline constexpr float kContactFadeFrom = 5.0f;  // radii; normal 5
 inline constexpr float kContactReach = 6.0f;     // radii; normal 6
 
-// The bed's grid of casters that may reach a pixel: kCellsX by kCellsZ cells, serving pixels
-// within kCellBand above or below the bed's top.
+// The grid of casters that may reach a pixel: kCellsX by kCellsZ cells over the bed grown by
+// kCellMargin on every side, so that the rails and the apron round it are on it too, serving
+// pixels within kCellBand above or below the bed's top (the apron's foot included). A pixel
+// off the grid tries every ball.
 inline constexpr int kMaxCasters = 32;
-inline constexpr int kCellsX = 8, kCellsZ = 16;
-inline constexpr float kCellBand = 0.6f;  // world units; normal 0.6
+inline constexpr int kCellsX = 12, kCellsZ = 20;
+inline constexpr float kCellMargin = 1.5f;  // world units; normal 1.5 (the rails reach 0.9 past the bed)
+inline constexpr float kCellBand = 1.5f;    // world units; normal 1.5 (the apron's foot 1.41 down)
 
 // The skies the sky pass draws, as the shaders number them.
 enum SkyKind : int { kNoSky = -1, kDaySky = 0, kDuskSky = 1, kNightSky = 2 };

@@ -15,9 +15,13 @@ glm::vec2 alongLightOntoBed(Vec3 point, float bedTop) {
 
 }  // namespace
 
-CellMasks casterCells(const std::vector<glm::vec4>& casters, glm::vec4 bedArea, float bedTop) {
+glm::vec4 cellArea(glm::vec4 bedArea) {
+  return bedArea + glm::vec4(-kCellMargin, -kCellMargin, kCellMargin, kCellMargin);
+}
+
+CellMasks casterCells(const std::vector<glm::vec4>& casters, glm::vec4 area, float bedTop) {
   CellMasks cells{};
-  const glm::vec2 lo(bedArea.x, bedArea.y), size = glm::vec2(bedArea.z, bedArea.w) - lo;
+  const glm::vec2 lo(area.x, area.y), size = glm::vec2(area.z, area.w) - lo;
   const glm::vec2 cell = size / glm::vec2(kCellsX, kCellsZ);
   for (std::size_t i = 0; i < casters.size() && i < static_cast<std::size_t>(kMaxCasters); ++i) {
     const glm::vec4 c = casters[i];
@@ -34,12 +38,11 @@ CellMasks casterCells(const std::vector<glm::vec4>& casters, glm::vec4 bedArea, 
   return cells;
 }
 
-int cellOf(Vec3 point, glm::vec4 bedArea, float bedTop) {
+int cellOf(Vec3 point, glm::vec4 area, float bedTop) {
   if (std::abs(point.y - bedTop) > kCellBand) return -1;
   const glm::vec2 onBed = alongLightOntoBed(point, bedTop);
-  const glm::vec2 at = (onBed - glm::vec2(bedArea.x, bedArea.y)) /
-                       (glm::vec2(bedArea.z, bedArea.w) - glm::vec2(bedArea.x, bedArea.y)) *
-                       glm::vec2(kCellsX, kCellsZ);
+  const glm::vec2 at = (onBed - glm::vec2(area.x, area.y)) /
+                       (glm::vec2(area.z, area.w) - glm::vec2(area.x, area.y)) * glm::vec2(kCellsX, kCellsZ);
   if (at.x < 0 || at.y < 0 || at.x >= kCellsX || at.y >= kCellsZ) return -1;
   return static_cast<int>(at.y) * kCellsX + static_cast<int>(at.x);
 }

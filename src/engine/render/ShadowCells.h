@@ -11,11 +11,14 @@ namespace cueless {
 
 using CellMasks = std::array<int, shading::kCellsX * shading::kCellsZ>;
 
-// casters: centre and radius, at most kMaxCasters; bedArea: min x, min z, max x, max z.
+// The grid's area on the plan for a bed's: min x, min z, max x, max z.
+glm::vec4 cellArea(glm::vec4 bedArea);
+
+// casters: centre and radius, at most kMaxCasters; area: the grid's (cellArea).
 // Cell (x, z) is at index z * kCellsX + x; bit i stands for caster i.
-CellMasks casterCells(const std::vector<glm::vec4>& casters, glm::vec4 bedArea, float bedTop);
+CellMasks casterCells(const std::vector<glm::vec4>& casters, glm::vec4 area, float bedTop);
 
 // The cell a point's view along the light falls in on the bed, or -1 off the grid or the band.
-int cellOf(Vec3 point, glm::vec4 bedArea, float bedTop);
+int cellOf(Vec3 point, glm::vec4 area, float bedTop);
 
 }  // namespace cueless

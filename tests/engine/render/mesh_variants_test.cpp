@@ -21,14 +21,15 @@ TEST(MeshVariants, TheSurfacesThatFillTheScreenGetTheirOwnLeanVariant) {
   };
   for (Case c : {
            Case{"the bed's felt", kNeedsCloth, "felt"},
+           Case{"felt off the bed, its shadows its own", kNeedsCloth | kNeedsOwnShadows, "surfaces"},
            Case{"metallic felt, which reflects", kNeedsCloth | kNeedsMetal, "surfaces"},
            Case{"the icy bed", kNeedsIce | kNeedsMetal, "ice"},
-           Case{"a ball", kNeedsPlainMapping, "surfaces"},
-           Case{"a pocket's liner", kNeedsPlainMapping | kNeedsHole, "surfaces"},
-           Case{"the cushions' felt", kNeedsCloth | kNeedsTablePart, "table parts"},
-           Case{"the rails' wood", kNeedsWood | kNeedsTablePart, "table parts"},
-           Case{"the pockets' metal trim", kNeedsPlainMapping | kNeedsMetal | kNeedsTablePart,
-                "metal table parts"},
+           Case{"a ball", kNeedsPlainMapping | kNeedsOwnShadows, "surfaces"},
+           Case{"a pocket's liner", kNeedsPlainMapping | kNeedsHole | kNeedsOwnShadows, "surfaces"},
+           Case{"the cushions' felt", kNeedsCloth | kNeedsTablePart | kNeedsOwnShadows, "table parts"},
+           Case{"the rails' wood", kNeedsWood | kNeedsTablePart | kNeedsOwnShadows, "table parts"},
+           Case{"the pockets' metal trim",
+                kNeedsPlainMapping | kNeedsMetal | kNeedsTablePart | kNeedsOwnShadows, "metal table parts"},
        })
     EXPECT_EQ(std::string(kMeshVariants[meshVariantFor(c.needs)].name), c.variant) << c.surface;
 }

@@ -64,6 +64,26 @@ TEST_F(RenderTest, ASlantedEdgeIsSmoothed) {
   EXPECT_GT(blended, 20) << "the box's sides are stairs of full pixels";
 }
 
+// An unlit surface shows its own colour: the display's curve undoes the linear light the colour
+// is shaded in, to within a level of 255 from the darkest shades to the brightest.
+TEST_F(RenderTest, AnUnlitSurfaceShowsItsOwnColour) {
+  for (float level : {0.02f, 0.05f, 0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.78f}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Scene& s = scene([&](Scene& s) {
+      addCamera(s);
+      Surface& flat = colourSurface(s, "testFlat", {level, level, level, 1});
+      flat.unlit = true;
+      addBox(s, {0, 0, 5}, flat, {3, 3, 0.1f});
+    });
+    draw(s);
+    const Pixel p = at(kWidth / 2, kHeight / 2);
+    const int expected = static_cast<int>(std::lround(level * 255));
+    EXPECT_NEAR(p.r, expected, 1);
+    EXPECT_NEAR(p.g, expected, 1);
+    EXPECT_NEAR(p.b, expected, 1);
+  }
+}
+
 TEST(RenderTarget, KnowsTheSoftwareRenderers) {
   struct Case {
     const char* renderer;
@@ -136,6 +156,38 @@ TEST_F(RenderTest, ATextLabelPutsItsColourInItsRectUnlessItIsHidden) {
       }
     EXPECT_EQ(inside > 40, c.visible) << inside << " text pixels in the rect";
     EXPECT_EQ(outside, 0);
+  }
+}
+
+// A radial fill shows the part of its disc clockwise from the top up to its amount.
+TEST_F(RenderTest, ARadialFillCoversItsTurnClockwiseFromTheTop) {
+  struct Case {
+    float amount;
+    float turn;  // of the point looked at, clockwise from the top
+    bool shown;
+  };
+  for (Case c :
+       {Case{0.3f, 0.05f, true}, Case{0.3f, 0.25f, true}, Case{0.3f, 0.35f, false}, Case{0.3f, 0.95f, false},
+        Case{0.8f, 0.5f, true}, Case{0.8f, 0.75f, true}, Case{0.8f, 0.85f, false}, Case{1.0f, 0.99f, true},
+        Case{0.6f, 0.55f, true}, Case{0.6f, 0.65f, false}}) {
+    SCOPED_TRACE("amount " + std::to_string(c.amount) + ", turn " + std::to_string(c.turn));
+    UiImage* image = nullptr;
+    Scene& s = scene([&](Scene& s) {
+      SceneObject& canvas = s.create("Canvas");
+      canvas.setUi(std::make_unique<UiCanvas>());
+      auto disc = std::make_unique<UiImage>();
+      disc->colour = {1, 0, 0, 1};
+      disc->fillMethod = FillMethod::Radial;
+      disc->fillAmount = c.amount;
+      disc->rect.sizeDelta = {600, 600};
+      image = &s.create("Disc", &canvas).setUi(std::move(disc));
+    });
+    draw(s);
+    const ScreenRect r = image->screenRect({kWidth, kHeight});
+    const float angle = c.turn * 6.2831853f, reach = r.width * 0.3f;
+    const int x = static_cast<int>(r.x + r.width / 2 + reach * std::sin(angle));
+    const int y = static_cast<int>(r.y + r.height / 2 + reach * std::cos(angle));
+    EXPECT_EQ(reddish(at(x, y)), c.shown);
   }
 }
 
@@ -311,24 +363,32 @@ TEST_F(RenderTest, AGlowBrightensItsPlaceOnlyWhileEnabled) {
 }
 
 // A ball on a floor seen from above: its shadow falls away from the light, on plain
-// paint as on the felt and the ice, each drawn by a variant of the shader of its own.
+// paint as on the felt and the ice, each drawn by a variant of the shader of its own; on the
+// bed's felt the shadow comes from the bed's map.
 TEST_F(RenderTest, ABallCastsASoftShadowAwayFromTheLight) {
   struct Case {
     const char* texture;
     Shading shading;
     Rgba colour;
     int contrast;  // how much darker the shadow is at least (sums of the three channels)
+    RenderRole role;
   };
-  for (Case c : {Case{"", Shading::Plain, {0.5f, 0.5f, 0.5f, 1}, 60},
-                 Case{"cloth", Shading::Cloth, {0.16f, 0.51f, 0.24f, 1}, 30},
-                 Case{"ice", Shading::Ice, {0.84f, 0.93f, 0.97f, 1}, 60}}) {
-    SCOPED_TRACE(std::string("floor texture \"") + c.texture + "\"");
+  for (Case c : {Case{"", Shading::Plain, {0.5f, 0.5f, 0.5f, 1}, 60, RenderRole::Plain},
+                 Case{"cloth", Shading::Cloth, {0.16f, 0.51f, 0.24f, 1}, 30, RenderRole::Plain},
+                 Case{"cloth", Shading::Cloth, {0.16f, 0.51f, 0.24f, 1}, 30, RenderRole::Bed},
+                 Case{"ice", Shading::Ice, {0.84f, 0.93f, 0.97f, 1}, 60, RenderRole::Bed}}) {
+    SCOPED_TRACE(std::string("floor texture \"") + c.texture + "\"" +
+                 (c.role == RenderRole::Bed ? ", the bed" : ""));
     Scene& s = scene([&](Scene& s) {
       addCamera(s, {0, 6, 0}, lookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
       Surface& floor = colourSurface(s, "testFloor", c.colour);
       floor.texture = c.texture;
       floor.shading = c.shading;
-      addBox(s, {0, -0.5f, 0}, floor, {6, 0.5f, 6});
+      MeshRenderer bed{boxMesh({6, 0.5f, 6}), &floor};
+      bed.role = c.role;
+      SceneObject& ground = s.create("Floor");
+      ground.setPosition({0, -0.5f, 0});
+      ground.setRenderer(bed);
       SceneObject& ball = s.create("Ball");
       ball.setPosition({0, 0.5f, 0});
       ball.setRenderer({sphereMesh(0.5f), &colourSurface(s, "testBall", {1, 0, 0, 1}), true, true});

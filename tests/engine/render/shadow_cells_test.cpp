@@ -44,13 +44,14 @@ TEST(ShadowCells, EveryPixelABallShadesHasItInItsCell) {
         Case{"jumping high", {1, kBedTop + r + 1.5f, 3, r}},
         Case{"a grown snowball", {-2, kBedTop + 3 * r, 0, 3 * r}}}) {
     SCOPED_TRACE(c.what);
-    const CellMasks cells = casterCells({glm::vec4(0, kBedTop + r, 7, r), c.caster}, kBedArea, kBedTop);
+    const glm::vec4 area = cellArea(kBedArea);  // the rails and the apron round the bed too
+    const CellMasks cells = casterCells({glm::vec4(0, kBedTop + r, 7, r), c.caster}, area, kBedTop);
     int checked = 0;
     for (float y = -kCellBand; y <= kCellBand; y += 0.15f)
-      for (float x = kBedArea.x; x < kBedArea.z; x += 0.07f)
-        for (float z = kBedArea.y; z < kBedArea.w; z += 0.07f) {
+      for (float x = area.x; x < area.z; x += 0.07f)
+        for (float z = area.y; z < area.w; z += 0.07f) {
           const Vec3 p(x, kBedTop + y, z);
-          const int cell = cellOf(p, kBedArea, kBedTop);
+          const int cell = cellOf(p, area, kBedTop);
           if (cell < 0 || !shaded(p, c.caster)) continue;
           ++checked;
           ASSERT_NE(cells[static_cast<std::size_t>(cell)] & 2, 0) << "at " << x << ", " << p.y << ", " << z;
@@ -61,9 +62,14 @@ TEST(ShadowCells, EveryPixelABallShadesHasItInItsCell) {
 
 TEST(ShadowCells, ABallLeavesTheFarCellsOut) {
   const float r = 0.28575f;
-  const CellMasks cells = casterCells({glm::vec4(0, kBedTop + r, -11, r)}, kBedArea, kBedTop);
-  EXPECT_NE(cells[static_cast<std::size_t>(cellOf({0, kBedTop, -11}, kBedArea, kBedTop))], 0);
-  EXPECT_EQ(cells[static_cast<std::size_t>(cellOf({0, kBedTop, 7}, kBedArea, kBedTop))], 0);
+  const glm::vec4 area = cellArea(kBedArea);
+  const CellMasks cells = casterCells({glm::vec4(0, kBedTop + r, -11, r)}, area, kBedTop);
+  EXPECT_NE(cells[static_cast<std::size_t>(cellOf({0, kBedTop, -11}, area, kBedTop))], 0);
+  EXPECT_EQ(cells[static_cast<std::size_t>(cellOf({0, kBedTop, 7}, area, kBedTop))], 0);
+  // The rail's top by the foot, far from it, is on the grid and tries no ball.
+  const int rail = cellOf({0, kBedTop + 0.39f, 8.6f}, area, kBedTop);
+  ASSERT_GE(rail, 0);
+  EXPECT_EQ(cells[static_cast<std::size_t>(rail)], 0);
 }
 
 // A float must read as a float in GLSL ES too, which turns no int into one ("5" stopped the
