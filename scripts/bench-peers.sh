@@ -26,13 +26,16 @@ where() {
 
 four_by_three() { echo "$((${1#*x} * 4 / 3))x${1#*x}"; }
 
-# The game in play at WIDTHxHEIGHT: ours racked and played by its autopilot; foobillardplus
+# The game in play at WIDTHxHEIGHT: ours racked and played by its autopilot at 60 fps; foobillardplus
 # with the computer on both sides; billard-gl as it opens (its table and balls behind the title),
 # in a 4:3 window as high as asked (the width is its settings file's eighth line).
 game_command() {
   local game=$1 path=$2 size=$3 home=$4
   case $game in
-    cueless) echo "$path --size $size --scene UK8Ball --autopilot --mute --no-ads --prefs $home/prefs.json" ;;
+    cueless)
+      # At the game's faster frame-rate setting (60; 30 is its default), as the peers run unlimited.
+      printf '{\n  "FPS": 1\n}\n' > "$home/prefs.json"
+      echo "$path --size $size --scene UK8Ball --autopilot --mute --no-ads --prefs $home/prefs.json" ;;
     foobillardplus) echo "$path --geometry $size --player1 ai --player2 ai --8ball" ;;
     billard-gl)
       printf '2\n1\n2\n7\n0.4\n0\n0\n%s\n16\n0\n1\n3\n0\n0\n1\n2\n0\n0.5\n0.5\nName%%1\nName%%2\nName\n' \

@@ -129,6 +129,9 @@ void DesktopWindow::waitForEvent(int ms) const { SDL_WaitEventTimeout(nullptr, m
 void DesktopWindow::setSwapInterval(int interval) {
   if (interval == interval_) return;
   interval_ = interval;
+  // A frame that misses its blank swaps at once where the driver can (adaptive sync): waiting for
+  // the next would drop a machine that draws just under the display's rate to half of it.
+  if (interval == 1 && SDL_GL_SetSwapInterval(-1) == 0) return;
   // Not every driver waits for more than one blank; one still paces the game.
   if (SDL_GL_SetSwapInterval(interval) != 0 && interval > 1) SDL_GL_SetSwapInterval(1);
 }
