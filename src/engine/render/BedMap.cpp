@@ -3,18 +3,13 @@
 #include <stdexcept>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Shaders.h"
 
 namespace cueless {
 
 BedMap::BedMap() : program_(std::make_unique<GlProgram>(shaders::kPresentVertex, shaders::bedMapFragment())) {
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kLength, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  texture_ = colourTexture(kWidth, kLength, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &framebuffer_);
   GLint previous = 0;

@@ -19,6 +19,9 @@ namespace cueless {
 
 class GlProgram;
 
+// A new RGBA8 texture of that size to draw into and sample, edges clamped; left bound.
+GLuint colourTexture(int width, int height, GLint filter);
+
 class RenderTarget {
  public:
   RenderTarget();
