@@ -33,6 +33,7 @@
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 #include "flow/GameMode.h"
+#include "flow/LevelManager.h"
 
 namespace cueless {
 
@@ -85,6 +86,12 @@ SceneObject* mainCamera(Scene& scene) {
   for (SceneObject* o : scene.objects())
     if (o->camera() && o->camera()->main && o->activeInHierarchy()) return o;
   return nullptr;
+}
+
+// The badge's clock: the level's own, as its HUD shows it, else the replay's time in the scene.
+double levelClock(const Scene& scene, double replaySeconds) {
+  const auto levels = scene.findObjectsOfType<LevelManager>();
+  return levels.empty() ? replaySeconds : levels.front()->levelTime;
 }
 
 // Where the orbit turns about: the player's ball, else the table's centre.
@@ -656,7 +663,7 @@ void DesktopGame::drawWatched(Watching& w) {
   const Vec2 pixels = window_->drawableSize();
   Overlay& overlay = renderer_->overlay();
   w.host.drawOverlay(&overlay);
-  const double seconds = w.seconds;
+  const double seconds = levelClock(*w.host.runtime().scene(), w.seconds);
   const std::string state = w.paused ? "paused" : std::to_string(w.speed) + "x";
   const std::string clock =
       fmt::format("{}:{:04.1f}", static_cast<int>(seconds) / 60, std::fmod(seconds, 60.0));
