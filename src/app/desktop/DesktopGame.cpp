@@ -90,8 +90,8 @@ SceneObject* mainCamera(Scene& scene) {
 
 // The badge's clock: the level's own, as its HUD shows it, else the replay's time in the scene.
 double levelClock(const Scene& scene, double replaySeconds) {
-  const auto levels = scene.findObjectsOfType<LevelManager>();
-  return levels.empty() ? replaySeconds : levels.front()->levelTime;
+  const LevelManager* level = scene.findObjectOfType<LevelManager>();
+  return level ? level->levelTime : replaySeconds;
 }
 
 // Where the orbit turns about: the player's ball, else the table's centre.

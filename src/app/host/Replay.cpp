@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/prefs/FilePreferenceStore.h"
+
 namespace cueless {
 
 namespace {
@@ -601,16 +603,6 @@ int openTemporary(const std::string& target, std::string& temp) {
   return ::mkstemp(temp.data());
 }
 
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string replayPathProblem(const std::string& path) {
@@ -632,17 +624,8 @@ std::string writeReplayFile(const std::string& path, const Replay& replay) {
   if (std::string problem = replayPathProblem(path); !problem.empty()) return problem;
   std::ostringstream out;
   writeReplay(replay, out);
-  const std::string target = linkTarget(path);
-  std::string temp;
-  const int fd = openTemporary(target, temp);
-  if (fd < 0) return std::strerror(errno);
-  std::string why;
-  if (!writeAll(fd, out.str()) || ::fsync(fd) != 0) why = std::strerror(errno);
-  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-  if (why.empty() && std::rename(temp.c_str(), target.c_str()) != 0) why = std::strerror(errno);
-  if (why.empty()) return "";
-  ::unlink(temp.c_str());
-  return why + "; an older file there is kept";
+  const std::string why = FilePreferenceStore::replaceWhole(path, out.str());
+  return why.empty() ? "" : why + "; an older file there is kept";
 }
 
 }  // namespace cueless
